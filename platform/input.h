@@ -1,0 +1,19 @@
+// Input from the host, in screen pixels, into the window manager's queue.
+// The stylus goes to the window under it (or the one that captured it), keys
+// and characters to the focused window.
+#pragma once
+
+#include "platform/core/types.h"
+
+namespace platform::input {
+
+void StylusDown(int x, int y);
+void StylusMove(int x, int y);
+void StylusUp(int x, int y);
+void KeyDown(UINT virtualKey);
+void KeyUp(UINT virtualKey);
+void Char(WCHAR ch);
+// The user closed the host window.
+void Quit();
+
+}  // namespace platform::input

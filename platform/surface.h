@@ -1,0 +1,50 @@
+// The pixels that everything is drawn into.
+//
+// A Surface is a plain 32-bit framebuffer: one pixel a word, 0x00RRGGBB, rows
+// top to bottom. The logical screen is one; compatible bitmaps are others. The
+// drawing layer draws into surfaces through device contexts; the window manager
+// makes a device context for a window from the screen, the window's origin and
+// its visible rectangle; the host shows the screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+
+namespace platform {
+
+struct Surface {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // width * height, 0x00RRGGBB
+
+  Surface() = default;
+  Surface(int w, int h, std::uint32_t fill = 0xFFFFFF) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+  std::uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
+  const std::uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
+  std::uint32_t At(int x, int y) const { return Row(y)[x]; }
+};
+
+// 0x00BBGGRR <-> 0x00RRGGBB.
+constexpr std::uint32_t ToPixel(COLORREF c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr COLORREF FromPixel(std::uint32_t p) {
+  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+// The logical screen, sized from LUNETTA_SCREEN=WxH (240 x 320 when unset) on first use.
+Surface& Screen();
+
+// A device context drawing into `target`: logical (0, 0) lies at `origin` in
+// target pixels, and nothing outside `clip` (target pixels) is ever touched.
+// The window manager uses it for window and paint contexts.
+HDC CreateSurfaceDC(Surface* target, POINT origin, RECT clip);
+void DestroySurfaceDC(HDC dc);
+
+// Writes the surface (or the part `area` of it) as an RGB PNG file.
+bool SaveSurfacePng(const Surface& surface, const std::string& path, const RECT* area = nullptr);
+
+}  // namespace platform
