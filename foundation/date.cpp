@@ -1,0 +1,119 @@
+#include "foundation/date.h"
+
+#include <cmath>
+
+#include "platform/core/clock.h"
+#include "platform/core/wstr.h"
+
+namespace {
+
+constexpr LPCWSTR kMonths[] = {u"???", u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                               u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+constexpr LPCWSTR kMonthsComma[] = {u"???,", u"Jan,", u"Feb,", u"Mar,", u"Apr,", u"May,", u"Jun,",
+                                    u"Jul,", u"Aug,", u"Sep,", u"Oct,", u"Nov,", u"Dec,"};
+
+int MonthIndex(WORD month) { return month >= 1 && month <= 12 ? month : 0; }
+
+std::int64_t Combine(const FILETIME& ft) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
+}
+
+// The latest moment the platform's conversions accept.
+std::int64_t MaxCount() {
+  static const std::int64_t kMax = [] {
+    SYSTEMTIME last{30827, 12, 0, 31, 23, 59, 59, 999};
+    FILETIME ft{};
+    SystemTimeToFileTime(&last, &ft);
+    return Combine(ft);
+  }();
+  return kMax;
+}
+
+// The time count of any field values, following the rule in the header.
+std::int64_t TimeCount(const SYSTEMTIME& t) {
+  FILETIME ft{};
+  if (SystemTimeToFileTime(&t, &ft)) return Combine(ft);
+  const int m0 = t.wMonth - 1;
+  const int year = t.wYear + (m0 < 0 ? -1 : m0 / 12);
+  const int month = (m0 % 12 + 12) % 12 + 1;
+  if (year < 1601) return 0;
+  if (year > 30827) return MaxCount();
+  SYSTEMTIME first{static_cast<WORD>(year), static_cast<WORD>(month), 0, 1, 0, 0, 0, 0};
+  SystemTimeToFileTime(&first, &ft);
+  std::int64_t count = Combine(ft) + (static_cast<std::int64_t>(t.wDay) - 1) * TICKS_PER_DAY;
+  count += ((static_cast<std::int64_t>(t.wHour) * 60 + t.wMinute) * 60 + t.wSecond) * 10000000LL +
+           static_cast<std::int64_t>(t.wMilliseconds) * 10000;
+  return count < 0 ? 0 : count > MaxCount() ? MaxCount() : count;
+}
+
+SYSTEMTIME FromCount(std::int64_t count) {
+  if (count < 0) count = 0;
+  if (count > MaxCount()) count = MaxCount();
+  const auto raw = static_cast<std::uint64_t>(count);
+  FILETIME ft{static_cast<DWORD>(raw), static_cast<DWORD>(raw >> 32)};
+  SYSTEMTIME t{};
+  FileTimeToSystemTime(&ft, &t);
+  return t;
+}
+
+}  // namespace
+
+DateKey ToDateKey(const SYSTEMTIME& day) {
+  return (static_cast<DateKey>(day.wYear) << 16) + ((day.wMonth & 0xFFu) << 8) + (day.wDay & 0xFFu);
+}
+
+SYSTEMTIME FromDateKey(DateKey key) {
+  SYSTEMTIME t{};
+  t.wYear = static_cast<WORD>(key >> 16);
+  t.wMonth = static_cast<WORD>((key >> 8) & 0xFF);
+  t.wDay = static_cast<WORD>(key & 0xFF);
+  t.wDayOfWeek = FromCount(TimeCount(t)).wDayOfWeek;
+  return t;
+}
+
+SYSTEMTIME AddDays(const SYSTEMTIME& day, std::int32_t n) {
+  return FromCount(TimeCount(day) + static_cast<std::int64_t>(n) * TICKS_PER_DAY);
+}
+
+std::int32_t DayDiff(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  SYSTEMTIME da = a, db = b;
+  da.wHour = da.wMinute = da.wSecond = da.wMilliseconds = 0;
+  db.wHour = db.wMinute = db.wSecond = db.wMilliseconds = 0;
+  return static_cast<std::int32_t>((TimeCount(da) - TimeCount(db)) / TICKS_PER_DAY);
+}
+
+bool IsLater(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  if (a.wYear != b.wYear) return a.wYear > b.wYear;
+  if (a.wMonth != b.wMonth) return a.wMonth > b.wMonth;
+  return a.wDay > b.wDay;
+}
+
+bool IsEarlier(const SYSTEMTIME& a, const SYSTEMTIME& b) { return IsLater(b, a); }
+
+bool IsSameDay(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  return a.wDay == b.wDay && a.wDayOfWeek == b.wDayOfWeek && a.wMonth == b.wMonth && a.wYear == b.wYear;
+}
+
+LPWSTR FormatDayLabel(const SYSTEMTIME& day, LPWSTR buffer, size_t size) {
+  WcsFormat(buffer, size, u"%s %02d", kMonthsComma[MonthIndex(day.wMonth)], day.wDay);
+  return buffer;
+}
+
+LPWSTR FormatBackupName(const SYSTEMTIME& moment, LPWSTR buffer, size_t size) {
+  WcsFormat(buffer, size, u"%02d-%s-%02d %02d-%02d", moment.wDay, kMonths[MonthIndex(moment.wMonth)], moment.wYear,
+            moment.wHour, moment.wMinute);
+  return buffer;
+}
+
+COLORREF BlendColor(COLORREF c1, COLORREF c2, float f) {
+  COLORREF result = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const float a = static_cast<float>((c1 >> shift) & 0xFF) * f;
+    const double mix = static_cast<double>(a) + static_cast<double>((c2 >> shift) & 0xFF) * (1.0 - f);
+    // Out-of-range factors must not turn into an undefined conversion.
+    const double t = std::trunc(mix);
+    const auto channel = std::isfinite(t) && std::fabs(t) < 9.0e18 ? static_cast<std::int64_t>(t) : 0;
+    result |= static_cast<COLORREF>(channel & 0xFF) << shift;
+  }
+  return result;
+}

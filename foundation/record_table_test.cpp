@@ -1,0 +1,129 @@
+#include "foundation/record_table.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/sink_list.h"
+
+namespace {
+
+std::vector<DateKey> Keys(const RecordTable<int>& t) {
+  std::vector<DateKey> keys;
+  for (int i = 0; i < t.count; ++i) keys.push_back(t.data[i].key);
+  return keys;
+}
+
+TEST(RecordTableTest, FindSortsLazilyAndSetNeverDuplicates) {
+  RecordTable<int> t;
+  EXPECT_EQ(t.Find(5), -1);
+  t.Set(5, 50);
+  t.Set(3, 30);
+  t.Set(4, 40);
+  t.Set(5, 55);  // unsorted, still no duplicate
+  EXPECT_EQ(t.count, 3);
+  EXPECT_EQ(t.sortPending, 1);
+  EXPECT_EQ(t.modified, 0);  // only the owner marks a table modified
+  EXPECT_EQ(t.Find(4), 1);
+  EXPECT_EQ(t.sortPending, 0);
+  EXPECT_EQ(Keys(t), (std::vector<DateKey>{3, 4, 5}));
+  EXPECT_EQ(t.data[2].value, 55);
+  EXPECT_EQ(t.capacity, 10);
+}
+
+TEST(RecordTableTest, StorageShrinksOnlyWithFifteenFree) {
+  RecordTable<int> t;
+  for (DateKey k = 1; k <= 21; ++k) t.Set(k, 0);
+  ASSERT_EQ(t.capacity, 30);
+  for (DateKey k = 21; k >= 18; --k) ASSERT_TRUE(t.RemoveKey(k));
+  EXPECT_EQ(t.count, 17);
+  EXPECT_EQ(t.capacity, 30);
+  t.RemoveKey(17);  // 14 free
+  EXPECT_EQ(t.capacity, 30);
+  t.RemoveKey(16);  // 15 free before the shrink
+  EXPECT_EQ(t.count, 15);
+  EXPECT_EQ(t.capacity, 20);
+  EXPECT_FALSE(t.RemoveKey(99));
+  EXPECT_EQ(Keys(t).back(), 15u);
+}
+
+TEST(RecordTableTest, RemoveAtMarksModifiedOnlyWhenSomethingWentAway) {
+  RecordTable<int> t;
+  t.Set(7, 1);
+  EXPECT_FALSE(t.RemoveAt(1));
+  EXPECT_FALSE(t.RemoveAt(-1));
+  EXPECT_EQ(t.modified, 0);
+  EXPECT_TRUE(t.RemoveAt(0));
+  EXPECT_EQ(t.modified, 1);
+  EXPECT_EQ(t.count, 0);
+  t.Clear();
+  EXPECT_EQ(t.data, nullptr);
+  EXPECT_EQ(t.capacity + t.count + t.modified + t.sortPending, 0);
+}
+
+TEST(RecordTableTest, KeysCompareSigned) {
+  RecordTable<int> t;
+  t.Set(0x80000000u, 1);  // negative as a signed key: sorts first
+  t.Set(1, 2);
+  EXPECT_EQ(t.Find(1), 1);
+  EXPECT_EQ(t.data[0].key, 0x80000000u);
+}
+
+TEST(RecordTableTest, SelfKeyedRecords) {
+  struct State {
+    DateKey key;
+    std::uint32_t flags;
+    std::int32_t index;
+  };
+  RecordTable<State> t;
+  t.Set(9, State{0, 4, 2});
+  ASSERT_EQ(t.Find(9), 0);
+  EXPECT_EQ(t.data[0].key, 9u);
+  EXPECT_EQ(t.data[0].flags, 4u);
+  static_assert(sizeof(RecordTable<State>::Record) == 12);
+}
+
+TEST(GrowArrayTest, GrowsZeroFilledAndShrinksByStep) {
+  GrowArray<int> a(10);
+  EXPECT_EQ(a.SetAt(12, 7), 13);
+  EXPECT_EQ(a.capacity, 20);
+  EXPECT_EQ(a.count, 13);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(a.GetAt(i), 0);
+  a.SetCount(11);
+  EXPECT_EQ(a.capacity, 20);
+  a.RemoveAt(11);  // index >= count: nothing
+  EXPECT_EQ(a.count, 11);
+  a.RemoveAt(0);  // count 10 + step 10 <= 20
+  EXPECT_EQ(a.count, 10);
+  EXPECT_EQ(a.capacity, 10);
+  a.SetCount(25);
+  EXPECT_EQ(a.capacity, 30);
+  EXPECT_EQ(a.GetAt(24), 0);
+  a.SetCount(0);
+  EXPECT_EQ(a.data, nullptr);
+  EXPECT_EQ(a.SetAt(-1, 1), -1);
+}
+
+TEST(SinkListTest, AddsOnceRemovesInOrderAndStopsAtTen) {
+  struct Sink {};
+  Sink s[11];
+  SinkList<Sink> list;
+  EXPECT_TRUE(list.Add(&s[0]));
+  EXPECT_TRUE(list.Add(&s[0]));
+  EXPECT_EQ(list.Count(), 1u);
+  for (int i = 1; i < 10; ++i) EXPECT_TRUE(list.Add(&s[i]));
+  EXPECT_FALSE(list.Add(&s[10]));
+  EXPECT_TRUE(list.Remove(&s[3]));
+  EXPECT_FALSE(list.Remove(&s[3]));
+  EXPECT_EQ(list.Count(), 9u);
+  EXPECT_EQ(list.At(3), &s[4]);
+  EXPECT_EQ(list.At(9), nullptr);
+  int asked = 0;
+  EXPECT_FALSE(list.AskAll([&](Sink* sink) {
+    ++asked;
+    return sink != &s[0];
+  }));
+  EXPECT_EQ(asked, 9);  // a refusal does not stop the question
+}
+
+}  // namespace
