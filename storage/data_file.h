@@ -1,0 +1,68 @@
+// Reading and writing the four data files of a user (layout: data_file.md).
+//
+// Load empties the table, then fills it from the file; on failure the table
+// stays empty and the last-error code says why (IDS_ codes of the string
+// table). A file that does not exist is an empty table: Load succeeds and
+// leaves IDS_FILE_DOES_NOT_EXIST set. Save writes the table only when it is
+// modified, deletes the file of an empty table, and replaces a file only
+// with a complete new one: on failure the old file stays as it was and the
+// table keeps its modified flag. Password null or empty: records in the
+// clear.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "foundation/record_table.h"
+#include "platform/core/types.h"
+
+inline constexpr BYTE DATA_FILE_MAGIC[2] = {'L', 'T'};
+inline constexpr BYTE DATA_FILE_MAJOR = 1;
+inline constexpr BYTE DATA_FILE_MINOR = 0;
+inline constexpr size_t DATA_FILE_HEADER_SIZE = 2 + 1 + 1;  // magic, major, minor
+inline constexpr size_t DATA_FILE_RECORD_SIZE = 4 + 4;      // key, value
+inline constexpr size_t NOTE_PAGE_RECORD_SIZE = 4 + 68;     // key, 34 UTF-16 units
+
+inline constexpr LPCWSTR BLEEDING_FILE = u"\\Bleeding.dat";
+inline constexpr LPCWSTR TEMPERATURE_FILE = u"\\Temperature.dat";
+inline constexpr LPCWSTR NOTES_FILE = u"\\Notes.dat";
+inline constexpr LPCWSTR NOTE_PAGES_FILE = u"\\NotePages.dat";
+
+// Whether a record key can be a date of the files: day 1..31, month 1..12,
+// year 1601..2500 (the day is not checked against its month).
+bool IsValidFileKey(DateKey key);
+
+bool LoadDataFile(RecordTable<std::int32_t>& table, LPCWSTR path, LPCWSTR password);
+bool LoadDataFile(RecordTable<std::uint32_t>& table, LPCWSTR path, LPCWSTR password);
+bool SaveDataFile(RecordTable<std::int32_t>& table, LPCWSTR path, LPCWSTR password);
+bool SaveDataFile(RecordTable<std::uint32_t>& table, LPCWSTR path, LPCWSTR password);
+// NotePages: NotePageArray::Load and Save (note_pages.h) follow the same rules.
+
+// The building blocks both kinds of table use.
+
+// A file's records, deciphered and key-checked, in file order; empty (and
+// IDS_FILE_DOES_NOT_EXIST set) when the file does not exist.
+struct DataFileRecords {
+  std::unique_ptr<BYTE[]> bytes;
+  size_t size = 0;
+};
+bool ReadDataFile(LPCWSTR path, LPCWSTR password, size_t recordSize, bool ascendingKeys, DataFileRecords* out);
+
+// Writes file = header + records, enciphering the records in place first.
+// file must start with DATA_FILE_HEADER_SIZE bytes of room for the header.
+bool WriteDataFile(LPCWSTR path, LPCWSTR password, BYTE* file, size_t size);
+
+// Deletes the file of an emptied table; a file that is already gone is fine.
+bool DeleteDataFile(LPCWSTR path);
+
+inline std::uint32_t GetLE32(const BYTE* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+inline void PutLE32(BYTE* p, std::uint32_t v) {
+  p[0] = static_cast<BYTE>(v);
+  p[1] = static_cast<BYTE>(v >> 8);
+  p[2] = static_cast<BYTE>(v >> 16);
+  p[3] = static_cast<BYTE>(v >> 24);
+}

@@ -1,0 +1,179 @@
+#include "storage/user_data.h"
+
+#include "platform/core/clock.h"
+#include "storage/data_file.h"
+#include "storage/folders.h"
+
+bool UserDataListener::OnDayChanging(UserData*, const SYSTEMTIME*, const SYSTEMTIME*) { return true; }
+void UserDataListener::OnDayChanged(UserData*, const SYSTEMTIME*, const SYSTEMTIME*) {}
+bool UserDataListener::OnTemperatureChanging(UserData*, std::int32_t, std::int32_t) { return true; }
+void UserDataListener::OnTemperatureChanged(UserData*, std::int32_t) {}
+bool UserDataListener::OnBleedingChanging(UserData*, std::int32_t, std::int32_t) { return true; }
+void UserDataListener::OnBleedingChanged(UserData*, std::int32_t) {}
+bool UserDataListener::OnNoteMarksChanging(UserData*, std::uint32_t, std::uint32_t) { return true; }
+void UserDataListener::OnNoteMarksChanged(UserData*, std::uint32_t) {}
+bool UserDataListener::OnNoteTextChanging(UserData*, LPCWSTR, LPCWSTR) { return true; }
+void UserDataListener::OnNoteTextChanged(UserData*, LPCWSTR) {}
+
+namespace {
+
+// The path of one of user's files; false for a name that cannot be a folder.
+bool FilePath(LPCWSTR user, LPCWSTR file, WCHAR (&path)[MAX_PATH]) {
+  return UserFolder(user, path, MAX_PATH) && AppendPath(path, MAX_PATH, file);
+}
+
+bool IsAfterToday(const SYSTEMTIME& day) {
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  return IsLater(day, today);
+}
+
+}  // namespace
+
+UserData::UserData() { GetLocalTime(&CurrentDay); }
+
+UserData::~UserData() { Close(); }
+
+bool UserData::Open(LPCWSTR user, LPCWSTR password) {
+  WCHAR temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
+  if (!FilePath(user, TEMPERATURE_FILE, temperature) || !FilePath(user, BLEEDING_FILE, bleeding) ||
+      !FilePath(user, NOTES_FILE, notes) || !FilePath(user, NOTE_PAGES_FILE, pages)) {
+    return false;
+  }
+  if (!LoadDataFile(TemperatureTable, temperature, password) || !LoadDataFile(BleedingTable, bleeding, password) ||
+      !LoadDataFile(NotesTable, notes, password) || !NotePages.Load(pages, password)) {
+    return false;
+  }
+  IsOpen = 1;
+  PredictionValid = 0;
+  return true;
+}
+
+bool UserData::Save(LPCWSTR user, LPCWSTR password) {
+  WCHAR folder[MAX_PATH], temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
+  if (!UserFolder(user, folder, MAX_PATH) || !FilePath(user, TEMPERATURE_FILE, temperature) ||
+      !FilePath(user, BLEEDING_FILE, bleeding) || !FilePath(user, NOTES_FILE, notes) ||
+      !FilePath(user, NOTE_PAGES_FILE, pages)) {
+    return false;
+  }
+  // Not checked here: the first table that has to be written fails instead,
+  // and a save with nothing to write needs no folder.
+  CreateFolderPath(folder);
+  return SaveDataFile(TemperatureTable, temperature, password) && SaveDataFile(BleedingTable, bleeding, password) &&
+         SaveDataFile(NotesTable, notes, password) && NotePages.Save(pages, password);
+}
+
+void UserData::Close() {
+  TemperatureTable.Clear();
+  BleedingTable.Clear();
+  NotesTable.Clear();
+  NotePages.Free();
+  NotePages.modified = 0;
+  IsOpen = 0;
+}
+
+void UserData::MarkAllModified() {
+  TemperatureTable.modified = 1;
+  BleedingTable.modified = 1;
+  NotesTable.modified = 1;
+  NotePages.modified = 1;
+}
+
+void UserData::AddListener(UserDataListener* listener) { Listeners.Add(listener); }
+
+void UserData::RemoveListener(UserDataListener* listener) { Listeners.Remove(listener); }
+
+bool UserData::SetCurrentDay(const SYSTEMTIME& day) {
+  if (IsSameDay(day, CurrentDay)) return true;
+  const SYSTEMTIME next = day;  // day may alias a listener's state
+  if (!Listeners.AskAll([&](UserDataListener* l) { return l->OnDayChanging(this, &CurrentDay, &next); })) {
+    return false;
+  }
+  const SYSTEMTIME previous = CurrentDay;
+  CurrentDay = next;
+  Listeners.ForEach([&](UserDataListener* l) { l->OnDayChanged(this, &previous, &CurrentDay); });
+  return true;
+}
+
+template <typename T>
+void UserData::StoreValue(RecordTable<T>& table, DateKey key, T value, T nothing) {
+  const std::int32_t i = table.Find(key);
+  if (i < 0) {
+    if (value == nothing) return;
+    table.Set(key, value);
+    table.modified = 1;
+  } else if (table.data[i].value == value) {
+    return;
+  } else if (value == nothing) {
+    table.RemoveAt(i);
+  } else {
+    table.data[i].value = value;
+    table.modified = 1;
+  }
+  PredictionValid = 0;
+}
+
+std::int32_t UserData::GetTemperature() { return GetTemperature(CurrentDay); }
+
+std::int32_t UserData::GetTemperature(const SYSTEMTIME& day) {
+  if (IsAfterToday(day)) return FUTURE_TEMPERATURE;
+  const std::int32_t i = TemperatureTable.Find(ToDateKey(day));
+  return i < 0 ? NO_TEMPERATURE : TemperatureTable.data[i].value;
+}
+
+bool UserData::SetTemperature(std::int32_t value) {
+  const std::int32_t old = GetTemperature(CurrentDay);
+  if (!Listeners.AskAll([&](UserDataListener* l) { return l->OnTemperatureChanging(this, old, value); })) {
+    return false;
+  }
+  StoreValue(TemperatureTable, ToDateKey(CurrentDay), value, NO_TEMPERATURE);
+  Listeners.ForEach([&](UserDataListener* l) { l->OnTemperatureChanged(this, value); });
+  return true;
+}
+
+std::int32_t UserData::GetBleeding() { return GetBleeding(CurrentDay); }
+
+std::int32_t UserData::GetBleeding(const SYSTEMTIME& day) {
+  if (IsAfterToday(day)) return FUTURE_BLEEDING;
+  const std::int32_t i = BleedingTable.Find(ToDateKey(day));
+  return i < 0 ? 0 : BleedingTable.data[i].value;
+}
+
+bool UserData::SetBleeding(std::int32_t value) {
+  const std::int32_t old = GetBleeding(CurrentDay);
+  if (!Listeners.AskAll([&](UserDataListener* l) { return l->OnBleedingChanging(this, old, value); })) return false;
+  StoreValue(BleedingTable, ToDateKey(CurrentDay), value, 0);
+  Listeners.ForEach([&](UserDataListener* l) { l->OnBleedingChanged(this, value); });
+  return true;
+}
+
+bool UserData::FirstDataDay(SYSTEMTIME* day) {
+  // Sorted first: after edits the first record need not be the earliest.
+  if (BleedingTable.sortPending) BleedingTable.Sort();
+  if (TemperatureTable.sortPending) TemperatureTable.Sort();
+  const bool bleeding = BleedingTable.count > 0, temperature = TemperatureTable.count > 0;
+  if (!bleeding && !temperature) return false;
+  DateKey first = bleeding ? BleedingTable.data[0].key : TemperatureTable.data[0].key;
+  if (temperature && static_cast<std::int32_t>(TemperatureTable.data[0].key) < static_cast<std::int32_t>(first)) {
+    first = TemperatureTable.data[0].key;
+  }
+  *day = FromDateKey(first);
+  return true;
+}
+
+std::uint32_t UserData::GetNoteMarks() { return GetNoteMarks(CurrentDay); }
+
+std::uint32_t UserData::GetNoteMarks(const SYSTEMTIME& day) {
+  const std::int32_t i = NotesTable.Find(ToDateKey(day));
+  return i < 0 ? 0 : NotesTable.data[i].value;
+}
+
+bool UserData::SetNoteMarks(std::uint32_t marks) { return SetNoteMarks(marks, CurrentDay); }
+
+bool UserData::SetNoteMarks(std::uint32_t marks, const SYSTEMTIME& day) {
+  const std::uint32_t old = GetNoteMarks(day);
+  if (!Listeners.AskAll([&](UserDataListener* l) { return l->OnNoteMarksChanging(this, old, marks); })) return false;
+  StoreValue(NotesTable, ToDateKey(day), marks, 0u);
+  Listeners.ForEach([&](UserDataListener* l) { l->OnNoteMarksChanged(this, marks); });
+  return true;
+}
