@@ -1,0 +1,176 @@
+#include "platform/host/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/core/unicode.h"
+#include "platform/host/screenshot.h"
+#include "platform/input.h"
+#include "platform/surface.h"
+
+namespace platform::host {
+
+namespace {
+
+// The largest scale, up to the requested one, at which the window fits the
+// display it opens on.
+int ScaleForDisplay(int requested, int screenWidth, int screenHeight) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return requested;
+  int fits = std::min(usable.w / screenWidth, usable.h / screenHeight);
+  return std::clamp(fits, 1, requested);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::Open(const std::string& title, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  const Surface& screen = Screen();
+  int scale = ScaleForDisplay(RequestedScale(), screen.width, screen.height);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        screen.width * scale, screen.height * scale, SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlHost> host(new SdlHost(window));
+  host->Relayout();
+  return host;
+}
+
+SdlHost::SdlHost(SDL_Window* window) : window_(window) {}
+
+SdlHost::~SdlHost() {
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlHost::Relayout() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const Surface& screen = Screen();
+  viewport_ = Viewport::Fit(surface->w, surface->h, screen.width, screen.height);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  Present({0, 0, screen.width, screen.height});
+}
+
+void SdlHost::Present(const RECT& dirty) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const Surface& screen = Screen();
+  const int s = viewport_.scale;
+  // The part of the dirty rectangle that is on the screen and in the window.
+  const int left = std::max<int>(dirty.left, 0);
+  const int top = std::max<int>(dirty.top, 0);
+  const int right = std::min<int>({dirty.right, screen.width, (surface->w - viewport_.left) / s});
+  const int bottom = std::min<int>({dirty.bottom, screen.height, (surface->h - viewport_.top) / s});
+  if (left >= right || top >= bottom) return;
+
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  // The usual window format takes our pixels as they are; any other gets each
+  // one mapped.
+  const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                          surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  for (int y = top; y < bottom; ++y) {
+    const std::uint32_t* from = screen.Row(y) + left;
+    for (int dy = 0; dy < s; ++dy) {
+      auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) +
+                  static_cast<size_t>(viewport_.top + y * s + dy) * static_cast<size_t>(surface->pitch);
+      auto* to = reinterpret_cast<std::uint32_t*>(row) + viewport_.left + left * s;
+      if (sameFormat && surface->format->BytesPerPixel == 4) {
+        for (int x = 0; x < right - left; ++x)
+          for (int dx = 0; dx < s; ++dx) *to++ = from[x] | 0xFF000000u;
+      } else {
+        const int bpp = surface->format->BytesPerPixel;
+        auto* bytes = row + static_cast<size_t>(viewport_.left + left * s) * static_cast<size_t>(bpp);
+        for (int x = 0; x < right - left; ++x) {
+          std::uint32_t p = from[x];
+          std::uint32_t mapped = SDL_MapRGB(surface->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+          for (int dx = 0; dx < s; ++dx, bytes += bpp) std::memcpy(bytes, &mapped, static_cast<size_t>(bpp));
+        }
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_Rect area{viewport_.left + left * s, viewport_.top + top * s, (right - left) * s, (bottom - top) * s};
+  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+  presented_ = true;
+}
+
+void SdlHost::WaitForInput(int timeout_ms) {
+  // The program waits only when everything it had to paint is painted: the
+  // moment to take the screenshot that LUNETTA_SCREENSHOT asks for.
+  if (presented_) TakeRequestedScreenshot();
+  SDL_Event event;
+  int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+  if (!got) return;
+  do {
+    Handle(&event);
+  } while (SDL_PollEvent(&event));
+}
+
+void SdlHost::Handle(const void* sdlEvent) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  switch (e.type) {
+    case SDL_QUIT:
+      input::Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        Relayout();
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        const Surface& screen = Screen();
+        Present({0, 0, screen.width, screen.height});
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) {
+        POINT p = viewport_.ToScreen(e.button.x, e.button.y);
+        const Surface& screen = Screen();
+        // The border around the scaled screen is not part of the device.
+        if (p.x < 0 || p.y < 0 || p.x >= screen.width || p.y >= screen.height) break;
+        stylusDown_ = true;
+        input::StylusDown(p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      // A stylus is only seen while it touches the screen.
+      if (stylusDown_) {
+        POINT p = viewport_.ToScreen(e.motion.x, e.motion.y);
+        input::StylusMove(p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && stylusDown_) {
+        stylusDown_ = false;
+        POINT p = viewport_.ToScreen(e.button.x, e.button.y);
+        input::StylusUp(p.x, p.y);
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_PRINTSCREEN) {
+        SaveScreenshotOnRequest();
+      } else if (UINT vk = VirtualKeyFromSdl(e.key.keysym.sym)) {
+        // Backspace, Tab, Enter and Escape become characters in TranslateMessage.
+        input::KeyDown(vk);
+      }
+      break;
+    case SDL_KEYUP:
+      if (UINT vk = VirtualKeyFromSdl(e.key.keysym.sym)) input::KeyUp(vk);
+      break;
+    case SDL_TEXTINPUT:
+      for (char16_t c : ToUtf16(e.text.text)) input::Char(c);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace platform::host

@@ -1,0 +1,45 @@
+// The host that shows the screen in one SDL window, scaled by a whole factor,
+// and turns the mouse (or a finger) into the stylus and the keyboard into key
+// and character input.
+//
+// Only this folder knows SDL; everything above sees platform::Host.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/host/sdl_input.h"
+
+struct SDL_Window;
+
+namespace platform::host {
+
+class SdlHost : public Host {
+ public:
+  // Opens the window for the current screen, at LUNETTA_SCALE (made smaller
+  // when the display cannot hold it). Null, with `error` set, when SDL cannot
+  // open a window. The caller owns the host; only one may exist at a time.
+  static std::unique_ptr<SdlHost> Open(const std::string& title, std::string& error);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void WaitForInput(int timeout_ms) override;
+  void Present(const RECT& dirty) override;
+
+  const Viewport& Layout() const { return viewport_; }
+
+ private:
+  explicit SdlHost(SDL_Window* window);
+  // Fits the screen into the window again and shows all of it.
+  void Relayout();
+  void Handle(const void* sdlEvent);
+
+  SDL_Window* window_;
+  Viewport viewport_;
+  bool stylusDown_ = false;
+  bool presented_ = false;  // something was shown: a requested screenshot may be taken
+};
+
+}  // namespace platform::host

@@ -1,0 +1,48 @@
+#include "platform/host/start_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "platform/host/sdl_host.h"
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<host::SdlHost> window;
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+}  // namespace
+
+bool StartHost(const std::string& title) {
+  StopHost();
+  const char* headless = std::getenv("LUNETTA_HEADLESS");
+  if (headless && std::string_view(headless) == "1") return true;
+  // An explicit SDL video driver (a phone's console, say) may need neither.
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n");
+    return false;
+  }
+  std::string error;
+  window = host::SdlHost::Open(title, error);
+  if (!window) {
+    std::fprintf(stderr, "cannot open a window on the display: %s\n", error.c_str());
+    return false;
+  }
+  SetHost(window.get());
+  return true;
+}
+
+void StopHost() {
+  if (!window) return;
+  SetHost(nullptr);
+  window.reset();
+}
+
+}  // namespace platform
