@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/device_root.h"
+#include "platform/core/files.h"
 #include "platform/core/unicode.h"
 
 namespace {
@@ -376,37 +377,6 @@ void SeedOwner(Keys& keys) {
   keys[Fold(kOwnerKey)].values.push_back({std::u16string(kOwnerValue), REG_BINARY, std::move(record)});
 }
 
-// Writes through a temporary file in the same folder so that the old file
-// stays whole until the new one is complete on disk.
-bool WriteAtomically(const std::string& path, const std::string& bytes) {
-  std::error_code ec;
-  std::filesystem::path target(path);
-  std::filesystem::create_directories(target.parent_path(), ec);
-  std::string temp = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
-
 // 0, or the errno of the failure.
 int ReadAll(const std::string& path, std::string& text) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -520,7 +490,10 @@ LONG Modify(Change change) {
   LONG result = change(keys, changed);
   if (result != ERROR_SUCCESS || !changed) return result;
   if (store.unreadable) return ERROR_ACCESS_DENIED;
-  if (!WriteAtomically(store.path, Serialize(keys))) return ERROR_WRITE_FAULT;
+  const std::string text = Serialize(keys);
+  platform::AtomicFileWriter file;
+  if (!(file.Open(store.path) && file.Write(text.data(), text.size()) && file.Commit()))
+    return GetLastError() != ERROR_SUCCESS ? static_cast<LONG>(GetLastError()) : ERROR_WRITE_FAULT;
   store.keys = std::move(keys);
   store.stamp = StampOf(store.path);
   return ERROR_SUCCESS;

@@ -11,8 +11,8 @@
 // part of every device: when the file has none, the registry offers one whose
 // name field holds the account's real name, if the host knows it.
 //
-// Calls return an error code (ERROR_SUCCESS on success) and leave the thread's
-// last-error code alone. All of it runs on the user-interface thread.
+// Calls return an error code (ERROR_SUCCESS on success). All of it runs on the
+// user-interface thread.
 #pragma once
 
 #include <cstdint>

@@ -287,8 +287,10 @@ TEST_F(RegistryTest, FailedWriteKeepsTheOldFileAndTheOldValue) {
   std::vector<BYTE> data;
   ASSERT_EQ(Get(k, u"LastUser", type, data), ERROR_SUCCESS);
   EXPECT_EQ(data, Bytes(u"Ann")) << "memory still matches the file";
-  for (const auto& entry : fs::directory_iterator(root_))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "temporary file left behind";
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "registry.txt" || name == "registry.lock") << "left behind: " << name;
+  }
   RegCloseKey(k);
 }
 
