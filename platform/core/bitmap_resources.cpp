@@ -1,0 +1,22 @@
+#include "platform/core/bitmap_resources.h"
+
+#include <map>
+
+namespace platform {
+namespace {
+
+std::map<UINT, BitmapResource>& Table() {
+  static std::map<UINT, BitmapResource> table;
+  return table;
+}
+
+}  // namespace
+
+void RegisterBitmapResource(const BitmapResource& resource) { Table()[resource.id] = resource; }
+
+const BitmapResource* FindBitmapResource(UINT id) {
+  auto it = Table().find(id);
+  return it == Table().end() ? nullptr : &it->second;
+}
+
+}  // namespace platform

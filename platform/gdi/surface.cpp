@@ -1,0 +1,100 @@
+// The logical screen and PNG output of surfaces.
+#include <fcntl.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/surface.h"
+
+namespace platform {
+namespace {
+
+constexpr int kDefaultWidth = 240;
+constexpr int kDefaultHeight = 320;
+constexpr int kMaxSide = 8192;
+
+// "WxH" with both sides in 1..8192; anything else keeps the default, said once on stderr.
+Surface MakeScreen() {
+  int width = kDefaultWidth, height = kDefaultHeight;
+  if (const char* env = std::getenv("LUNETTA_SCREEN"); env && *env) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(env, "%dx%d%c", &w, &h, &tail) == 2 && w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide) {
+      width = w;
+      height = h;
+    } else {
+      std::fprintf(stderr, "lunetta: LUNETTA_SCREEN=%s is not WIDTHxHEIGHT (1..%d each); using %dx%d\n", env,
+                   kMaxSide, width, height);
+    }
+  }
+  return Surface(width, height);
+}
+
+bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+Surface& Screen() {
+  static Surface screen = MakeScreen();
+  return screen;
+}
+
+bool SaveSurfacePng(const Surface& surface, const std::string& path, const RECT* area) {
+  RECT r{0, 0, surface.width, surface.height};
+  if (area) {
+    r.left = std::max(r.left, area->left);
+    r.top = std::max(r.top, area->top);
+    r.right = std::min(r.right, area->right);
+    r.bottom = std::min(r.bottom, area->bottom);
+  }
+  if (r.left >= r.right || r.top >= r.bottom) return false;
+  int width = r.right - r.left, height = r.bottom - r.top;
+
+  std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+  unsigned char* out = rgb.data();
+  for (int y = r.top; y < r.bottom; ++y) {
+    const std::uint32_t* row = surface.Row(y);
+    for (int x = r.left; x < r.right; ++x) {
+      std::uint32_t p = row[x];
+      *out++ = static_cast<unsigned char>(p >> 16);
+      *out++ = static_cast<unsigned char>(p >> 8);
+      *out++ = static_cast<unsigned char>(p);
+    }
+  }
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) return false;
+  std::vector<unsigned char> png(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) return false;
+  png.resize(size);
+
+  // A picture that cannot be written whole leaves any older one in place.
+  std::string temp = path + ".tmp" + std::to_string(::getpid());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, png) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+}  // namespace platform
