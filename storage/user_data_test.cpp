@@ -1,0 +1,275 @@
+#include "storage/user_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/last_error.h"
+#include "platform/core/test_device_root.h"
+#include "resources/string_table.h"
+
+namespace {
+
+using platform::TestDeviceRoot;
+
+SYSTEMTIME Day(int y, int m, int d, int h = 0) {
+  SYSTEMTIME t = FromDateKey(static_cast<DateKey>(y << 16 | m << 8 | d));
+  t.wHour = static_cast<WORD>(h);
+  return t;
+}
+
+std::string UserFile(const char16_t* user, const char* file) {
+  return TestDeviceRoot::Host((std::u16string(u"\\Program Files\\Lunetta\\") + user).c_str()) + "/" + file;
+}
+
+// Writes down every call, and refuses what it is told to.
+class Recorder : public UserDataListener {
+ public:
+  explicit Recorder(std::vector<std::string>* log, const char* name) : log_(log), name_(name) {}
+  bool refuse = false;
+
+  bool OnDayChanging(UserData*, const SYSTEMTIME* current, const SYSTEMTIME* next) override {
+    Log("DayChanging " + std::to_string(ToDateKey(*current)) + ">" + std::to_string(ToDateKey(*next)));
+    return !refuse;
+  }
+  void OnDayChanged(UserData* store, const SYSTEMTIME* previous, const SYSTEMTIME* current) override {
+    Log("DayChanged " + std::to_string(ToDateKey(*previous)) + ">" + std::to_string(ToDateKey(*current)) +
+        (current == &store->CurrentDay ? " live" : " copy"));
+  }
+  bool OnTemperatureChanging(UserData*, std::int32_t o, std::int32_t n) override {
+    Log("TemperatureChanging " + std::to_string(o) + ">" + std::to_string(n));
+    return !refuse;
+  }
+  void OnTemperatureChanged(UserData*, std::int32_t n) override { Log("TemperatureChanged " + std::to_string(n)); }
+  bool OnBleedingChanging(UserData*, std::int32_t o, std::int32_t n) override {
+    Log("BleedingChanging " + std::to_string(o) + ">" + std::to_string(n));
+    return !refuse;
+  }
+  void OnBleedingChanged(UserData*, std::int32_t n) override { Log("BleedingChanged " + std::to_string(n)); }
+
+ private:
+  void Log(const std::string& s) { log_->push_back(name_ + ": " + s); }
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+class UserDataTest : public ::testing::Test {
+ protected:
+  UserDataTest() {
+    store_.CurrentDay = Day(2006, 3, 10, 12);  // today, as the fixed clock says
+    store_.AddListener(&a_);
+    store_.AddListener(&b_);
+  }
+  TestDeviceRoot root_{"2006-03-10T12:00"};
+  UserData store_;
+  std::vector<std::string> log_;
+  Recorder a_{&log_, "a"}, b_{&log_, "b"};
+};
+
+TEST_F(UserDataTest, RefusalStillAsksEveryoneAndChangesNothing) {
+  a_.refuse = true;
+  EXPECT_FALSE(store_.SetTemperature(9800));
+  EXPECT_EQ(log_, (std::vector<std::string>{"a: TemperatureChanging 9750>9800", "b: TemperatureChanging 9750>9800"}));
+  EXPECT_EQ(store_.TemperatureTable.count, 0);
+  EXPECT_EQ(store_.TemperatureTable.modified, 0);
+  log_.clear();
+  EXPECT_FALSE(store_.SetCurrentDay(Day(2006, 3, 9)));
+  EXPECT_EQ(log_.size(), 2u);
+  EXPECT_EQ(ToDateKey(store_.CurrentDay), ToDateKey(Day(2006, 3, 10)));
+}
+
+TEST_F(UserDataTest, SameValueStillNotifiesButChangesNothing) {
+  ASSERT_TRUE(store_.SetBleeding(2));
+  store_.BleedingTable.modified = 0;
+  store_.PredictionValid = 1;
+  log_.clear();
+  ASSERT_TRUE(store_.SetBleeding(2));
+  EXPECT_EQ(log_, (std::vector<std::string>{"a: BleedingChanging 2>2", "b: BleedingChanging 2>2", "a: BleedingChanged 2",
+                                            "b: BleedingChanged 2"}));
+  EXPECT_EQ(store_.BleedingTable.modified, 0);
+  EXPECT_EQ(store_.PredictionValid, 1);
+}
+
+TEST_F(UserDataTest, NothingValuesRemoveRecordsAndAreNeverStored) {
+  ASSERT_TRUE(store_.SetTemperature(NO_TEMPERATURE));  // nothing there: nothing changes
+  EXPECT_EQ(store_.TemperatureTable.count + store_.TemperatureTable.modified, 0);
+  EXPECT_EQ(log_.size(), 4u);  // but everyone was asked and told
+  ASSERT_TRUE(store_.SetTemperature(9810));
+  EXPECT_EQ(store_.GetTemperature(), 9810);
+  store_.TemperatureTable.modified = 0;
+  store_.PredictionValid = 1;
+  ASSERT_TRUE(store_.SetTemperature(NO_TEMPERATURE));
+  EXPECT_EQ(store_.TemperatureTable.count, 0);
+  EXPECT_EQ(store_.TemperatureTable.modified, 1);
+  EXPECT_EQ(store_.PredictionValid, 0);
+  ASSERT_TRUE(store_.SetBleeding(3));
+  ASSERT_TRUE(store_.SetBleeding(1));
+  EXPECT_EQ(store_.BleedingTable.data[0].value, 1);
+  ASSERT_TRUE(store_.SetBleeding(0));
+  EXPECT_EQ(store_.BleedingTable.count, 0);
+}
+
+TEST_F(UserDataTest, FutureDaysReadAsSpecialValues) {
+  ASSERT_TRUE(store_.SetCurrentDay(Day(2006, 3, 11)));
+  ASSERT_TRUE(store_.SetTemperature(9800));  // the store itself does not refuse the future
+  ASSERT_TRUE(store_.SetBleeding(2));
+  EXPECT_EQ(store_.GetTemperature(), FUTURE_TEMPERATURE);
+  EXPECT_EQ(store_.GetBleeding(), FUTURE_BLEEDING);
+  log_.clear();
+  ASSERT_TRUE(store_.SetTemperature(9810));
+  EXPECT_EQ(log_[0], "a: TemperatureChanging -100>9810");
+  EXPECT_EQ(store_.GetTemperature(Day(2006, 3, 10, 23)), NO_TEMPERATURE);
+  EXPECT_EQ(store_.GetBleeding(Day(2006, 3, 10)), 0);
+}
+
+TEST_F(UserDataTest, CurrentDayChangesOnlyForAnotherDate) {
+  ASSERT_TRUE(store_.SetCurrentDay(Day(2006, 3, 10, 18)));
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(store_.CurrentDay.wHour, 12);  // the stored time stays
+  ASSERT_TRUE(store_.SetCurrentDay(Day(2006, 3, 1, 7)));
+  const std::string from = std::to_string(ToDateKey(Day(2006, 3, 10))), to = std::to_string(ToDateKey(Day(2006, 3, 1)));
+  EXPECT_EQ(log_, (std::vector<std::string>{"a: DayChanging " + from + ">" + to, "b: DayChanging " + from + ">" + to,
+                                            "a: DayChanged " + from + ">" + to + " live",
+                                            "b: DayChanged " + from + ">" + to + " live"}));
+  EXPECT_EQ(store_.CurrentDay.wHour, 7);
+  store_.RemoveListener(&a_);
+  log_.clear();
+  ASSERT_TRUE(store_.SetCurrentDay(Day(2006, 3, 2)));
+  EXPECT_EQ(log_.size(), 2u);
+}
+
+TEST_F(UserDataTest, FirstDataDayIsTheEarliestOfBothTables) {
+  SYSTEMTIME first{};
+  EXPECT_FALSE(store_.FirstDataDay(&first));
+  store_.SetCurrentDay(Day(2006, 3, 5));
+  store_.SetBleeding(2);
+  store_.SetCurrentDay(Day(2006, 3, 7));
+  store_.SetTemperature(9800);
+  store_.SetCurrentDay(Day(2006, 3, 2));
+  store_.SetTemperature(9800);  // appended last, earliest
+  ASSERT_TRUE(store_.FirstDataDay(&first));
+  EXPECT_EQ(ToDateKey(first), ToDateKey(Day(2006, 3, 2)));
+}
+
+TEST_F(UserDataTest, OpenOfANewUserGivesEmptyTables) {
+  store_.PredictionValid = 1;
+  ASSERT_TRUE(store_.Open(u"Nobody", u"pw"));
+  EXPECT_EQ(store_.IsOpen, 1);
+  EXPECT_EQ(store_.PredictionValid, 0);
+  EXPECT_EQ(GetLastError(), IDS_FILE_DOES_NOT_EXIST);
+  // Nothing modified: a save writes nothing, not even the folder's files.
+  ASSERT_TRUE(store_.Save(u"Nobody", u"pw"));
+  EXPECT_FALSE(std::filesystem::exists(UserFile(u"Nobody", "Bleeding.dat")));
+}
+
+TEST_F(UserDataTest, OpenStopsAtTheFirstFailingFile) {
+  TestDeviceRoot::WriteBytes(UserFile(u"Ann", "Bleeding.dat"), {'L', 'T', 2, 0});
+  store_.SetCurrentDay(Day(2006, 3, 1));
+  store_.SetNoteMarks(NOTE_PMS);
+  EXPECT_FALSE(store_.Open(u"Ann", nullptr));
+  EXPECT_EQ(GetLastError(), IDS_NEWER_VERSION);
+  EXPECT_EQ(store_.IsOpen, 0);
+  EXPECT_EQ(store_.NotesTable.count, 1);  // after the failing file: untouched
+}
+
+TEST_F(UserDataTest, SaveCreatesTheFolderAndMarkAllModifiedRewritesEverything) {
+  store_.SetCurrentDay(Day(2006, 3, 1));
+  ASSERT_TRUE(store_.SetBleeding(2));
+  ASSERT_TRUE(store_.SetNoteText(u"hello"));
+  ASSERT_TRUE(store_.Save(u"Ann", u"old"));
+  EXPECT_TRUE(std::filesystem::exists(UserFile(u"Ann", "Bleeding.dat")));
+  EXPECT_TRUE(std::filesystem::exists(UserFile(u"Ann", "NotePages.dat")));
+  EXPECT_FALSE(std::filesystem::exists(UserFile(u"Ann", "Notes.dat")));
+  // A stale Notes.dat (say, from a restore) goes when every table is rewritten.
+  TestDeviceRoot::WriteBytes(UserFile(u"Ann", "Notes.dat"), {'L', 'T', 1, 0});
+  store_.MarkAllModified();
+  ASSERT_TRUE(store_.Save(u"Ann", u"new"));
+  EXPECT_FALSE(std::filesystem::exists(UserFile(u"Ann", "Notes.dat")));
+  UserData again;
+  EXPECT_FALSE(again.Open(u"Ann", u"old"));
+  EXPECT_EQ(GetLastError(), IDS_USER_PASSWORD_INVALID);
+  ASSERT_TRUE(again.Open(u"Ann", u"new"));
+  EXPECT_EQ(again.GetBleeding(Day(2006, 3, 1)), 2);
+  EXPECT_EQ(std::u16string(again.GetNoteText(Day(2006, 3, 1)).get()), u"hello");
+  again.Close();
+  EXPECT_EQ(again.IsOpen, 0);
+  EXPECT_EQ(again.BleedingTable.count + again.NotePages.count, 0);
+}
+
+TEST_F(UserDataTest, NamesThatLeaveTheirFolderAreRefused) {
+  store_.SetBleeding(1);
+  for (const char16_t* name : {u"..", u".", u"", u"a/b", u"..\\x", u"tab\there"}) {
+    SetLastError(0);
+    EXPECT_FALSE(store_.Open(name, nullptr));
+    EXPECT_EQ(GetLastError(), IDS_INVALID_USER_NAME);
+    EXPECT_FALSE(store_.Save(name, nullptr));
+    EXPECT_EQ(GetLastError(), IDS_INVALID_USER_NAME);
+  }
+  EXPECT_EQ(store_.BleedingTable.modified, 1);
+  EXPECT_FALSE(std::filesystem::exists(TestDeviceRoot::Host(u"\\Program Files\\Bleeding.dat")));
+  EXPECT_FALSE(std::filesystem::exists(TestDeviceRoot::Host(u"\\Program Files\\Lunetta\\Bleeding.dat")));
+}
+
+// The fixtures were written by an independent implementation of the format.
+class FixtureTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  static std::string Fixture(const char* kind, const char* file) {
+    return std::string(LUNETTA_SOURCE_DIR) + "/tests/fixtures/datafiles/" + kind + "/" + file;
+  }
+  static constexpr const char* kFiles[] = {"Bleeding.dat", "Temperature.dat", "Notes.dat", "NotePages.dat"};
+  LPCWSTR Password() const { return std::string(GetParam()) == "plain" ? nullptr : u"Luna2006"; }
+  TestDeviceRoot root_{"2006-03-10T12:00"};
+};
+
+TEST_P(FixtureTest, ReadsExactly) {
+  for (const char* f : kFiles) {
+    TestDeviceRoot::WriteBytes(UserFile(u"Fix", f), TestDeviceRoot::ReadBytes(Fixture(GetParam(), f)));
+  }
+  UserData store;
+  ASSERT_TRUE(store.Open(u"Fix", Password()));
+  const std::pair<SYSTEMTIME, int> bleeding[] = {{Day(2006, 2, 5), 2}, {Day(2006, 2, 6), 3}, {Day(2006, 2, 7), 2},
+                                                 {Day(2006, 2, 8), 1}, {Day(2006, 3, 5), 2}, {Day(2006, 3, 6), 2},
+                                                 {Day(2006, 3, 7), 1}};
+  EXPECT_EQ(store.BleedingTable.count, 7);
+  for (const auto& [day, value] : bleeding) EXPECT_EQ(store.GetBleeding(day), value);
+  EXPECT_EQ(store.TemperatureTable.count, 4);
+  EXPECT_EQ(store.GetTemperature(Day(2006, 2, 20)), 9790);
+  EXPECT_EQ(store.GetTemperature(Day(2006, 3, 7)), 9830);
+  EXPECT_EQ(store.GetNoteMarks(Day(2006, 3, 4)), NOTE_CRAMPS | NOTE_PMS);
+  EXPECT_EQ(store.NotePages.count, 5);
+  EXPECT_EQ(std::u16string(store.GetNoteText(Day(2006, 3, 5)).get()), u"Tired, took a long walk in the park after work.");
+  EXPECT_EQ(std::u16string(store.GetNoteText(Day(2006, 3, 7)).get()), u"A note of exactly thirty-four char");
+
+  UserData wrong;
+  EXPECT_FALSE(wrong.Open(u"Fix", Password() ? u"Luna2007" : u"Luna2006"));
+  EXPECT_EQ(GetLastError(), IDS_USER_PASSWORD_INVALID);
+}
+
+TEST_P(FixtureTest, WritesTheSameBytes) {
+  UserData store;
+  auto at = [&](const SYSTEMTIME& d) { ASSERT_TRUE(store.SetCurrentDay(d)); };
+  for (auto [d, v] : std::vector<std::pair<int, int>>{{205, 2}, {206, 3}, {207, 2}, {208, 1}, {305, 2}, {306, 2}, {307, 1}}) {
+    at(Day(2006, d / 100, d % 100));
+    ASSERT_TRUE(store.SetBleeding(v));
+  }
+  for (auto [d, v] : std::vector<std::pair<int, int>>{{220, 9790}, {221, 9810}, {301, 9755}, {307, 9830}}) {
+    at(Day(2006, d / 100, d % 100));
+    ASSERT_TRUE(store.SetTemperature(v));
+  }
+  ASSERT_TRUE(store.SetNoteMarks(NOTE_CRAMPS, Day(2006, 2, 6)));
+  ASSERT_TRUE(store.SetNoteMarks(NOTE_CRAMPS | NOTE_PMS, Day(2006, 3, 4)));
+  ASSERT_TRUE(store.SetNoteMarks(NOTE_PMS, Day(2006, 3, 5)));
+  ASSERT_TRUE(store.SetNoteText(u"Tired, took a long walk in the park after work.", Day(2006, 3, 5)));
+  ASSERT_TRUE(store.SetNoteText(u"Short note", Day(2006, 2, 6)));
+  ASSERT_TRUE(store.SetNoteText(u"A note of exactly thirty-four char", Day(2006, 3, 7)));
+  ASSERT_TRUE(store.Save(u"Out", Password()));
+  for (const char* f : kFiles) {
+    EXPECT_EQ(TestDeviceRoot::ReadBytes(UserFile(u"Out", f)), TestDeviceRoot::ReadBytes(Fixture(GetParam(), f))) << f;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, FixtureTest, ::testing::Values("plain", "enciphered"));
+
+}  // namespace
