@@ -24,13 +24,13 @@
 
 namespace {
 
-constexpr std::string_view kHeader = "LUNETTA-REGISTRY 1";
-constexpr std::u16string_view kCurrentUser = u"HKEY_CURRENT_USER";
-constexpr std::u16string_view kLocalMachine = u"HKEY_LOCAL_MACHINE";
+constexpr std::string_view HEADER = "LUNETTA-REGISTRY 1";
+constexpr std::u16string_view CURRENT_USER_ROOT = u"HKEY_CURRENT_USER";
+constexpr std::u16string_view LOCAL_MACHINE_ROOT = u"HKEY_LOCAL_MACHINE";
 // The device owner's record: the name field comes first and holds 36 characters.
-constexpr std::u16string_view kOwnerKey = u"HKEY_CURRENT_USER\\ControlPanel\\Owner";
-constexpr std::u16string_view kOwnerValue = u"Owner";
-constexpr size_t kOwnerNameChars = 36;
+constexpr std::u16string_view OWNER_KEY = u"HKEY_CURRENT_USER\\ControlPanel\\Owner";
+constexpr std::u16string_view OWNER_VALUE = u"Owner";
+constexpr size_t OWNER_NAME_CHARS = 36;
 
 struct Value {
   std::u16string name;
@@ -182,7 +182,7 @@ std::vector<BYTE> TextBytes(std::u16string_view s) {
 }
 
 std::string Serialize(const Keys& keys) {
-  std::string out(kHeader);
+  std::string out(HEADER);
   out += "\n# Keys in [brackets], then their values: \"name\"=dword:, sz:\"text\", hex: (binary) or hex(type):\n";
   char buf[16];
   for (const auto& [folded, key] : keys) {
@@ -239,7 +239,7 @@ std::vector<std::u16string> SplitPath(std::u16string_view path) {
   return parts;
 }
 
-bool IsRootName(std::u16string_view name) { return name == kCurrentUser || name == kLocalMachine; }
+bool IsRootName(std::u16string_view name) { return name == CURRENT_USER_ROOT || name == LOCAL_MACHINE_ROOT; }
 
 // A root followed by non-empty names, as the file must hold them.
 bool IsKeyPath(std::u16string_view path) {
@@ -276,7 +276,7 @@ std::optional<Keys> Parse(const std::string& text, std::string& error) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (number == 1) {
-      if (line != kHeader) return fail("not a registry file");
+      if (line != HEADER) return fail("not a registry file");
       continue;
     }
     if (line.empty() || line[0] == '#') continue;
@@ -366,15 +366,15 @@ std::u16string AccountRealName() {
 }
 
 void SeedOwner(Keys& keys) {
-  auto it = keys.find(Fold(kOwnerKey));
-  if (it != keys.end() && FindValue(it->second, kOwnerValue)) return;
-  std::u16string name = AccountRealName().substr(0, kOwnerNameChars - 1);
+  auto it = keys.find(Fold(OWNER_KEY));
+  if (it != keys.end() && FindValue(it->second, OWNER_VALUE)) return;
+  std::u16string name = AccountRealName().substr(0, OWNER_NAME_CHARS - 1);
   if (name.empty()) return;
-  name.resize(kOwnerNameChars, u'\0');
+  name.resize(OWNER_NAME_CHARS, u'\0');
   std::vector<BYTE> record = TextBytes(name);
-  record.resize(kOwnerNameChars * 2);
-  EnsureKey(keys, kOwnerKey);
-  keys[Fold(kOwnerKey)].values.push_back({std::u16string(kOwnerValue), REG_BINARY, std::move(record)});
+  record.resize(OWNER_NAME_CHARS * 2);
+  EnsureKey(keys, OWNER_KEY);
+  keys[Fold(OWNER_KEY)].values.push_back({std::u16string(OWNER_VALUE), REG_BINARY, std::move(record)});
 }
 
 // 0, or the errno of the failure.
@@ -518,9 +518,9 @@ HKEY NewHandle(std::u16string path) {
 std::optional<std::u16string> Resolve(HKEY key, LPCWSTR subKey) {
   std::u16string path;
   if (key == HKEY_CURRENT_USER) {
-    path = kCurrentUser;
+    path = CURRENT_USER_ROOT;
   } else if (key == HKEY_LOCAL_MACHINE) {
-    path = kLocalMachine;
+    path = LOCAL_MACHINE_ROOT;
   } else {
     auto it = OpenKeys().find(reinterpret_cast<std::uintptr_t>(key));
     if (it == OpenKeys().end()) return std::nullopt;
