@@ -1,0 +1,157 @@
+// What the commands of lunetta-tool share: options, messages, the password.
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/unicode.h"
+#include "platform/core/wipe.h"
+#include "resources/string_table.h"
+#include "storage/folders.h"
+#include "tool/tool.h"
+
+namespace tool {
+
+bool ParseOptions(const std::vector<std::string>& args, Options* options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const size_t equals = args[i].find('=');
+    const std::string name = args[i].substr(0, equals);
+    std::string* target = name == "--user" ? &options->user
+                          : name == "--password-file" ? &options->passwordFile
+                          : name == "--table" ? &options->table
+                                              : nullptr;
+    if (!target) {
+      options->rest.push_back(args[i]);
+      continue;
+    }
+    if (equals != std::string::npos) {
+      *target = args[i].substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      *target = args[++i];
+    } else {
+      PrintError("option " + name + " needs a value");
+      return false;
+    }
+    if (target == &options->passwordFile) options->hasPasswordFile = true;
+  }
+  return true;
+}
+
+void PrintError(const std::string& message) { std::fprintf(stderr, "lunetta-tool: %s\n", message.c_str()); }
+
+std::string ErrorText(DWORD code) {
+  if (LPCWSTR text = StringTableText(code)) return platform::ToUtf8(text);
+  return "error " + std::to_string(code);
+}
+
+bool UserName(const Options& options, std::u16string* user) {
+  if (options.user.empty()) {
+    PrintError("--user NAME is required");
+    return false;
+  }
+  *user = platform::ToUtf16(options.user);
+  if (!IsValidUserName(user->c_str())) {
+    PrintError("'" + options.user + "': " + ErrorText(IDS_INVALID_USER_NAME));
+    return false;
+  }
+  return true;
+}
+
+std::string KeyText(DWORD key) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u", key >> 16, (key >> 8) & 0xFF, key & 0xFF);
+  return text;
+}
+
+Password::Password() { std::memset(text_, 0, sizeof text_); }
+
+Password::~Password() { platform::SecureWipe(text_, sizeof text_); }
+
+namespace {
+
+// Reads one line (without its end) into line, straight from the descriptor
+// so that no library buffer keeps a copy. Returns its length; bytes past the
+// buffer are read but dropped.
+size_t ReadLine(int fd, char* line, size_t size) {
+  size_t length = 0;
+  char c = 0;
+  while (read(fd, &c, 1) == 1 && c != '\n') {
+    if (length < size) line[length++] = c;
+  }
+  if (length > 0 && line[length - 1] == '\r') --length;
+  c = 0;
+  return length;
+}
+
+}  // namespace
+
+void Password::SetFromUtf8(const char* bytes, size_t length) {
+  std::memset(text_, 0, sizeof text_);
+  size_t used = 0;
+  for (size_t i = 0; i < length;) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < length;
+    for (int k = 1; ok && k <= extra; ++k) {
+      const auto t = static_cast<unsigned char>(bytes[i + k]);
+      ok = (t & 0xC0) == 0x80;
+      c = (c << 6) | (t & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (!ok || c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+      c = 0xFFFD;
+      i += 1;
+    } else {
+      i += static_cast<size_t>(extra) + 1;
+    }
+    const size_t units = c >= 0x10000 ? 2 : 1;
+    if (used + units > MAX_CHARS) break;  // cut as at the login, never inside a pair
+    if (units == 2) {
+      text_[used++] = static_cast<WCHAR>(0xD800 | ((c - 0x10000) >> 10));
+      text_[used++] = static_cast<WCHAR>(0xDC00 | ((c - 0x10000) & 0x3FF));
+    } else {
+      text_[used++] = static_cast<WCHAR>(c);
+    }
+    c = 0;
+  }
+}
+
+bool Password::Obtain(const Options& options) {
+  char line[256];
+  size_t length = 0;
+  if (options.hasPasswordFile) {
+    const int fd = open(options.passwordFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      PrintError("cannot read the password file '" + options.passwordFile + "': " + std::strerror(errno));
+      return false;
+    }
+    length = ReadLine(fd, line, sizeof line);
+    close(fd);
+  } else {
+    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return true;  // nobody to ask: no password
+    termios saved{};
+    const bool isTerminal = tcgetattr(tty, &saved) == 0;
+    if (isTerminal) {
+      termios quiet = saved;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      quiet.c_lflag |= ECHONL;
+      tcsetattr(tty, TCSAFLUSH, &quiet);
+      const std::string prompt = "Password for " + options.user + ": ";
+      if (write(tty, prompt.data(), prompt.size()) < 0) {
+        // Nothing to do: the prompt is a courtesy, reading still works.
+      }
+      length = ReadLine(tty, line, sizeof line);
+      tcsetattr(tty, TCSAFLUSH, &saved);
+    }
+    close(tty);
+  }
+  SetFromUtf8(line, length);
+  platform::SecureWipe(line, sizeof line);
+  return true;
+}
+
+}  // namespace tool

@@ -1,0 +1,56 @@
+// lunetta-tool: look into, check and fill a user's diary from the command
+// line. A command is one entry in the table below.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tool/tool.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  const char* usage;  // the arguments after the name
+  const char* summary;
+  int (*run)(const std::vector<std::string>& args);
+};
+
+constexpr Command kCommands[] = {
+    {"show", "--user NAME [--password-file FILE] --table bleeding|temperature|notes|note-text",
+     "print one table, one record per line: YYYY-MM-DD<TAB>value, in date order", tool::ShowCommand},
+    {"import", "--user NAME [--password-file FILE] --table bleeding|temperature|notes|note-text",
+     "read lines as 'show' prints them from standard input, set them and save", tool::ImportCommand},
+    {"check", "--user NAME [--password-file FILE]", "read each of the user's four data files and report its state",
+     tool::CheckCommand},
+};
+
+void PrintHelp(FILE* out) {
+  std::fprintf(out, "Usage: lunetta-tool COMMAND [OPTIONS]\n\nCommands:\n");
+  for (const Command& c : kCommands) std::fprintf(out, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
+  std::fprintf(out,
+               "\nThe password is the first line of --password-file FILE. Without that option a terminal asks\n"
+               "for it without echo; with no terminal the diary is read as having no password. Passwords\n"
+               "are cut to %zu characters, as at the diary's login.\n"
+               "\nValues: bleeding 1 Slight, 2 Norm, 3 Heavy (0 removes the day); temperature in hundredths of\n"
+               "a degree Fahrenheit (9750 removes it); notes: marks, 1 Cramps + 2 PMS (0 removes them);\n"
+               "note-text: the day's note with \\n, \\t and \\\\ escaped (an empty text removes it).\n"
+               "\nEnvironment: LUNETTA_ROOT (device root), LUNETTA_CLOCK (YYYY-MM-DDTHH:MM, the device clock).\n"
+               "Exit status: 0 done, 1 the diary could not be read or written, 2 wrong command line or input.\n",
+               tool::Password::MAX_CHARS);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+      std::strcmp(argv[1], "help") == 0) {
+    PrintHelp(argc < 2 ? stderr : stdout);
+    return argc < 2 ? tool::EXIT_USAGE : tool::EXIT_OK;
+  }
+  for (const Command& c : kCommands) {
+    if (std::strcmp(argv[1], c.name) == 0) return c.run(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  tool::PrintError(std::string("unknown command '") + argv[1] + "' (see lunetta-tool --help)");
+  return tool::EXIT_USAGE;
+}

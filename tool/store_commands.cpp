@@ -1,0 +1,284 @@
+// The commands that read and write a user's tables through the store.
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/last_error.h"
+#include "platform/core/unicode.h"
+#include "resources/string_table.h"
+#include "storage/file_check.h"
+#include "storage/user_data.h"
+#include "tool/tool.h"
+
+namespace tool {
+namespace {
+
+enum class Table { Bleeding, Temperature, Notes, NoteText };
+
+bool ParseTable(const std::string& name, Table* table) {
+  static const std::pair<const char*, Table> kNames[] = {
+      {"bleeding", Table::Bleeding}, {"temperature", Table::Temperature}, {"notes", Table::Notes},
+      {"note-text", Table::NoteText}};
+  for (const auto& [text, value] : kNames) {
+    if (name == text) {
+      *table = value;
+      return true;
+    }
+  }
+  PrintError(name.empty() ? "--table bleeding|temperature|notes|note-text is required"
+                          : "unknown table '" + name + "' (bleeding, temperature, notes or note-text)");
+  return false;
+}
+
+// Options, user and password of show and import; false (message printed)
+// when something is missing or wrong.
+bool Prepare(const std::vector<std::string>& args, bool wantsTable, Options* options, std::u16string* user,
+             Password* password, Table* table) {
+  if (!ParseOptions(args, options)) return false;
+  if (!options->rest.empty()) {
+    PrintError("unexpected argument '" + options->rest.front() + "'");
+    return false;
+  }
+  if (!UserName(*options, user)) return false;
+  if (wantsTable && !ParseTable(options->table, table)) return false;
+  return password->Obtain(*options);
+}
+
+bool OpenStore(UserData& store, const std::u16string& user, const Password& password) {
+  if (store.Open(user.c_str(), password.Text())) return true;
+  PrintError(ErrorText(GetLastError()));
+  return false;
+}
+
+std::string Escape(const std::u16string& text) {
+  std::string out;
+  for (const char c : platform::ToUtf8(text)) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+bool Unescape(const std::string& text, std::string* out) {
+  out->clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      *out += text[i];
+      continue;
+    }
+    if (++i >= text.size()) return false;
+    switch (text[i]) {
+      case '\\': *out += '\\'; break;
+      case 'n': *out += '\n'; break;
+      case 't': *out += '\t'; break;
+      case 'r': *out += '\r'; break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+// One input line of import, checked before anything is changed.
+struct Entry {
+  SYSTEMTIME day;
+  long long number;
+  std::u16string text;
+};
+
+bool ParseDate(const std::string& text, SYSTEMTIME* day) {
+  unsigned y = 0, m = 0, d = 0;
+  int used = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4u-%2u-%2u%n", &y, &m, &d, &used) != 3 || used != 10) {
+    return false;
+  }
+  SYSTEMTIME t{static_cast<WORD>(y), static_cast<WORD>(m), 0, static_cast<WORD>(d), 0, 0, 0, 0};
+  FILETIME count{};
+  // Real calendar days within the years the data files accept.
+  if (y < 1601 || y > 2500 || !SystemTimeToFileTime(&t, &count)) return false;
+  *day = FromDateKey(ToDateKey(t));
+  return true;
+}
+
+bool ParseNumber(const std::string& text, long long low, long long high, long long* value) {
+  if (text.empty() || text.size() > 12) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < low || v > high || std::isspace(static_cast<unsigned char>(text[0]))) {
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+bool ParseEntry(Table table, const std::string& line, const SYSTEMTIME& today, Entry* entry, std::string* why) {
+  const size_t tab = line.find('\t');
+  if (tab == std::string::npos) {
+    *why = "expected YYYY-MM-DD<TAB>value";
+    return false;
+  }
+  if (!ParseDate(line.substr(0, tab), &entry->day)) {
+    *why = "'" + line.substr(0, tab) + "' is not a date (YYYY-MM-DD, years 1601 to 2500)";
+    return false;
+  }
+  const std::string value = line.substr(tab + 1);
+  if ((table == Table::Bleeding || table == Table::Temperature) && IsLater(entry->day, today)) {
+    *why = "bleeding and temperature cannot be recorded for days after today";
+    return false;
+  }
+  switch (table) {
+    case Table::Bleeding:
+      if (!ParseNumber(value, 0, 3, &entry->number)) *why = "bleeding must be 0, 1, 2 or 3";
+      break;
+    case Table::Temperature:
+      if (!ParseNumber(value, 0, INT32_MAX, &entry->number)) *why = "temperature must be hundredths of a degree F";
+      break;
+    case Table::Notes:
+      if (!ParseNumber(value, 0, UINT32_MAX, &entry->number)) *why = "marks must be a number (1 Cramps, 2 PMS)";
+      break;
+    case Table::NoteText: {
+      std::string text;
+      if (!Unescape(value, &text)) {
+        *why = "only \\n, \\t, \\r and \\\\ may follow a backslash";
+      } else {
+        entry->text = platform::ToUtf16(text);
+        if (entry->text.find(u'\0') != std::u16string::npos) *why = "a note cannot hold a zero character";
+      }
+      break;
+    }
+  }
+  return why->empty();
+}
+
+}  // namespace
+
+int ShowCommand(const std::vector<std::string>& args) {
+  Options options;
+  std::u16string user;
+  Password password;
+  Table table{};
+  if (!Prepare(args, true, &options, &user, &password, &table)) return EXIT_USAGE;
+  UserData store;
+  if (!OpenStore(store, user, password)) return EXIT_FAILED;
+  switch (table) {
+    case Table::Bleeding:
+    case Table::Temperature: {
+      RecordTable<std::int32_t>& t = table == Table::Bleeding ? store.BleedingTable : store.TemperatureTable;
+      for (std::int32_t i = 0; i < t.count; ++i) std::printf("%s\t%d\n", KeyText(t.data[i].key).c_str(), t.data[i].value);
+      break;
+    }
+    case Table::Notes:
+      for (std::int32_t i = 0; i < store.NotesTable.count; ++i) {
+        std::printf("%s\t%u\n", KeyText(store.NotesTable.data[i].key).c_str(), store.NotesTable.data[i].value);
+      }
+      break;
+    case Table::NoteText: {
+      // Pages are in the order of the last edit; the days are listed by date.
+      std::vector<DateKey> days;
+      for (std::int32_t i = 0; i < store.NotePages.count; ++i) days.push_back(store.NotePages.data[i].key);
+      std::sort(days.begin(), days.end());
+      days.erase(std::unique(days.begin(), days.end()), days.end());
+      for (const DateKey key : days) {
+        const auto text = store.GetNoteText(FromDateKey(key));
+        std::printf("%s\t%s\n", KeyText(key).c_str(), Escape(text ? text.get() : u"").c_str());
+      }
+      break;
+    }
+  }
+  return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+}
+
+int ImportCommand(const std::vector<std::string>& args) {
+  Options options;
+  std::u16string user;
+  Password password;
+  Table table{};
+  if (!Prepare(args, true, &options, &user, &password, &table)) return EXIT_USAGE;
+
+  // Every line is checked before the first is set: bad input changes nothing.
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  std::vector<Entry> entries;
+  std::string line;
+  for (int number = 1; std::getline(std::cin, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    Entry entry{};
+    std::string why;
+    if (!ParseEntry(table, line, today, &entry, &why)) {
+      PrintError("line " + std::to_string(number) + ": " + why);
+      return EXIT_USAGE;
+    }
+    entries.push_back(std::move(entry));
+  }
+
+  UserData store;
+  if (!OpenStore(store, user, password)) return EXIT_FAILED;
+  for (const Entry& e : entries) {
+    bool ok = true;
+    switch (table) {
+      case Table::Bleeding:
+        ok = store.SetCurrentDay(e.day) && store.SetBleeding(static_cast<std::int32_t>(e.number));
+        break;
+      case Table::Temperature:
+        ok = store.SetCurrentDay(e.day) && store.SetTemperature(static_cast<std::int32_t>(e.number));
+        break;
+      case Table::Notes:
+        ok = store.SetNoteMarks(static_cast<std::uint32_t>(e.number), e.day);
+        break;
+      case Table::NoteText:
+        ok = store.SetNoteText(e.text.c_str(), e.day);
+        break;
+    }
+    if (!ok) {  // nobody listens here, so this would be a fault of the store
+      PrintError("the store refused the record of " + KeyText(ToDateKey(e.day)));
+      return EXIT_FAILED;
+    }
+  }
+  if (!store.Save(user.c_str(), password.Text())) {
+    PrintError("saving failed, the files stay as they were: " + ErrorText(GetLastError()));
+    return EXIT_FAILED;
+  }
+  std::printf("%zu record(s) imported\n", entries.size());
+  return EXIT_OK;
+}
+
+int CheckCommand(const std::vector<std::string>& args) {
+  Options options;
+  std::u16string user;
+  Password password;
+  Table unused{};
+  if (!Prepare(args, false, &options, &user, &password, &unused)) return EXIT_USAGE;
+  DataFileCheck results[DATA_FILE_COUNT];
+  if (!CheckUserFiles(user.c_str(), password.Text(), results)) {
+    PrintError(ErrorText(GetLastError()));
+    return EXIT_USAGE;
+  }
+  int status = EXIT_OK;
+  for (const DataFileCheck& r : results) {
+    const std::string file = platform::ToUtf8(r.file);
+    if (r.missing) {
+      std::printf("%s\tmissing\t%s\n", file.c_str(), ErrorText(IDS_FILE_DOES_NOT_EXIST).c_str());
+    } else if (r.loaded) {
+      std::printf("%s\tok\t%d %s\n", file.c_str(), r.records, r.file[4] == u'P' ? "pages" : "records");
+    } else {
+      std::printf("%s\tfailed\t%s (%u)\n", file.c_str(), ErrorText(r.code).c_str(), r.code);
+      status = EXIT_FAILED;
+    }
+  }
+  return status;
+}
+
+}  // namespace tool

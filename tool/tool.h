@@ -1,0 +1,74 @@
+// lunetta-tool: the command-line companion. Each command is one function in
+// the table of main.cpp; the helpers here are what commands share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/types.h"
+
+namespace tool {
+
+// Exit codes of every command.
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_FAILED = 1;  // the diary could not be read or written
+inline constexpr int EXIT_USAGE = 2;   // the command line or the input is wrong
+
+// The options commands share. Each command says which it takes.
+struct Options {
+  std::string user;
+  std::string passwordFile;
+  bool hasPasswordFile = false;
+  std::string table;
+  std::vector<std::string> rest;  // anything the parser did not know, for the command
+};
+
+// Parses "--name VALUE" pairs (also "--name=VALUE"). Unknown options and
+// positional arguments end up in rest. False (message printed) when an
+// option lacks its value.
+bool ParseOptions(const std::vector<std::string>& args, Options* options);
+
+// Prints "lunetta-tool: <message>" to standard error.
+void PrintError(const std::string& message);
+
+// The text of a last-error code: the string-table text, else the code.
+std::string ErrorText(DWORD code);
+
+// The user's name as the store wants it; false (message printed) when it is
+// missing or cannot be a folder name.
+bool UserName(const Options& options, std::u16string* user);
+
+// The password for the diary, held in a fixed buffer that is wiped when it
+// goes away; never taken from the command line or the environment.
+class Password {
+ public:
+  // Longest password the login accepts; longer input is cut like there.
+  static constexpr size_t MAX_CHARS = 31;
+
+  Password();
+  ~Password();
+  Password(const Password&) = delete;
+  Password& operator=(const Password&) = delete;
+
+  // From the first line of --password-file, else asked for on the terminal
+  // without echo, else (no terminal) empty. False (message printed) when the
+  // file cannot be read.
+  bool Obtain(const Options& options);
+
+  // Null-terminated; empty means the files are in the clear.
+  LPCWSTR Text() const { return text_; }
+
+ private:
+  void SetFromUtf8(const char* bytes, size_t length);
+  WCHAR text_[MAX_CHARS + 1];
+};
+
+// "YYYY-MM-DD" of a record key.
+std::string KeyText(DWORD key);
+
+// Commands. args are the words after the command's name.
+int ShowCommand(const std::vector<std::string>& args);
+int ImportCommand(const std::vector<std::string>& args);
+int CheckCommand(const std::vector<std::string>& args);
+
+}  // namespace tool
