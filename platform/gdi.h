@@ -227,7 +227,6 @@ inline constexpr UINT DT_VCENTER = 0x0004;  // with DT_SINGLELINE
 inline constexpr UINT DT_BOTTOM = 0x0008;   // with DT_SINGLELINE
 inline constexpr UINT DT_WORDBREAK = 0x0010;
 inline constexpr UINT DT_SINGLELINE = 0x0020;
-inline constexpr UINT DT_EXPANDTABS = 0x0040;
 inline constexpr UINT DT_NOCLIP = 0x0100;
 inline constexpr UINT DT_CALCRECT = 0x0400;
 inline constexpr UINT DT_NOPREFIX = 0x0800;
@@ -273,11 +272,12 @@ inline constexpr DWORD PATINVERT = 0x005A0049;
 inline constexpr DWORD BLACKNESS = 0x00000042;
 inline constexpr DWORD WHITENESS = 0x00FF0062;
 
-// A bitmap in the format of the context's current surface (monochrome for a
-// fresh memory context). 0 width or height gives a 1 x 1 monochrome bitmap.
+// A new bitmap is black. CreateCompatibleBitmap makes one in the format of
+// the context's current surface (monochrome for a fresh memory context); 0
+// width or height gives a 1 x 1 monochrome bitmap.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // bitsPerPixel 1 (rows of bits padded to 16, most significant bit first,
-// 1 = white) or 32 (0x00RRGGBB). bits may be null: white, black when monochrome.
+// 1 = white) or 32 (0x00RRGGBB); bits may be null.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 // A monochrome source is drawn through the destination's colours: 1 bits in
 // its background colour, 0 bits in its text colour. A colour source drawn into
@@ -292,5 +292,8 @@ BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
 // Resources are named by number; resources/ registers them (platform/core/bitmap_resources.h).
 #define MAKEINTRESOURCEW(id) (reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(id))))
 #define IS_INTRESOURCE(p) ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
-// A new bitmap of the registered resource; null (ERROR_RESOURCE_NAME_NOT_FOUND) when there is none.
+inline constexpr DWORD ERROR_INVALID_DATA = 13;
+inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+// A new bitmap of the registered resource; null when there is none
+// (ERROR_RESOURCE_NAME_NOT_FOUND) or its data are damaged (ERROR_INVALID_DATA).
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
