@@ -6,6 +6,21 @@
 
 #include "platform/core/types.h"
 
+inline constexpr UINT IDS_PROGRAM_TITLE = 1;  // window title and message-box caption
+// Day texts: IDS_DAY_TEXT_FIRST + i is the text of day flag bit i.
+inline constexpr UINT IDS_DAY_TEXT_FIRST = 5;
+inline constexpr UINT IDS_DAY_TEXT_LAST = 29;
+inline constexpr UINT IDS_TOOLS = 104;  // menu bar
+// Prediction status texts, composed in this order.
+inline constexpr UINT IDS_INSUFFICIENT_DATA = 50001;
+inline constexpr UINT IDS_NO_DATA = 50002;
+inline constexpr UINT IDS_TOO_FEW_CYCLES = 50003;
+inline constexpr UINT IDS_TOO_FAR_FROM_PERIOD = 50004;
+inline constexpr UINT IDS_AFTER_EXPECTED_LENGTH = 50005;
+inline constexpr UINT IDS_DISCARDED_AND_INVALID = 50006;  // two %d: discarded periods, invalid cycles
+inline constexpr UINT IDS_PREDICTION_NOT_AVAILABLE = 50029;
+inline constexpr UINT IDS_PREDICTION_NOT_MEANINGFUL = 50030;
+
 // Data files.
 inline constexpr UINT IDS_FILE_DOES_NOT_EXIST = 57344;   // not a failure: the table stays empty
 inline constexpr UINT IDS_NOT_A_DATA_FILE = 57345;       // wrong magic
@@ -25,6 +40,9 @@ inline constexpr UINT IDS_NO_BACKUPS = 57358;
 inline constexpr UINT IDS_RESTORE_DONE = 57359;
 // A user name that cannot be a folder name (see storage/folders.h).
 inline constexpr UINT IDS_INVALID_USER_NAME = 57360;
+
+// The About box's version line.
+inline constexpr UINT IDS_VERSION = 57364;
 
 // The text with this identifier, or null when the table has none. The text
 // lives as long as the program.
