@@ -39,7 +39,9 @@ inline void StoreLE(BYTE* p, std::uint32_t v) {
   ((((s)[0][(x) & 0xFF] + (s)[1][((x) >> 8) & 0xFF]) ^ (s)[2][((x) >> 16) & 0xFF]) + (s)[3][(x) >> 24])
 
 // Blocks of a buffer are independent, so several go through the rounds side
-// by side: their table loads overlap instead of waiting on one another.
+// by side: their table loads overlap instead of waiting on one another. Eight
+// at a time keeps every half in a register on x86-64 and runs well over
+// twice as fast as one block at a time (bench/cipher_bench.cpp).
 template <int N, bool ENCIPHER>
 inline void CipherBlocks(const std::uint32_t (&p)[18], const std::uint32_t (&s)[4][256], BYTE* bytes) {
   std::uint32_t l[N], r[N];
@@ -48,13 +50,16 @@ inline void CipherBlocks(const std::uint32_t (&p)[18], const std::uint32_t (&s)[
     r[b] = LoadLE(bytes + 8 * b + 4);
   }
   // Two rounds per step, so no swap is needed between them.
+#pragma GCC unroll 8
   for (int i = 0; i < 16; i += 2) {
     const std::uint32_t p0 = ENCIPHER ? p[i] : p[17 - i];
     const std::uint32_t p1 = ENCIPHER ? p[i + 1] : p[16 - i];
+#pragma GCC unroll 8
     for (int b = 0; b < N; ++b) {
       l[b] ^= p0;
       r[b] ^= LUNETTA_F(s, l[b]);
     }
+#pragma GCC unroll 8
     for (int b = 0; b < N; ++b) {
       r[b] ^= p1;
       l[b] ^= LUNETTA_F(s, r[b]);
@@ -72,7 +77,7 @@ template <bool ENCIPHER>
 void CipherBuffer(const std::uint32_t (&p)[18], const std::uint32_t (&s)[4][256], void* buffer, size_t length) {
   auto* bytes = static_cast<BYTE*>(buffer);
   size_t blocks = length / 8;
-  for (; blocks >= 4; blocks -= 4, bytes += 32) CipherBlocks<4, ENCIPHER>(p, s, bytes);
+  for (; blocks >= 8; blocks -= 8, bytes += 64) CipherBlocks<8, ENCIPHER>(p, s, bytes);
   for (; blocks > 0; --blocks, bytes += 8) CipherBlocks<1, ENCIPHER>(p, s, bytes);
 }
 

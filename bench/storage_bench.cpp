@@ -1,0 +1,72 @@
+// Opening and saving a 40-year diary with a password: about 14,600
+// temperatures, 2,400 bleeding days, 500 note marks and 200 note texts.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/files.h"
+#include "platform/core/test_device_root.h"
+#include "storage/user_data.h"
+
+namespace {
+
+constexpr LPCWSTR kUser = u"Bench";
+constexpr LPCWSTR kPassword = u"Luna2006";
+
+// The device root with the diary in it, made once for all benchmarks.
+platform::TestDeviceRoot& Diary() {
+  static auto* root = [] {
+    auto* r = new platform::TestDeviceRoot("2026-01-01T12:00");
+    UserData store;
+    SYSTEMTIME day = FromDateKey(ToDateKey(SYSTEMTIME{1986, 1, 0, 1, 0, 0, 0, 0}));
+    for (int n = 0; n < 14600; ++n, day = AddDays(day, 1)) {
+      store.SetCurrentDay(day);
+      store.SetTemperature(9760 + n % 100);  // never 9750, which means "none"
+      if (n % 28 < 5 && n / 28 % 60 < 58) store.SetBleeding(1 + n % 3);  // about 2,400 days
+      if (n % 29 == 3) store.SetNoteMarks(1 + n % 3, day);                 // about 500
+      if (n % 73 == 5) store.SetNoteText(u"Headache in the evening, slept badly; walked to work anyway.", day);
+    }
+    platform::SetDurableWrites(false);
+    store.Save(kUser, kPassword);
+    platform::SetDurableWrites(true);
+    return r;
+  }();
+  return *root;
+}
+
+void BM_OpenDiary(benchmark::State& state) {
+  Diary();
+  for (auto _ : state) {
+    UserData store;
+    if (!store.Open(kUser, kPassword)) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(store.TemperatureTable.count);
+  }
+  UserData store;
+  store.Open(kUser, kPassword);
+  state.counters["temperature"] = store.TemperatureTable.count;
+  state.counters["bleeding"] = store.BleedingTable.count;
+  state.counters["marks"] = store.NotesTable.count;
+  state.counters["pages"] = store.NotePages.count;
+}
+BENCHMARK(BM_OpenDiary)->Unit(benchmark::kMicrosecond);
+
+void SaveDiary(benchmark::State& state, bool durable) {
+  Diary();
+  UserData store;
+  store.Open(kUser, kPassword);
+  platform::SetDurableWrites(durable);
+  for (auto _ : state) {
+    store.MarkAllModified();  // every file rewritten, as after a password change
+    if (!store.Save(kUser, kPassword)) state.SkipWithError("save failed");
+  }
+  platform::SetDurableWrites(true);
+}
+
+void BM_SaveDiary_FlushedToDisk(benchmark::State& state) { SaveDiary(state, true); }
+BENCHMARK(BM_SaveDiary_FlushedToDisk)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveDiary_NoFlush(benchmark::State& state) { SaveDiary(state, false); }
+BENCHMARK(BM_SaveDiary_NoFlush)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
