@@ -29,15 +29,55 @@ Dash DashOf(const HDC__* dc) {
   return dash;
 }
 
-// One segment with the selected pen, logical coordinates; returns the dash phase after it.
-int Segment(HDC__* dc, const Canvas& c, POINT a, POINT b, int phase) {
-  i64 ox = dc->origin.x, oy = dc->origin.y;
-  std::uint32_t pixel = PixelFor(dc, dc->pen->color);
+// Pen and brush pixels of a path drawn into a canvas at an offset from the
+// context's logical coordinates.
+struct PathInk {
+  std::uint32_t pen, brush;
+  Dash dash;
+};
+
+int Segment(const HDC__* dc, const Canvas& c, i64 ox, i64 oy, POINT a, POINT b, const PathInk& ink, int phase) {
   if (dc->pen->width > 1) {
-    WideLine(c, a.x + ox, a.y + oy, b.x + ox, b.y + oy, dc->pen->width, pixel);
+    WideLine(c, a.x + ox, a.y + oy, b.x + ox, b.y + oy, dc->pen->width, ink.pen);
     return phase;
   }
-  return ThinLine(c, a.x + ox, a.y + oy, b.x + ox, b.y + oy, pixel, DashOf(dc), phase);
+  return ThinLine(c, a.x + ox, a.y + oy, b.x + ox, b.y + oy, ink.pen, ink.dash, phase);
+}
+
+// Polygon and Polyline. Copying draws straight into the target; any other
+// mixing mode first marks the pixels in a mask of the clip, so that a pixel
+// where the outline meets the inside or a joint of a wide pen is mixed once.
+void DrawPath(const HDC__* dc, const POINT* points, int count, bool closed, bool fill) {
+  Canvas c = CanvasOf(dc, dc->rop2);
+  if (c.Empty()) return;
+  PathInk ink{PixelFor(dc, dc->pen->color), PixelFor(dc, dc->brush->color), DashOf(dc)};
+  bool direct = dc->rop2 == R2_COPYPEN;
+  i64 ox = dc->origin.x, oy = dc->origin.y;
+  platform::Surface mask;
+  Canvas into = c;
+  PathInk marks = ink;
+  if (!direct) {
+    mask = platform::Surface(c.clip.right - c.clip.left, c.clip.bottom - c.clip.top, 0);
+    into = Canvas{&mask, RECT{0, 0, mask.width, mask.height}, R2_COPYPEN};
+    ox -= c.clip.left;
+    oy -= c.clip.top;
+    marks.brush = 1, marks.pen = 2, marks.dash.gapPixel = 3;
+  }
+  if (fill && BrushVisible(dc)) FillPolygon(into, points, count, ox, oy, marks.brush);
+  if (PenVisible(dc)) {
+    int phase = 0;
+    for (int i = 0; i + 1 < count; ++i) phase = Segment(dc, into, ox, oy, points[i], points[i + 1], marks, phase);
+    if (closed) Segment(dc, into, ox, oy, points[count - 1], points[0], marks, phase);
+  }
+  if (direct) return;
+  const std::uint32_t inks[] = {0, ink.brush, ink.pen, ink.dash.gapPixel};
+  for (int y = 0; y < mask.height; ++y) {
+    const std::uint32_t* m = mask.Row(y);
+    std::uint32_t* out = c.surface->Row(y + c.clip.top) + c.clip.left;
+    for (int x = 0; x < mask.width; ++x) {
+      if (m[x]) out[x] = Mix(dc->rop2, inks[m[x]], out[x]);
+    }
+  }
 }
 
 // Outline and inside of a rounded shape, row by row, so that no pixel is
@@ -186,7 +226,10 @@ BOOL LineTo(HDC handle, int x, int y) {
   HDC__* dc = Valid(handle);
   if (!dc) return FALSE;
   POINT to{x, y};
-  if (PenVisible(dc)) dc->dashPhase = Segment(dc, CanvasOf(dc, dc->rop2), dc->position, to, dc->dashPhase);
+  if (PenVisible(dc)) {
+    PathInk ink{PixelFor(dc, dc->pen->color), 0, DashOf(dc)};
+    dc->dashPhase = Segment(dc, CanvasOf(dc, dc->rop2), dc->origin.x, dc->origin.y, dc->position, to, ink, dc->dashPhase);
+  }
   dc->position = to;
   return TRUE;
 }
@@ -198,10 +241,7 @@ BOOL Polyline(HDC handle, const POINT* points, int count) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (!PenVisible(dc)) return TRUE;
-  Canvas c = CanvasOf(dc, dc->rop2);
-  int phase = 0;
-  for (int i = 1; i < count; ++i) phase = Segment(dc, c, points[i - 1], points[i], phase);
+  DrawPath(dc, points, count, false, false);
   return TRUE;
 }
 
@@ -212,12 +252,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  Canvas c = CanvasOf(dc, dc->rop2);
-  if (BrushVisible(dc)) FillPolygon(c, points, count, dc->origin.x, dc->origin.y, PixelFor(dc, dc->brush->color));
-  if (PenVisible(dc)) {
-    int phase = 0;
-    for (int i = 0; i < count; ++i) phase = Segment(dc, c, points[i], points[(i + 1) % count], phase);
-  }
+  DrawPath(dc, points, count, true, true);
   return TRUE;
 }
 
