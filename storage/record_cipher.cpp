@@ -43,12 +43,7 @@ inline void StoreLE(BYTE* p, std::uint32_t v) {
 // at a time keeps every half in a register on x86-64 and runs well over
 // twice as fast as one block at a time (bench/cipher_bench.cpp).
 template <int N, bool ENCIPHER>
-inline void CipherBlocks(const std::uint32_t (&p)[18], const std::uint32_t (&s)[4][256], BYTE* bytes) {
-  std::uint32_t l[N], r[N];
-  for (int b = 0; b < N; ++b) {
-    l[b] = LoadLE(bytes + 8 * b);
-    r[b] = LoadLE(bytes + 8 * b + 4);
-  }
+inline void Rounds(const std::uint32_t (&p)[18], const std::uint32_t (&s)[4][256], std::uint32_t* l, std::uint32_t* r) {
   // Two rounds per step, so no swap is needed between them.
 #pragma GCC unroll 8
   for (int i = 0; i < 16; i += 2) {
@@ -65,11 +60,28 @@ inline void CipherBlocks(const std::uint32_t (&p)[18], const std::uint32_t (&s)[
       l[b] ^= LUNETTA_F(s, r[b]);
     }
   }
+  // The last swap undone: the halves leave crossed over.
   const std::uint32_t lastLeft = ENCIPHER ? p[17] : p[0];
   const std::uint32_t lastRight = ENCIPHER ? p[16] : p[1];
+#pragma GCC unroll 8
   for (int b = 0; b < N; ++b) {
-    StoreLE(bytes + 8 * b, r[b] ^ lastLeft);
-    StoreLE(bytes + 8 * b + 4, l[b] ^ lastRight);
+    const std::uint32_t left = r[b] ^ lastLeft;
+    r[b] = l[b] ^ lastRight;
+    l[b] = left;
+  }
+}
+
+template <int N, bool ENCIPHER>
+inline void CipherBlocks(const std::uint32_t (&p)[18], const std::uint32_t (&s)[4][256], BYTE* bytes) {
+  std::uint32_t l[N], r[N];
+  for (int b = 0; b < N; ++b) {
+    l[b] = LoadLE(bytes + 8 * b);
+    r[b] = LoadLE(bytes + 8 * b + 4);
+  }
+  Rounds<N, ENCIPHER>(p, s, l, r);
+  for (int b = 0; b < N; ++b) {
+    StoreLE(bytes + 8 * b, l[b]);
+    StoreLE(bytes + 8 * b + 4, r[b]);
   }
 }
 
@@ -133,21 +145,11 @@ size_t RecordCipher::PasswordKeyBytes(LPCWSTR password, BYTE key[KEY_BUFFER_SIZE
 }
 
 void RecordCipher::EncipherBlock(std::uint32_t& left, std::uint32_t& right) const {
-  BYTE block[8];
-  StoreLE(block, left);
-  StoreLE(block + 4, right);
-  CipherBlocks<1, true>(p_, s_, block);
-  left = LoadLE(block);
-  right = LoadLE(block + 4);
+  Rounds<1, true>(p_, s_, &left, &right);
 }
 
 void RecordCipher::DecipherBlock(std::uint32_t& left, std::uint32_t& right) const {
-  BYTE block[8];
-  StoreLE(block, left);
-  StoreLE(block + 4, right);
-  CipherBlocks<1, false>(p_, s_, block);
-  left = LoadLE(block);
-  right = LoadLE(block + 4);
+  Rounds<1, false>(p_, s_, &left, &right);
 }
 
 void RecordCipher::EncipherBuffer(void* buffer, size_t length) const { CipherBuffer<true>(p_, s_, buffer, length); }
