@@ -25,6 +25,7 @@ inline constexpr std::uint32_t NOTE_CRAMPS = 1;
 inline constexpr std::uint32_t NOTE_PMS = 2;
 
 class UserData;
+class PredictionWarningSink;  // prediction/prediction_warning_sink.h
 
 // A view follows the store through this interface. The ...Changing calls
 // return false to refuse a change; the base allows everything and ignores
@@ -136,6 +137,28 @@ class UserData {
   // ComputePrediction, the prediction getters, GetDayText, IsBleedingCounted
   // and ShowPredictionWarning are declared here by the prediction and window
   // code and defined in their own folders.
+
+  // Recomputes every prediction result below from the Bleeding table, as on
+  // today (the device's local date when not given), unless PredictionValid
+  // is set: then it does nothing at all. With notify 1 a status text, when
+  // there is one, goes to the warning sink. Always 1.
+  int ComputePrediction(int notify);
+  int ComputePrediction(int notify, const SYSTEMTIME& today);
+  // Not owned; null drops the warnings.
+  void SetPredictionWarningSink(PredictionWarningSink* sink) { WarningSink = sink; }
+
+  // The results for a day, 0 when the day has none.
+  float GetIntensity(const SYSTEMTIME& day);
+  float GetBleedingChance(const SYSTEMTIME& day);
+  float GetOvulationChance(const SYSTEMTIME& day);
+  float GetPregnancyChance(const SYSTEMTIME& day);
+  // 0 for a day of a discarded period, else 1.
+  int IsBleedingCounted(const SYSTEMTIME& day);
+  // The texts of the day's flags selected by mask (bit i: day text i),
+  // with their values filled in, into buffer of length units; a text that
+  // does not fit is cut. 0 and the buffer untouched when the day has no
+  // flags; 0 and an empty text when none of them is selected.
+  int GetDayText(const SYSTEMTIME& day, LPWSTR buffer, int length, std::uint32_t mask);
   // ---- end of prediction ------------------------------------------------
 
   // The members are open to the prediction, which fills the results, and to
@@ -159,6 +182,12 @@ class UserData {
   RecordTable<DayState> DayStates;
   GrowArray<std::int32_t> DayValues{10};
   RecordTable<std::int32_t> DiscardedDays;
+  // What the last computation found, for reports: valid cycles, periods
+  // discarded, cycles found invalid.
+  std::int32_t ValidCycleCount = 0;
+  std::int32_t DiscardedPeriodCount = 0;
+  std::int32_t InvalidCycleCount = 0;
+  PredictionWarningSink* WarningSink = nullptr;
 
  private:
   // The shared store rule of temperature, bleeding and marks: no record and
