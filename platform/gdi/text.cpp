@@ -141,6 +141,7 @@ std::u16string StripPrefixes(std::u16string_view text, int& underline) {
 
 std::vector<Line> Layout(FontFace& face, std::u16string_view text, UINT format, long long maxWidth) {
   std::vector<std::u16string_view> paragraphs;
+  if (text.empty()) return {};
   if (format & DT_SINGLELINE) {
     paragraphs.push_back(text);
   } else {
