@@ -16,6 +16,7 @@
 
 #include "foundation/record_table.h"
 #include "platform/core/types.h"
+#include "storage/little_endian.h"
 
 inline constexpr BYTE DATA_FILE_MAGIC[2] = {'L', 'T'};
 inline constexpr BYTE DATA_FILE_MAJOR = 1;
@@ -55,14 +56,3 @@ bool WriteDataFile(LPCWSTR path, LPCWSTR password, BYTE* file, size_t size);
 
 // Deletes the file of an emptied table; a file that is already gone is fine.
 bool DeleteDataFile(LPCWSTR path);
-
-inline std::uint32_t GetLE32(const BYTE* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-inline void PutLE32(BYTE* p, std::uint32_t v) {
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-  p[2] = static_cast<BYTE>(v >> 16);
-  p[3] = static_cast<BYTE>(v >> 24);
-}

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/wipe.h"
+#include "storage/little_endian.h"
 
 namespace {
 
@@ -22,26 +23,14 @@ BYTE ToCp1252(char16_t c) {
   return '?';
 }
 
-inline std::uint32_t LoadLE(const BYTE* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-inline void StoreLE(BYTE* p, std::uint32_t v) {
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-  p[2] = static_cast<BYTE>(v >> 16);
-  p[3] = static_cast<BYTE>(v >> 24);
-}
-
 // The variant's round function: S0 takes the low byte.
 #define LUNETTA_F(s, x) \
   ((((s)[0][(x) & 0xFF] + (s)[1][((x) >> 8) & 0xFF]) ^ (s)[2][((x) >> 16) & 0xFF]) + (s)[3][(x) >> 24])
 
 // Blocks of a buffer are independent, so several go through the rounds side
 // by side: their table loads overlap instead of waiting on one another. Eight
-// at a time keeps every half in a register on x86-64 and runs well over
-// twice as fast as one block at a time (bench/cipher_bench.cpp).
+// at a time measured fastest on x86-64, well over twice the speed of one
+// block per call (bench/cipher_bench.cpp).
 template <int N, bool ENCIPHER>
 inline void Rounds(const std::uint32_t (&p)[18], const std::uint32_t (&s)[4][256], std::uint32_t* l, std::uint32_t* r) {
   // Two rounds per step, so no swap is needed between them.
@@ -75,13 +64,13 @@ template <int N, bool ENCIPHER>
 inline void CipherBlocks(const std::uint32_t (&p)[18], const std::uint32_t (&s)[4][256], BYTE* bytes) {
   std::uint32_t l[N], r[N];
   for (int b = 0; b < N; ++b) {
-    l[b] = LoadLE(bytes + 8 * b);
-    r[b] = LoadLE(bytes + 8 * b + 4);
+    l[b] = GetLE32(bytes + 8 * b);
+    r[b] = GetLE32(bytes + 8 * b + 4);
   }
   Rounds<N, ENCIPHER>(p, s, l, r);
   for (int b = 0; b < N; ++b) {
-    StoreLE(bytes + 8 * b, l[b]);
-    StoreLE(bytes + 8 * b + 4, r[b]);
+    PutLE32(bytes + 8 * b, l[b]);
+    PutLE32(bytes + 8 * b + 4, r[b]);
   }
 }
 

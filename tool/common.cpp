@@ -87,6 +87,8 @@ size_t ReadLine(int fd, char* line, size_t size) {
 
 }  // namespace
 
+// Decoded here, not with platform::ToUtf16, so that no heap string ever holds
+// the password.
 void Password::SetFromUtf8(const char* bytes, size_t length) {
   std::memset(text_, 0, sizeof text_);
   size_t used = 0;
