@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdio>
 #include <new>
-#include <vector>
 
 #include "platform/core/files.h"
 #include "platform/core/last_error.h"

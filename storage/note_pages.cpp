@@ -29,7 +29,7 @@ bool NotePageArray::Load(LPCWSTR path, LPCWSTR password) {
   if (!ReadDataFile(path, password, NOTE_PAGE_RECORD_SIZE, false, &file)) return false;
   const auto pages = static_cast<std::int32_t>(file.size / NOTE_PAGE_RECORD_SIZE);
   if (pages == 0) return true;
-  Resize((pages + step - 1) / step * step);
+  Resize(static_cast<std::int32_t>((std::int64_t{pages} + step - 1) / step * step));
   if (capacity < pages) {
     SetLastError(IDS_FILE_CORRUPTED);
     return false;
