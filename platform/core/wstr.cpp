@@ -71,19 +71,19 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
     }
     // Rebuild the directive as a narrow one; numbers are ASCII, so the
     // C library can format them and we only widen the result.
-    std::string spec = "%";
+    std::string directive = "%";
     ++p;
     bool left = false;
     while (*p == u'-' || *p == u'0' || *p == u'+' || *p == u' ' || *p == u'#') {
       left |= *p == u'-';
-      spec += static_cast<char>(*p++);
+      directive += static_cast<char>(*p++);
     }
     int width = -1;
     if (*p == u'*') {
       width = va_arg(ap, int);
       if (width < 0) {
         left = true;
-        spec += '-';
+        directive += '-';
         width = -width;
       }
       ++p;
@@ -91,7 +91,7 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
       width = 0;
       while (*p >= u'0' && *p <= u'9') width = width * 10 + (*p++ - u'0');
     }
-    if (width >= 0) spec += std::to_string(width);
+    if (width >= 0) directive += std::to_string(width);
     int precision = -1;
     if (*p == u'.') {
       ++p;
@@ -102,7 +102,7 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
       } else {
         while (*p >= u'0' && *p <= u'9') precision = precision * 10 + (*p++ - u'0');
       }
-      if (precision >= 0) spec += "." + std::to_string(precision);
+      if (precision >= 0) directive += "." + std::to_string(precision);
     }
     int longs = 0;
     bool sizeArg = false;
@@ -125,23 +125,23 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
         continue;
       case u'd':
       case u'i':
-        spec += sizeArg ? "zd" : longs >= 2 ? "lld" : longs == 1 ? "ld" : "d";
-        n = sizeArg    ? std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(ap, size_t))
-            : longs >= 2 ? std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(ap, long long))
-            : longs == 1 ? std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(ap, long))
-                         : std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(ap, int));
+        directive += sizeArg ? "zd" : longs >= 2 ? "lld" : longs == 1 ? "ld" : "d";
+        n = sizeArg    ? std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(ap, size_t))
+            : longs >= 2 ? std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(ap, long long))
+            : longs == 1 ? std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(ap, long))
+                         : std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(ap, int));
         break;
       case u'u':
       case u'x':
       case u'X':
       case u'o': {
         const char c = static_cast<char>(conv);
-        spec += sizeArg ? std::string("z") + c : longs >= 2 ? std::string("ll") + c : longs == 1 ? std::string("l") + c
+        directive += sizeArg ? std::string("z") + c : longs >= 2 ? std::string("ll") + c : longs == 1 ? std::string("l") + c
                                                                                                  : std::string(1, c);
-        n = sizeArg    ? std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(ap, size_t))
-            : longs >= 2 ? std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(ap, unsigned long long))
-            : longs == 1 ? std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(ap, unsigned long))
-                         : std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(ap, unsigned));
+        n = sizeArg    ? std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(ap, size_t))
+            : longs >= 2 ? std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(ap, unsigned long long))
+            : longs == 1 ? std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(ap, unsigned long))
+                         : std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(ap, unsigned));
         break;
       }
       case u'f':
@@ -150,8 +150,8 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
       case u'E':
       case u'g':
       case u'G':
-        spec += static_cast<char>(conv);
-        n = std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(ap, double));
+        directive += static_cast<char>(conv);
+        n = std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(ap, double));
         break;
       case u'c':
       case u's': {
