@@ -42,6 +42,13 @@ bool UserData::Open(LPCWSTR user, LPCWSTR password) {
   }
   if (!LoadDataFile(TemperatureTable, temperature, password) || !LoadDataFile(BleedingTable, bleeding, password) ||
       !LoadDataFile(NotesTable, notes, password) || !NotePages.Load(pages, password)) {
+    // The tables after the failing file would still hold the previous user's
+    // records, and a later Save under this name would write them into her
+    // folder: leave every table empty and unmodified instead.
+    const std::int32_t wasOpen = IsOpen;
+    Close();
+    IsOpen = wasOpen;
+    PredictionValid = 0;
     return false;
   }
   IsOpen = 1;

@@ -75,9 +75,8 @@ class UserData {
   UserData& operator=(const UserData&) = delete;
 
   // Loads Temperature.dat, Bleeding.dat, Notes.dat and NotePages.dat of user,
-  // in this order, stopping at the first that fails (that table is then
-  // empty, the ones before it hold the new data, the ones after are
-  // untouched, IsOpen keeps its value). The last-error code tells why; a
+  // in this order, stopping at the first that fails; then all four tables
+  // are empty and unmodified and IsOpen keeps its value. The last-error code tells why; a
   // missing file is an empty table and leaves 57344 set. A user name that
   // cannot be a folder name fails with IDS_INVALID_USER_NAME. The password is
   // used for the call only; null or empty means files in the clear.

@@ -171,7 +171,10 @@ TEST_F(UserDataTest, OpenStopsAtTheFirstFailingFile) {
   EXPECT_FALSE(store_.Open(u"Ann", nullptr));
   EXPECT_EQ(GetLastError(), IDS_NEWER_VERSION);
   EXPECT_EQ(store_.IsOpen, 0);
-  EXPECT_EQ(store_.NotesTable.count, 1);  // after the failing file: untouched
+  // Nothing of the earlier diary is left to be saved under the new name.
+  EXPECT_EQ(store_.NotesTable.count, 0);
+  ASSERT_TRUE(store_.Save(u"Bob", nullptr));
+  EXPECT_FALSE(std::filesystem::exists(UserFile(u"Bob", "Notes.dat")));
 }
 
 TEST_F(UserDataTest, SaveCreatesTheFolderAndMarkAllModifiedRewritesEverything) {
