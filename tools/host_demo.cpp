@@ -38,6 +38,9 @@ void Paint(HWND window) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));
   DrawTextW(dc, typed.c_str(), -1, &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  RECT hint{10, 270, 230, 310};
+  SetTextColor(dc, RGB(96, 96, 96));
+  DrawTextW(dc, u"Tap to leave a mark, type to write, Escape to end.", -1, &hint, DT_CENTER | DT_WORDBREAK);
   EndPaint(window, &ps);
 }
 
