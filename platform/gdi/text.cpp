@@ -57,10 +57,10 @@ struct Placement {
 };
 
 // One line of text, its cell's top left at logical (x, y) before turning.
-// clip (logical) further limits the pixels; underline0..1 is a stretch of
-// code units to underline (the prefix character of DrawTextW).
+// clip (logical) further limits the pixels; underlined are code units to
+// underline (the prefixed characters of DrawTextW).
 bool DrawLine(HDC__* dc, i64 x, i64 y, std::u16string_view text, const int* advances, const RECT* clip,
-              bool opaque, int underline0 = -1, int underline1 = -1) {
+              bool opaque, const std::vector<int>& underlined = {}) {
   FontFace& face = FaceOf(dc->font);
   const LOGFONTW& logfont = dc->font->logfont;
   Canvas c{dc->Target(), dc->clip, R2_COPYPEN};
@@ -104,35 +104,33 @@ bool DrawLine(HDC__* dc, i64 x, i64 y, std::u16string_view text, const int* adva
       }
     }
   }
-  i64 thick = face.lineThickness;
-  if (logfont.lfUnderline) place.Fill(c, 0, face.ascent + face.underlineOffset, extent, face.ascent + face.underlineOffset + thick, ink);
-  if (logfont.lfStrikeOut) place.Fill(c, 0, face.ascent - face.strikeOffset, extent, face.ascent - face.strikeOffset + thick, ink);
-  if (underline0 >= 0 && underline0 < underline1) {
-    auto penAt = [&](int unit) {
-      size_t i = size_t(std::lower_bound(units.begin(), units.end(), unit) - units.begin());
-      return pens[std::min(i, points.size())];
-    };
-    i64 top = face.ascent + face.underlineOffset;
-    place.Fill(c, penAt(underline0), top, penAt(underline1), top + thick, ink);
-  }
+  // Underline, strike-out and prefix marks: rows of the line's cell below or above the baseline.
+  auto bar = [&](i64 u0, i64 u1, i64 top) { place.Fill(c, u0, top, u1, top + face.lineThickness, ink); };
+  i64 underline = face.ascent + face.underlineOffset;
+  if (logfont.lfUnderline) bar(0, extent, underline);
+  if (logfont.lfStrikeOut) bar(0, extent, face.ascent - face.strikeOffset);
+  auto penAt = [&](int unit) {
+    size_t i = size_t(std::lower_bound(units.begin(), units.end(), unit) - units.begin());
+    return pens[std::min(i, points.size())];
+  };
+  for (int unit : underlined) bar(penAt(unit), penAt(unit + 1), underline);
   return true;
 }
 
-// A line of DrawTextW: its text, its width and the code unit to underline.
+// A line of DrawTextW: its text, its width and the code units to underline.
 struct Line {
   std::u16string text;
   long long width = 0;
-  int underline = -1;
+  std::vector<int> underlined;
 };
 
 // "&x" underlines x, "&&" is "&", a lone "&" at the end disappears.
-std::u16string StripPrefixes(std::u16string_view text, int& underline) {
+std::u16string StripPrefixes(std::u16string_view text, std::vector<int>& underlined) {
   std::u16string out;
-  underline = -1;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'&') {
       if (++i >= text.size()) break;
-      if (text[i] != u'&') underline = static_cast<int>(out.size());
+      if (text[i] != u'&') underlined.push_back(static_cast<int>(out.size()));
     }
     out.push_back(text[i]);
   }
@@ -162,7 +160,7 @@ std::vector<Line> Layout(FontFace& face, std::u16string_view text, UINT format, 
     if (format & DT_NOPREFIX) {
       whole.text = std::u16string(paragraph);
     } else {
-      whole.text = StripPrefixes(paragraph, whole.underline);
+      whole.text = StripPrefixes(paragraph, whole.underlined);
     }
     if (format & DT_SINGLELINE) {
       std::erase_if(whole.text, [](char16_t c) { return c == u'\n' || c == u'\r'; });
@@ -187,7 +185,9 @@ std::vector<Line> Layout(FontFace& face, std::u16string_view text, UINT format, 
       Line line;
       line.text = s.substr(start, end - start);
       line.width = Width(face, line.text);
-      if (whole.underline >= int(start) && whole.underline < int(end)) line.underline = whole.underline - int(start);
+      for (int unit : whole.underlined) {
+        if (unit >= int(start) && unit < int(end)) line.underlined.push_back(unit - int(start));
+      }
       lines.push_back(std::move(line));
       start = end;
       while (start < s.size() && s[start] == u' ') ++start;
@@ -252,8 +252,7 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, RECT* rect, UINT format) {
     } else if (format & DT_RIGHT) {
       x = rect->right - line.width;
     }
-    int u0 = line.underline, u1 = line.underline >= 0 ? line.underline + 1 : -1;
-    DrawLine(dc, x, y, line.text, nullptr, clip, opaque, u0, u1);
+    DrawLine(dc, x, y, line.text, nullptr, clip, opaque, line.underlined);
     y += lineHeight;
   }
   long long result = single && (format & (DT_VCENTER | DT_BOTTOM)) ? top - rect->top + lineHeight : height;

@@ -228,7 +228,7 @@ TEST_F(TextTest, DrawTextAlignsEachLineAndClipsToTheRectangle) {
   EXPECT_LT(Ink().left, 20);
 }
 
-TEST_F(TextTest, AmpersandUnderlinesTheNextCharacterUnlessNoPrefix) {
+TEST_F(TextTest, AmpersandsUnderlineTheCharactersAfterThemUnlessNoPrefix) {
   SetBkMode(dc_, TRANSPARENT);
   RECT r{2, 2, 80, 40};
   DrawTextW(dc_, u"&Ok", -1, &r, DT_NOPREFIX);
@@ -237,22 +237,23 @@ TEST_F(TextTest, AmpersandUnderlinesTheNextCharacterUnlessNoPrefix) {
 
   RECT all{0, 0, 80, 40};
   FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  DrawTextW(dc_, u"&Ok", -1, &r, 0);
+  DrawTextW(dc_, u"&O&k", -1, &r, 0);
   Surface plain = Reference(u"Ok", 2, 2);
-  int o = Extent(u"O");
+  int o = Extent(u"O"), ok = Extent(u"Ok");
   TEXTMETRICW tm = Metrics();
-  int underlined = 0;
+  int underO = 0, underK = 0;
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 80; ++x) {
       if (surface_.At(x, y) == plain.At(x, y)) continue;
-      // The only difference: a line under the "O", below the baseline.
+      // The only difference: lines under both characters, below the baseline.
       EXPECT_GE(x, 2);
-      EXPECT_LT(x, 2 + o);
+      EXPECT_LT(x, 2 + ok);
       EXPECT_GT(y, 2 + tm.tmAscent - 1);
-      ++underlined;
+      ++(x < 2 + o ? underO : underK);
     }
   }
-  EXPECT_GE(underlined, o - 1);
+  EXPECT_GE(underO, o - 1);
+  EXPECT_GE(underK, ok - o - 1);
 
   RECT measure{0, 0, 100, 0};
   DrawTextW(dc_, u"a&&b", -1, &measure, DT_CALCRECT);
