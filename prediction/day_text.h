@@ -1,0 +1,20 @@
+// Day texts: a day's explanatory text is the day texts of its flags, in bit
+// order, with the day's values filled in (UserData::GetDayText). The texts
+// are written with printf placeholders ("Period len %d. "); the message
+// formatter wants numbered inserts, which ConvertFormatToInserts makes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/types.h"
+
+// Each day text is loaded into this many units (the last for the
+// terminator), the composed text into DAY_TEXT_COMPOSED_SIZE.
+inline constexpr int DAY_TEXT_FRAGMENT_SIZE = 32;
+inline constexpr int DAY_TEXT_COMPOSED_SIZE = 1024;
+
+// Rewrites text (size units) in place: the k-th placeholder "%<spec>"
+// becomes "%k!<spec>!", flags, width and precision kept; "%%" stays. At most
+// DAY_TEXT_COMPOSED_SIZE - 1 units and size - 1 units are kept. Returns 0 and
+// leaves text unchanged when the text ends inside a placeholder, else 1.
+int ConvertFormatToInserts(LPWSTR text, int size);
