@@ -5,6 +5,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::gdi {
 namespace {
 
@@ -66,6 +70,26 @@ void FillSpan(const Canvas& c, i64 y, i64 x0, i64 x1, std::uint32_t pixel) {
 void FillRect(const Canvas& c, i64 left, i64 top, i64 right, i64 bottom, std::uint32_t pixel) {
   top = std::max<i64>(top, c.clip.top);
   bottom = std::min<i64>(bottom, c.clip.bottom);
+#if defined(__SSE2__)
+  // A fill far larger than the caches is bound by memory: stores that bypass
+  // the caches do it at the speed of memset, and there is nothing worth
+  // keeping cached in a screen being painted over.
+  left = std::max<i64>(left, c.clip.left);
+  right = std::min<i64>(right, c.clip.right);
+  constexpr i64 kStreamPixels = 1 << 19;  // 2 MiB
+  if (c.rop2 == 13 && left < right && top < bottom && (right - left) * (bottom - top) >= kStreamPixels) {
+    __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    for (i64 y = top; y < bottom; ++y) {
+      std::uint32_t* p = c.surface->Row(int(y)) + left;
+      std::uint32_t* end = p + (right - left);
+      for (; p < end && (reinterpret_cast<std::uintptr_t>(p) & 15); ++p) *p = pixel;
+      for (; p + 4 <= end; p += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(p), four);
+      for (; p < end; ++p) *p = pixel;
+    }
+    _mm_sfence();
+    return;
+  }
+#endif
   for (i64 y = top; y < bottom; ++y) FillSpan(c, y, left, right, pixel);
 }
 

@@ -60,6 +60,21 @@ TEST_F(ShapeTest, FillRectIsExclusiveAndIgnoresTheMixMode) {
   EXPECT_FALSE(FillRect(dc_, &r, nullptr));
 }
 
+// Fills of more than a few megabytes take another path past the caches.
+TEST(LargeFillTest, ALargeFillCoversExactlyItsRectangle) {
+  Surface surface(1031, 700, 0x123456);
+  HDC dc = CreateSurfaceDC(&surface, POINT{3, 1}, RECT{1, 2, 1030, 699});
+  RECT r{-10, 0, 1021, 695};  // target columns 1..1023, rows 2..695
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  DestroySurfaceDC(dc);
+  for (int y = 0; y < 700; ++y) {
+    for (int x = 0; x < 1031; ++x) {
+      bool inside = x >= 1 && x < 1024 && y >= 2 && y < 696;
+      ASSERT_EQ(surface.At(x, y), inside ? 0x808080u : 0x123456u) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(ShapeTest, LineToLeavesOutItsLastPixelAndMovesThePosition) {
   struct Case {
     POINT from, to;
