@@ -23,6 +23,8 @@ constexpr Command kCommands[] = {
      "read lines as 'show' prints them from standard input, set them and save", tool::ImportCommand},
     {"check", "--user NAME [--password-file FILE]", "read each of the user's four data files and report its state",
      tool::CheckCommand},
+    {"predict", "--user NAME [--password-file FILE] [--today YYYY-MM-DD] [--json]",
+     "the prediction as on that day (default: today): status, counts, then one line per day", tool::PredictCommand},
 };
 
 void PrintHelp(FILE* out) {

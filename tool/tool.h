@@ -70,5 +70,6 @@ std::string KeyText(DWORD key);
 int ShowCommand(const std::vector<std::string>& args);
 int ImportCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
+int PredictCommand(const std::vector<std::string>& args);  // predict_command.cpp
 
 }  // namespace tool
