@@ -2,9 +2,15 @@
 //
 // RecordTable<T>: records {DateKey key; T value} (or T itself when T carries
 // its own key, as DayState does), kept sorted lazily: Set appends, and the
-// next Find sorts once, so a burst of appends costs one sort. Storage grows
-// in steps of 10 records and shrinks only once 15 are free, so alternating
-// adds and removes do not reallocate each time.
+// next Find sorts once, so a burst of appends costs one sort. The capacity
+// grows in steps of 10 records and shrinks only once 15 are free, so
+// alternating adds and removes do not reallocate each time.
+//
+// Long tables (a diary of decades, the prediction's day tables) must not cost
+// the square of their length, so behind those rules the table remembers how
+// far its records are already in order and keeps more room than its capacity
+// says. What a caller can see stays as the rules above make it: the same
+// records, capacities and sortPending, and after any lookup the same order.
 //
 // GrowArray<E>: a plain array growing and shrinking in fixed steps, new room
 // zero-filled.
@@ -14,6 +20,8 @@
 // Find returned. Records must be trivially copyable; storage is raw memory.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <concepts>
 #include <cstdint>
 #include <cstdlib>
@@ -66,33 +74,37 @@ class RecordTable {
   // Index of the record with this key, or -1. Sorts first when needed.
   std::int32_t Find(DateKey key) {
     if (sortPending) Sort();
-    const auto k = static_cast<std::int32_t>(key);
-    std::int32_t lo = 0, hi = count - 1;
-    while (hi >= lo) {
-      const std::int32_t mid = lo + (hi - lo) / 2;
-      const auto midKey = static_cast<std::int32_t>(data[mid].key);
-      if (midKey == k) return mid;
-      if (k < midKey) {
-        hi = mid - 1;
-      } else {
-        lo = mid + 1;
-      }
-    }
-    return -1;
+    return Search(0, count, static_cast<std::int32_t>(key));
   }
 
   // Replaces the value of the record with this key, or appends a record.
   // Leaves modified alone: only the owner knows whether the file is now out
   // of date. Stores nothing when memory runs out.
   void Set(DateKey key, const T& value) {
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (data[i].key == key) {
+    SyncOrder();
+    const auto k = static_cast<std::int32_t>(key);
+    const bool tailEmpty = sortedCount_ == count;
+    const bool afterLast = count == 0 || k > KeyAt(count - 1);
+    // A key above every key of an ordered table cannot be in it.
+    if (!(tailEmpty && afterLast)) {
+      std::int32_t i = Search(0, sortedCount_, k);
+      if (i < 0) i = tailAscending_ ? Search(sortedCount_, count, k) : Scan(sortedCount_, count, k);
+      if (i >= 0) {
         Assign(data[i], key, value);
         return;
       }
     }
     if (count + 1 > capacity && !Reserve(capacity + 10)) return;
     Assign(data[count], key, value);
+    if (tailEmpty) {
+      if (afterLast) {
+        ++sortedCount_;
+      } else {
+        tailAscending_ = true;
+      }
+    } else if (!afterLast) {
+      tailAscending_ = false;
+    }
     ++count;
     sortPending = 1;
   }
@@ -119,34 +131,59 @@ class RecordTable {
     std::free(data);
     data = nullptr;
     count = capacity = sortPending = modified = 0;
+    allocated_ = sortedCount_ = 0;
+    tailAscending_ = true;
   }
 
+  // Keys are unique, so any correct sort gives the one order a full sort
+  // would. Only what was appended out of order is sorted, then merged in.
   void Sort() {
-    if (count > 1) {
-      std::qsort(data, static_cast<size_t>(count), sizeof(Record), [](const void* a, const void* b) {
-        const auto ka = static_cast<std::int32_t>(static_cast<const Record*>(a)->key);
-        const auto kb = static_cast<std::int32_t>(static_cast<const Record*>(b)->key);
-        return ka < kb ? -1 : ka > kb ? 1 : 0;
-      });
+    SyncOrder();
+    if (sortedCount_ < count) {
+      auto less = [](const Record& a, const Record& b) {
+        return static_cast<std::int32_t>(a.key) < static_cast<std::int32_t>(b.key);
+      };
+      if (!tailAscending_) std::sort(data + sortedCount_, data + count, less);
+      if (sortedCount_ > 0 && KeyAt(sortedCount_ - 1) > KeyAt(sortedCount_)) {
+        std::inplace_merge(data, data + sortedCount_, data + count, less);
+      }
     }
+    sortedCount_ = count;
+    tailAscending_ = true;
     sortPending = 0;
   }
 
-  // Replaces the storage by room for n records (not cleared), keeping the
-  // first min(n, capacity). Callers never reserve fewer than count. False,
-  // with the table unchanged, when memory runs out.
+  // Makes the capacity n records (room beyond count not cleared), keeping
+  // the first min(n, capacity). Callers never reserve fewer than count.
+  // False, with the table unchanged, when memory runs out.
   bool Reserve(std::int32_t n) {
     if (n < 0) return false;
-    Record* room = nullptr;
-    if (n > 0) {
-      room = static_cast<Record*>(std::malloc(sizeof(Record) * static_cast<size_t>(n)));
-      if (!room) return false;
-      if (data) std::memcpy(room, data, sizeof(Record) * static_cast<size_t>(n < capacity ? n : capacity));
+    if (n == 0) {
+      std::free(data);
+      data = nullptr;
+      allocated_ = 0;
+    } else if (n > allocated_) {
+      // The room doubles, so appending copies a long table a logarithmic
+      // number of times rather than once every ten records.
+      std::int32_t room = allocated_ <= INT32_MAX / 2 && allocated_ * 2 > n ? allocated_ * 2 : n;
+      auto* grown = static_cast<Record*>(std::realloc(data, sizeof(Record) * static_cast<size_t>(room)));
+      if (!grown && room > n) {
+        room = n;
+        grown = static_cast<Record*>(std::realloc(data, sizeof(Record) * static_cast<size_t>(room)));
+      }
+      if (!grown) return false;
+      data = grown;
+      allocated_ = room;
+    } else if (n <= allocated_ / 4) {
+      // Most of the room is no longer needed: give it back, keeping some.
+      if (auto* shrunk = static_cast<Record*>(std::realloc(data, sizeof(Record) * static_cast<size_t>(n) * 2))) {
+        data = shrunk;
+        allocated_ = n * 2;
+      }
     }
-    std::free(data);
-    data = room;
     capacity = n;
     if (count > n) count = n;
+    if (sortedCount_ > count) sortedCount_ = count;
     return true;
   }
 
@@ -157,6 +194,40 @@ class RecordTable {
   std::int32_t modified = 0;     // 1: contents differ from the table's file
 
  private:
+  std::int32_t KeyAt(std::int32_t i) const { return static_cast<std::int32_t>(data[i].key); }
+
+  // Records are added only by Set, or written whole with sortPending 0 (a
+  // file load); so without a pending sort the whole table is in order.
+  void SyncOrder() {
+    if (!sortPending) {
+      sortedCount_ = count;
+      tailAscending_ = true;
+    } else if (sortedCount_ > count) {
+      sortedCount_ = count;
+    }
+  }
+
+  // Index of k among the ascending records [lo, hi), or -1.
+  std::int32_t Search(std::int32_t lo, std::int32_t hi, std::int32_t k) const {
+    --hi;
+    while (hi >= lo) {
+      const std::int32_t mid = lo + (hi - lo) / 2;
+      if (KeyAt(mid) == k) return mid;
+      if (k < KeyAt(mid)) {
+        hi = mid - 1;
+      } else {
+        lo = mid + 1;
+      }
+    }
+    return -1;
+  }
+  std::int32_t Scan(std::int32_t lo, std::int32_t hi, std::int32_t k) const {
+    for (std::int32_t i = lo; i < hi; ++i) {
+      if (KeyAt(i) == k) return i;
+    }
+    return -1;
+  }
+
   static void Assign(Record& r, DateKey key, const T& value) {
     if constexpr (KeyedRecord<T>) {
       r = value;
@@ -172,7 +243,14 @@ class RecordTable {
     std::swap(capacity, other.capacity);
     std::swap(sortPending, other.sortPending);
     std::swap(modified, other.modified);
+    std::swap(allocated_, other.allocated_);
+    std::swap(sortedCount_, other.sortedCount_);
+    std::swap(tailAscending_, other.tailAscending_);
   }
+
+  std::int32_t allocated_ = 0;    // records the storage has room for, >= capacity
+  std::int32_t sortedCount_ = 0;  // while sortPending: data[0 .. sortedCount_) are in key order
+  bool tailAscending_ = true;     // while sortPending: so are data[sortedCount_ .. count)
 };
 
 template <typename E>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <utility>
 #include <vector>
 
 #include "foundation/sink_list.h"
@@ -81,6 +84,76 @@ TEST(RecordTableTest, SelfKeyedRecords) {
   EXPECT_EQ(t.data[0].key, 9u);
   EXPECT_EQ(t.data[0].flags, 4u);
   static_assert(sizeof(RecordTable<State>::Record) == 12);
+}
+
+// The table keeps extra bookkeeping to avoid sorting and scanning what is
+// already in order; none of it may show. A plain model of the rules (scan on
+// Set, full sort on a lookup, capacity in steps of 10) must agree with the
+// table on every record, in storage order, after every operation.
+TEST(RecordTableTest, BehavesLikeThePlainRulesUnderMixedUse) {
+  struct Model {
+    std::vector<std::pair<std::int32_t, int>> records;
+    std::int32_t capacity = 0, sortPending = 0;
+    std::int32_t Find(std::int32_t k) {
+      if (sortPending) std::sort(records.begin(), records.end());
+      sortPending = 0;
+      const auto at = std::lower_bound(records.begin(), records.end(), std::make_pair(k, INT_MIN));
+      return at != records.end() && at->first == k ? static_cast<std::int32_t>(at - records.begin()) : -1;
+    }
+    void Set(std::int32_t k, int v) {
+      for (auto& r : records) {
+        if (r.first == k) {
+          r.second = v;
+          return;
+        }
+      }
+      if (static_cast<std::int32_t>(records.size()) + 1 > capacity) capacity += 10;
+      records.emplace_back(k, v);
+      sortPending = 1;
+    }
+    void RemoveKey(std::int32_t k) {
+      const std::int32_t i = Find(k);
+      if (i < 0) return;
+      records.erase(records.begin() + i);
+      if (capacity - static_cast<std::int32_t>(records.size()) >= 15) capacity -= 10;
+    }
+  };
+  RecordTable<int> table;
+  Model model;
+  std::uint32_t seed = 12345;
+  auto next = [&](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::int32_t>((seed >> 8) % range);
+  };
+  std::int32_t ascending = 0;
+  for (int step = 0; step < 6000; ++step) {
+    const std::int32_t op = next(100);
+    // Keys near the sign bit too: they compare as signed numbers.
+    const std::int32_t k = next(4) == 0 ? static_cast<std::int32_t>(0x80000000u + next(50)) : next(1000);
+    if (op < 40) {
+      ascending += 1 + next(3);  // appends in order, as a day-by-day walk makes them
+      table.Set(static_cast<DateKey>(ascending % 1000), step);
+      model.Set(ascending % 1000, step);
+    } else if (op < 70) {
+      table.Set(static_cast<DateKey>(k), step);
+      model.Set(k, step);
+    } else if (op < 85) {
+      ASSERT_EQ(table.Find(static_cast<DateKey>(k)), model.Find(k)) << step;
+    } else if (op < 97) {
+      table.RemoveKey(static_cast<DateKey>(k));
+      model.RemoveKey(k);
+    } else {
+      table.Sort();
+      model.Find(0);
+    }
+    ASSERT_EQ(table.count, static_cast<std::int32_t>(model.records.size())) << step;
+    ASSERT_EQ(table.capacity, model.capacity) << step;
+    ASSERT_EQ(table.sortPending, model.sortPending) << step;
+    for (std::int32_t i = 0; i < table.count; ++i) {
+      ASSERT_EQ(static_cast<std::int32_t>(table.data[i].key), model.records[i].first) << step << " at " << i;
+      ASSERT_EQ(table.data[i].value, model.records[i].second) << step << " at " << i;
+    }
+  }
 }
 
 TEST(GrowArrayTest, GrowsZeroFilledAndShrinksByStep) {
