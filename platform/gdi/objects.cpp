@@ -384,49 +384,39 @@ void DestroySurfaceDC(HDC handle) {
 
 }  // namespace platform
 
-COLORREF SetTextColor(HDC handle, COLORREF color) {
+namespace {
+
+// A context's setting: swapped in and the old value handed back, or read.
+template <class T>
+T Swap(HDC handle, T HDC__::*setting, T value, T failure) {
   HDC__* dc = Dc(handle);
-  if (!dc) return CLR_INVALID;
-  return std::exchange(dc->textColor, color & 0xFFFFFF);
+  return dc ? std::exchange(dc->*setting, value) : failure;
 }
 
-COLORREF GetTextColor(HDC handle) {
+template <class T>
+T Read(HDC handle, T HDC__::*setting, T failure) {
   HDC__* dc = Dc(handle);
-  return dc ? dc->textColor : CLR_INVALID;
+  return dc ? dc->*setting : failure;
 }
 
-COLORREF SetBkColor(HDC handle, COLORREF color) {
-  HDC__* dc = Dc(handle);
-  if (!dc) return CLR_INVALID;
-  return std::exchange(dc->bkColor, color & 0xFFFFFF);
-}
+}  // namespace
 
-COLORREF GetBkColor(HDC handle) {
-  HDC__* dc = Dc(handle);
-  return dc ? dc->bkColor : CLR_INVALID;
-}
+COLORREF SetTextColor(HDC dc, COLORREF color) { return Swap(dc, &HDC__::textColor, color & 0xFFFFFF, CLR_INVALID); }
+COLORREF GetTextColor(HDC dc) { return Read(dc, &HDC__::textColor, CLR_INVALID); }
+COLORREF SetBkColor(HDC dc, COLORREF color) { return Swap(dc, &HDC__::bkColor, color & 0xFFFFFF, CLR_INVALID); }
+COLORREF GetBkColor(HDC dc) { return Read(dc, &HDC__::bkColor, CLR_INVALID); }
 
-int SetBkMode(HDC handle, int mode) {
-  HDC__* dc = Dc(handle);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  return std::exchange(dc->bkMode, mode);
+int SetBkMode(HDC dc, int mode) {
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return Swap(dc, &HDC__::bkMode, mode, 0);
 }
+int GetBkMode(HDC dc) { return Read(dc, &HDC__::bkMode, 0); }
 
-int GetBkMode(HDC handle) {
-  HDC__* dc = Dc(handle);
-  return dc ? dc->bkMode : 0;
+int SetROP2(HDC dc, int mode) {
+  if (mode < R2_BLACK || mode > R2_WHITE) return 0;
+  return Swap(dc, &HDC__::rop2, mode, 0);
 }
-
-int SetROP2(HDC handle, int mode) {
-  HDC__* dc = Dc(handle);
-  if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
-  return std::exchange(dc->rop2, mode);
-}
-
-int GetROP2(HDC handle) {
-  HDC__* dc = Dc(handle);
-  return dc ? dc->rop2 : 0;
-}
+int GetROP2(HDC dc) { return Read(dc, &HDC__::rop2, 0); }
 
 // --- Clip regions ------------------------------------------------------------
 

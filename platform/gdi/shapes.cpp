@@ -129,10 +129,14 @@ void DashedOutline(HDC__* dc, const Canvas& c, const ShapeRows& rows, std::uint3
   i64 index = 0;
   auto run = [&](i64 y, i64 x0, i64 x1, bool leftToRight) {
     if (x0 > x1) return;
-    bool visible = y >= c.clip.top && y < c.clip.bottom;
-    for (i64 i = 0; visible && i <= x1 - x0; ++i) {
+    // Only the steps that land inside the clip are visited; the count goes on past the others.
+    i64 first = leftToRight ? c.clip.left - x0 : x1 - (c.clip.right - 1);
+    i64 last = leftToRight ? c.clip.right - 1 - x0 : x1 - c.clip.left;
+    first = std::max<i64>(first, 0);
+    last = std::min<i64>(last, x1 - x0);
+    if (y < c.clip.top || y >= c.clip.bottom) last = -1;
+    for (i64 i = first; i <= last; ++i) {
       i64 x = leftToRight ? x0 + i : x1 - i;
-      if (x < c.clip.left || x >= c.clip.right) continue;
       if ((index + i) % kPeriod < kDashOn) {
         FillSpan(c, y, x, x + 1, pixel);
       } else if (dash.gapOpaque) {

@@ -292,6 +292,8 @@ TEST(ClipTest, NothingOutsideTheClipChangesForAnyCoordinates) {
         Rectangle(dc, a, b, b, a);
         Ellipse(dc, a, a, b, b);
         RoundRect(dc, a, b, b, a, a, b);
+        Rectangle(dc, a, 3, b, 6);  // wide and low: the dashes are counted along it
+        Ellipse(dc, 2, a, 7, b);
       }
       RECT r{a, b, b, a};
       FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
