@@ -301,11 +301,10 @@ void Fonts(HDC dc) {
       {Font(16), u"16 cell: Temp \u00b0F"},
       {Font(-20), u"-20: Lunetta"},
       {Font(18, FW_BOLD), u"bold 18: Diary"},
-      {Font(15, FW_HEAVY), u"heavy 15 italic"},
+      {Font(15, FW_HEAVY, 1), u"heavy 15 italic"},
       {Font(-13, FW_NORMAL, 1), u"italic: Graph view"},
       {Font(-13, FW_NORMAL, 0, 0, 1, 1), u"underline, strike"},
   };
-  samples[5].font = Font(15, FW_HEAVY, 1);
   int y = 18;
   for (const Sample& s : samples) {
     HGDIOBJ old = s.font ? SelectObject(dc, s.font) : nullptr;

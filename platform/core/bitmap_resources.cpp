@@ -6,8 +6,8 @@ namespace platform {
 namespace {
 
 std::map<UINT, BitmapResource>& Table() {
-  static std::map<UINT, BitmapResource> table;
-  return table;
+  static auto* table = new std::map<UINT, BitmapResource>;  // usable until the process ends
+  return *table;
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ FontFace& FaceFor(const LOGFONTW& font) {
   }
   bool bold = font.lfWeight >= FW_SEMIBOLD;
   bool italic = font.lfItalic != 0;
-  static std::map<std::tuple<int, int, bool, bool>, std::unique_ptr<FontFace>> faces;
+  // Never destroyed, like the handle table: fonts may be used until the very end.
+  static auto& faces = *new std::map<std::tuple<int, int, bool, bool>, std::unique_ptr<FontFace>>;
   auto& slot = faces[{em, cell, bold, italic}];
   if (!slot) slot = std::make_unique<FontFace>(em, cell, bold, italic);
   return *slot;

@@ -12,9 +12,11 @@
 namespace platform::gdi {
 namespace {
 
+// Never destroyed: objects with static storage (the main frame and its
+// pictures) delete their handles at exit, after function statics are gone.
 std::unordered_map<const void*, Object*>& Table() {
-  static std::unordered_map<const void*, Object*> table;
-  return table;
+  static auto* table = new std::unordered_map<const void*, Object*>;
+  return *table;
 }
 
 void Free(Object* object) {

@@ -387,5 +387,24 @@ TEST(ObjectTest, AnObjectDeletedWhileSelectedLivesUntilDeselected) {
   EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_PEN)), nullptr);
 }
 
+// The main frame lives in static storage and its pictures delete their
+// bitmaps when the process ends, after anything made later is gone.
+TEST(ObjectDeathTest, AnObjectMadeBeforeTheFirstHandleCanDeleteItsHandleAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        struct Holder {
+          HBRUSH brush = nullptr;
+          ~Holder() {
+            if (!DeleteObject(brush)) std::_Exit(2);
+          }
+        };
+        static Holder holder;
+        holder.brush = CreateSolidBrush(RGB(1, 2, 3));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace platform::gdi::testing
