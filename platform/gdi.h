@@ -1,14 +1,14 @@
 // Drawing: device contexts, pens, brushes, fonts, bitmaps, clip regions.
 //
 // The calls have the shape and the constant values the program was written
-// against. Drawing is aliased and exact to the pixel (see platform/README.md):
+// against. Drawing is aliased and exact to the pixel (platform/gdi/README.md):
 // shapes cover columns left..right-1 and rows top..bottom-1, lines leave out
 // their last pixel, and nothing outside a device context's clip is touched,
 // whatever the coordinates. Text is DejaVu Sans from FreeType, rendered in
 // black and white so that text pixels are as exact as the shapes'.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 
 #include "platform/core/types.h"
 #include "platform/surface.h"
