@@ -82,6 +82,30 @@ std::int32_t DayDiff(const SYSTEMTIME& a, const SYSTEMTIME& b) {
   return static_cast<std::int32_t>((TimeCount(da) - TimeCount(db)) / TICKS_PER_DAY);
 }
 
+// The keys of files and tables have a month of 1 .. 12 and a year the
+// platform knows; those are counted directly, everything else goes through
+// the general rules.
+std::int32_t DayNumber(DateKey key) {
+  const int year = static_cast<int>(key >> 16), month = static_cast<int>((key >> 8) & 0xFF);
+  const int day = static_cast<int>(key & 0xFF);
+  if (year >= 1601 && year <= 30827 && month >= 1 && month <= 12) {
+    const std::int64_t n = platform::DaysFrom1601(year, month, 1) + day - 1;
+    const std::int64_t last = MaxCount() / TICKS_PER_DAY;
+    return static_cast<std::int32_t>(n < 0 ? 0 : n > last ? last : n);
+  }
+  const SYSTEMTIME t{static_cast<WORD>(year), static_cast<WORD>(month), 0, static_cast<WORD>(day), 0, 0, 0, 0};
+  return static_cast<std::int32_t>(TimeCount(t) / TICKS_PER_DAY);
+}
+
+DateKey DayNumberKey(std::int32_t number) {
+  if (number >= 0 && number <= MaxCount() / TICKS_PER_DAY) {
+    int year = 0, month = 0, day = 0;
+    platform::DateFrom1601(number, &year, &month, &day);
+    return (static_cast<DateKey>(year) << 16) + (static_cast<DateKey>(month) << 8) + static_cast<DateKey>(day);
+  }
+  return ToDateKey(FromCount(static_cast<std::int64_t>(number) * TICKS_PER_DAY));
+}
+
 bool IsLater(const SYSTEMTIME& a, const SYSTEMTIME& b) {
   if (a.wYear != b.wYear) return a.wYear > b.wYear;
   if (a.wMonth != b.wMonth) return a.wMonth > b.wMonth;

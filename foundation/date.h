@@ -34,6 +34,13 @@ SYSTEMTIME AddDays(const SYSTEMTIME& day, std::int32_t n);
 // Whole days from b to a (a - b), times of day ignored.
 std::int32_t DayDiff(const SYSTEMTIME& a, const SYSTEMTIME& b);
 
+// Day numbers: whole days since 1 January 1601 of the date a key stands for,
+// by the rules above. DayDiff of two keys' dates is the difference of their
+// numbers, and AddDays(FromDateKey(key), n) is the date of number + n; for
+// code that walks many records, without building a SYSTEMTIME per record.
+std::int32_t DayNumber(DateKey key);
+DateKey DayNumberKey(std::int32_t number);
+
 // Compare year, month and day only.
 bool IsLater(const SYSTEMTIME& a, const SYSTEMTIME& b);
 bool IsEarlier(const SYSTEMTIME& a, const SYSTEMTIME& b);

@@ -91,6 +91,20 @@ TEST(DateTest, DaysThatDoNotExistCountOnIntoTheNextMonth) {
   EXPECT_EQ(ToDateKey(AddDays(Day(1601, 1, 1), -5)), ToDateKey(Day(1601, 1, 1)));
 }
 
+TEST(DateTest, DayNumbersAgreeWithDayDiffAndAddDays) {
+  const SYSTEMTIME base = Day(2006, 3, 10);
+  const DateKey keys[] = {ToDateKey(Day(2006, 2, 30)), ToDateKey(Day(2006, 3, 0)),    ToDateKey(Day(2004, 2, 29)),
+                          ToDateKey(Day(2006, 13, 1)), 0u,                            ToDateKey(Day(1601, 1, 1)),
+                          ToDateKey(Day(2500, 12, 31)), ToDateKey(Day(30827, 12, 31))};
+  for (const DateKey key : keys) {
+    EXPECT_EQ(DayNumber(key) - DayNumber(ToDateKey(base)), DayDiff(FromDateKey(key), base)) << key;
+    for (const int n : {-400, -1, 0, 1, 59, 366}) {
+      EXPECT_EQ(DayNumberKey(DayNumber(key) + n), ToDateKey(AddDays(FromDateKey(key), n))) << key << " + " << n;
+    }
+  }
+  EXPECT_EQ(DayNumber(ToDateKey(Day(1601, 1, 1))), 0);
+}
+
 TEST(DateTest, Texts) {
   WCHAR buf[32];
   EXPECT_EQ(std::u16string(FormatDayLabel(Day(2006, 3, 7), buf, 32)), u"Mar, 07");

@@ -155,6 +155,10 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime) {
 
 namespace platform {
 
+std::int64_t DaysFrom1601(int year, int month, int day) { return ::DaysFrom1601(year, month, day); }
+
+void DateFrom1601(std::int64_t days, int* year, int* month, int* day) { ::DateFrom1601(days, year, month, day); }
+
 bool ParseClockSetting(const char* text, SYSTEMTIME* time) {
   unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0;
   int used = 0;

@@ -29,6 +29,12 @@ namespace platform {
 // 100-nanosecond intervals in a day.
 inline constexpr std::int64_t TIME_COUNT_PER_DAY = 864000000000LL;
 
+// The calendar under the conversions, for callers that count whole days:
+// days since 1 January 1601 (day 0) of a proleptic Gregorian date with month
+// 1 .. 12 (a day past the month's end counts on into the next), and back.
+std::int64_t DaysFrom1601(int year, int month, int day);
+void DateFrom1601(std::int64_t days, int* year, int* month, int* day);
+
 // Parses "YYYY-MM-DDTHH:MM" (the form LUNETTA_CLOCK takes); false for
 // anything else or for a moment that does not exist.
 bool ParseClockSetting(const char* text, SYSTEMTIME* time);
