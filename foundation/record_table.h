@@ -207,19 +207,18 @@ class RecordTable {
     }
   }
 
-  // Index of k among the ascending records [lo, hi), or -1.
+  // Index of k among the ascending records [lo, hi), or -1. Halves without
+  // a branch on the comparison, which a processor cannot predict here.
   std::int32_t Search(std::int32_t lo, std::int32_t hi, std::int32_t k) const {
-    --hi;
-    while (hi >= lo) {
-      const std::int32_t mid = lo + (hi - lo) / 2;
-      if (KeyAt(mid) == k) return mid;
-      if (k < KeyAt(mid)) {
-        hi = mid - 1;
-      } else {
-        lo = mid + 1;
-      }
+    std::int32_t n = hi - lo;
+    // Appends below or above every key, as overlays and walks make them.
+    if (n <= 0 || k < KeyAt(lo) || k > KeyAt(hi - 1)) return -1;
+    while (n > 1) {
+      const std::int32_t half = n / 2;
+      lo = KeyAt(lo + half) <= k ? lo + half : lo;
+      n -= half;
     }
-    return -1;
+    return KeyAt(lo) == k ? lo : -1;
   }
   std::int32_t Scan(std::int32_t lo, std::int32_t hi, std::int32_t k) const {
     for (std::int32_t i = lo; i < hi; ++i) {
