@@ -15,26 +15,28 @@ void Append(CycleList& cycles, const CycleRecord& cycle) { cycles.SetAt(cycles.c
 void RecognisePeriods(UserData& store, const SYSTEMTIME& today, CycleList& cycles) {
   const RecordTable<std::int32_t>& bleeding = store.BleedingTable;
   const DateKey todayKey = ToDateKey(today);
-  SYSTEMTIME runStart = FromDateKey(bleeding.data[0].key);
-  SYSTEMTIME previous = runStart;
+  DateKey runStart = bleeding.data[0].key;
+  DateKey lastKeptStart = 0;
+  std::int32_t previous = DayNumber(runStart);
   std::int32_t length = 1;
   auto close = [&](std::int32_t cycleLength) {
-    Append(cycles, CycleRecord{length, cycleLength, ToDateKey(runStart)});
-    if (IsKeptPeriodLength(length)) store.LastPeriodStart = runStart;
+    Append(cycles, CycleRecord{length, cycleLength, runStart});
+    if (IsKeptPeriodLength(length)) lastKeptStart = runStart;
   };
   for (std::int32_t i = 1; i < bleeding.count && !IsAfter(bleeding.data[i].key, todayKey); ++i) {
-    const SYSTEMTIME day = FromDateKey(bleeding.data[i].key);
-    const std::int32_t gap = DayDiff(day, previous);
+    const std::int32_t day = DayNumber(bleeding.data[i].key);
+    const std::int32_t gap = day - previous;
     if (gap <= 2) {
       length += gap;  // one missing day is bridged
     } else {
       close(length + gap - 1);
-      runStart = day;
+      runStart = bleeding.data[i].key;
       length = 1;
     }
     previous = day;
   }
   close(OPEN_CYCLE);
+  if (lastKeptStart) store.LastPeriodStart = FromDateKey(lastKeptStart);
 }
 
 // Removes periods of the wrong length. Their bleeding is absorbed into the
@@ -42,18 +44,19 @@ void RecognisePeriods(UserData& store, const SYSTEMTIME& today, CycleList& cycle
 // the diary can show them as not counted.
 std::int32_t DiscardPeriods(UserData& store, const SYSTEMTIME& today, CycleList& cycles) {
   const std::int32_t before = cycles.count;
+  const std::int32_t todayNumber = DayNumber(ToDateKey(today));
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < before; ++i) {
     const CycleRecord period = cycles.data[i];
-    const SYSTEMTIME start = FromDateKey(period.start);
-    const std::int32_t age = DayDiff(today, start);
+    const std::int32_t start = DayNumber(period.start);
+    const std::int32_t age = todayNumber - start;
     // A one-day period that began today or yesterday may still grow.
     if (IsKeptPeriodLength(period.periodLength) || (period.periodLength == 1 && (age == 0 || age == 1))) {
       cycles.data[kept++] = period;
       continue;
     }
     if (kept > 0) cycles.data[kept - 1].cycleLength += period.cycleLength;
-    for (std::int32_t j = 0; j < period.periodLength; ++j) store.DiscardedDays.Set(ToDateKey(AddDays(start, j)), 1);
+    for (std::int32_t j = 0; j < period.periodLength; ++j) store.DiscardedDays.Set(DayNumberKey(start + j), 1);
   }
   cycles.SetCount(kept);
   return before - kept;
@@ -100,9 +103,9 @@ PeriodDayProfile ComputePeriodDayProfile(UserData& store, const CycleList& cycle
     const DateKey startKey = cycles.data[c].start;
     const std::int32_t first = bleeding.Find(startKey);
     if (first < 0) continue;
-    const SYSTEMTIME start = FromDateKey(startKey);
+    const std::int32_t start = DayNumber(startKey);
     for (std::int32_t i = first; i < bleeding.count; ++i) {
-      const std::int32_t k = i == first ? 0 : DayDiff(FromDateKey(bleeding.data[i].key), start);
+      const std::int32_t k = i == first ? 0 : DayNumber(bleeding.data[i].key) - start;
       if (k >= PERIOD_DAY_COUNT) break;
       sums[k] += bleeding.data[i].value;
       ++counts[k];

@@ -22,21 +22,24 @@ std::int32_t AppendValues(UserData& store, std::initializer_list<std::int32_t> v
   return index;
 }
 
-// Applies changes that concern distinct days, so their order does not
-// matter. Every day is looked up before anything is appended: a lookup after
-// an append sorts the table again, and doing that once per change would cost
-// a sort per change on long diaries.
+// Applies changes that concern distinct days, in date order. The days are
+// looked up by walking the table's sorted records alongside the changes:
+// appends land behind them and would, with a lookup in between, make the
+// table sort itself again once per change.
 void ApplyDayFlags(UserData& store, const std::vector<FlagChange>& changes) {
   RecordTable<DayState>& states = store.DayStates;
-  std::vector<std::int32_t> found(changes.size());
-  for (size_t i = 0; i < changes.size(); ++i) found[i] = states.Find(changes[i].day);
-  for (size_t i = 0; i < changes.size(); ++i) {
-    const FlagChange& c = changes[i];
-    if (found[i] < 0) {
+  if (states.sortPending) states.Sort();
+  const std::int32_t existing = states.count;
+  std::int32_t at = 0;
+  for (const FlagChange& c : changes) {
+    const auto day = static_cast<std::int32_t>(c.day);
+    if (at > 0 && static_cast<std::int32_t>(states.data[at - 1].key) >= day) at = 0;  // out of order: start over
+    while (at < existing && static_cast<std::int32_t>(states.data[at].key) < day) ++at;
+    if (at == existing || states.data[at].key != c.day) {
       states.Set(c.day, DayState{c.day, c.set, c.valueIndex >= 0 ? c.valueIndex : 0});
       continue;
     }
-    DayState& state = states.data[found[i]];  // appends never move a record
+    DayState& state = states.data[at];
     state.flags = (state.flags & ~c.clear) | c.set;
     if (c.valueIndex >= 0) state.index = c.valueIndex;
   }
@@ -59,10 +62,10 @@ void MarkRuns(RecordTable<float>& table, DateKey reference, std::int32_t gap, co
   std::int32_t first = 0;
   while (first < table.count) {
     std::int32_t last = first;
-    SYSTEMTIME lastDay = FromDateKey(table.data[first].key);
+    std::int32_t lastDay = DayNumber(table.data[first].key);
     while (last + 1 < table.count) {
-      const SYSTEMTIME next = FromDateKey(table.data[last + 1].key);
-      if (DayDiff(next, lastDay) > gap) break;
+      const std::int32_t next = DayNumber(table.data[last + 1].key);
+      if (next - lastDay > gap) break;
       lastDay = next;
       ++last;
     }
@@ -125,6 +128,7 @@ void BuildDayFlags(UserData& store, const SYSTEMTIME& today, const CycleList& cy
   const DateKey todayKey = ToDateKey(today);
   const DateKey lastStart = ToDateKey(store.LastPeriodStart);
   std::vector<FlagChange> changes;
+  changes.reserve(static_cast<size_t>(store.BleedingByDay.count + store.PregnancyByDay.count));
   auto markRuns = [&](RecordTable<float>& table, DateKey reference, std::int32_t gap, const RunFlags& flags) {
     changes.clear();
     MarkRuns(table, reference, gap, flags, &changes);
@@ -148,7 +152,7 @@ void BuildDayFlags(UserData& store, const SYSTEMTIME& today, const CycleList& cy
     const CycleRecord& c = cycles.data[i];
     const std::int32_t index = AppendValues(store, {c.periodLength, c.cycleLength});
     changes.push_back({c.start, CycleStart | CycleLengths, Bleeding, index});
-    const DateKey end = ToDateKey(AddDays(FromDateKey(c.start), c.periodLength - 1));
+    const DateKey end = DayNumberKey(DayNumber(c.start) + c.periodLength - 1);
     changes.push_back({end, PeriodEnd, Bleeding, -1});
   }
   ApplyDayFlags(store, changes);

@@ -41,13 +41,13 @@ bool StorePredictedDays(UserData& store, const CycleList& cycles, std::int32_t e
   ComputeBleeding(profile, start, elapsed, &intensity, &bleeding);
   ComputeOvulation(ComputeOvulationOffsets(shares), start, &ovulation);
   ComputeConception(ovulation, &conception);
-  const SYSTEMTIME first = store.LastPeriodStart;
+  const std::int32_t first = DayNumber(ToDateKey(store.LastPeriodStart));
   for (std::int32_t n = 0; n < HORIZON_DAYS; ++n) {
     if (intensity[n] < STORAGE_THRESHOLD && bleeding[n] < STORAGE_THRESHOLD && ovulation[n] < STORAGE_THRESHOLD &&
         conception[n] < STORAGE_THRESHOLD) {
       continue;
     }
-    const DateKey day = ToDateKey(AddDays(first, n));
+    const DateKey day = DayNumberKey(first + n);
     if (intensity[n] >= STORAGE_THRESHOLD) store.IntensityByDay.Set(day, intensity[n]);
     if (bleeding[n] >= STORAGE_THRESHOLD) store.BleedingByDay.Set(day, bleeding[n]);
     if (ovulation[n] >= STORAGE_THRESHOLD) store.OvulationByDay.Set(day, ovulation[n]);
@@ -71,20 +71,20 @@ void OverlayPast(UserData& store, const SYSTEMTIME& today, const CycleList& cycl
     store.BleedingByDay.Set(records.data[i].key, records.data[i].value == 0 ? 0.0f : 1.0f);
   }
   for (std::int32_t i = 0; i < cycles.count; ++i) {
-    const SYSTEMTIME start = FromDateKey(cycles.data[i].start);
+    const std::int32_t start = DayNumber(cycles.data[i].start);
     const std::int32_t length = cycles.data[i].cycleLength;
     if (length % 2 == 0) {
-      store.OvulationByDay.Set(ToDateKey(AddDays(start, length / 2)), 1.0f);
+      store.OvulationByDay.Set(DayNumberKey(start + length / 2), 1.0f);
     } else {
-      store.OvulationByDay.Set(ToDateKey(AddDays(start, (length - 1) / 2)), 0.5f);
-      store.OvulationByDay.Set(ToDateKey(AddDays(start, (length + 1) / 2)), 0.5f);
+      store.OvulationByDay.Set(DayNumberKey(start + (length - 1) / 2), 0.5f);
+      store.OvulationByDay.Set(DayNumberKey(start + (length + 1) / 2), 0.5f);
     }
   }
   for (std::int32_t i = 0; i < cycles.count; ++i) {
-    const SYSTEMTIME start = FromDateKey(cycles.data[i].start);
-    const std::array<float, 33> fertile = PastFertileWeights(cycles.data[i].cycleLength);
+    const std::int32_t start = DayNumber(cycles.data[i].start);
+    const std::array<float, 33>& fertile = PastFertileWeights(cycles.data[i].cycleLength);
     for (std::int32_t day = 3; day <= 32; ++day) {
-      if (fertile[day] > 0.0f) store.PregnancyByDay.Set(ToDateKey(AddDays(start, day)), fertile[day]);
+      if (fertile[day] > 0.0f) store.PregnancyByDay.Set(DayNumberKey(start + day), fertile[day]);
     }
   }
 }

@@ -86,15 +86,22 @@ void ComputeConception(const DayCurve& ovulation, DayCurve* conception) {
   }
 }
 
-std::array<float, 33> PastFertileWeights(std::int32_t length) {
-  std::array<float, 36> w{};
-  const std::array<float, 5> weights = OvulationWeights(length);
-  for (std::int32_t j = 0; j < 5; ++j) w[length / 2 - 2 + j] = weights[j];
-  std::array<float, 33> fertile{};
-  for (std::int32_t i = 3; i <= 32; ++i) {
-    float v = 0.0f;
-    for (std::int32_t n = 0; n < 7; ++n) v = v + FERTILE_KERNEL[n] * w[i + 3 - n];
-    fertile[i] = v;
-  }
-  return fertile;
+const std::array<float, 33>& PastFertileWeights(std::int32_t length) {
+  // Every valid cycle of a diary asks, and there are only 16 lengths.
+  static const auto kByLength = [] {
+    std::array<std::array<float, 33>, CYCLE_LENGTH_COUNT> table{};
+    for (std::int32_t length = SHORTEST_CYCLE; length <= LONGEST_CYCLE; ++length) {
+      std::array<float, 36> w{};
+      const std::array<float, 5> weights = OvulationWeights(length);
+      for (std::int32_t j = 0; j < 5; ++j) w[length / 2 - 2 + j] = weights[j];
+      std::array<float, 33>& fertile = table[length - SHORTEST_CYCLE];
+      for (std::int32_t i = 3; i <= 32; ++i) {
+        float v = 0.0f;
+        for (std::int32_t n = 0; n < 7; ++n) v = v + FERTILE_KERNEL[n] * w[i + 3 - n];
+        fertile[i] = v;
+      }
+    }
+    return table;
+  }();
+  return kByLength[length - SHORTEST_CYCLE];
 }

@@ -52,6 +52,6 @@ void ComputeOvulation(const OvulationOffsets& offsets, const DayCurve& start, Da
 
 void ComputeConception(const DayCurve& ovulation, DayCurve* conception);
 
-// The fertile weights that a past cycle of length days leaves on days 3 .. 32
-// after its start (entries 0 .. 2 are 0).
-std::array<float, 33> PastFertileWeights(std::int32_t length);
+// The fertile weights that a past cycle of length days (a valid length)
+// leaves on days 3 .. 32 after its start (entries 0 .. 2 are 0).
+const std::array<float, 33>& PastFertileWeights(std::int32_t length);

@@ -60,7 +60,7 @@ TEST(RenewalModelTest, OvulationLiesMidCycle) {
     EXPECT_EQ(v[c.day + 1 - FIRST_OVULATION_OFFSET], c.weights[1]) << c.length;
     EXPECT_EQ(total, 1.0f) << c.length;
 
-    const std::array<float, 33> fertile = PastFertileWeights(c.length);
+    const std::array<float, 33>& fertile = PastFertileWeights(c.length);
     for (std::int32_t i = 0; i <= 32; ++i) {
       const std::int32_t k = i - (c.day - 1);
       EXPECT_EQ(fertile[i], k >= 0 && k < 6 ? c.fertile[k] : 0.0f) << c.length << " day " << i;
