@@ -72,7 +72,13 @@ SYSTEMTIME FromDateKey(DateKey key) {
 }
 
 SYSTEMTIME AddDays(const SYSTEMTIME& day, std::int32_t n) {
-  return FromCount(TimeCount(day) + static_cast<std::int64_t>(n) * TICKS_PER_DAY);
+  // Past either end the result is that end; the sum must not overflow on the way.
+  std::int64_t count = 0;
+  if (__builtin_mul_overflow(static_cast<std::int64_t>(n), TICKS_PER_DAY, &count) ||
+      __builtin_add_overflow(TimeCount(day), count, &count)) {
+    count = n < 0 ? 0 : MaxCount();
+  }
+  return FromCount(count);
 }
 
 std::int32_t DayDiff(const SYSTEMTIME& a, const SYSTEMTIME& b) {
@@ -98,12 +104,10 @@ std::int32_t DayNumber(DateKey key) {
 }
 
 DateKey DayNumberKey(std::int32_t number) {
-  if (number >= 0 && number <= MaxCount() / TICKS_PER_DAY) {
-    int year = 0, month = 0, day = 0;
-    platform::DateFrom1601(number, &year, &month, &day);
-    return (static_cast<DateKey>(year) << 16) + (static_cast<DateKey>(month) << 8) + static_cast<DateKey>(day);
-  }
-  return ToDateKey(FromCount(static_cast<std::int64_t>(number) * TICKS_PER_DAY));
+  const std::int64_t last = MaxCount() / TICKS_PER_DAY;
+  int year = 0, month = 0, day = 0;
+  platform::DateFrom1601(number < 0 ? 0 : number > last ? last : number, &year, &month, &day);
+  return (static_cast<DateKey>(year) << 16) + (static_cast<DateKey>(month) << 8) + static_cast<DateKey>(day);
 }
 
 bool IsLater(const SYSTEMTIME& a, const SYSTEMTIME& b) {

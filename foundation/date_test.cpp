@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -103,6 +104,10 @@ TEST(DateTest, DayNumbersAgreeWithDayDiffAndAddDays) {
     }
   }
   EXPECT_EQ(DayNumber(ToDateKey(Day(1601, 1, 1))), 0);
+  // Far past either end: that end, without overflowing on the way.
+  EXPECT_EQ(ToDateKey(AddDays(Day(2006, 3, 10), INT32_MAX)), ToDateKey(Day(30827, 12, 31)));
+  EXPECT_EQ(ToDateKey(AddDays(Day(2006, 3, 10), INT32_MIN)), ToDateKey(Day(1601, 1, 1)));
+  EXPECT_EQ(DayNumberKey(INT32_MAX), ToDateKey(Day(30827, 12, 31)));
 }
 
 TEST(DateTest, Texts) {
