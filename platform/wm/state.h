@@ -1,0 +1,163 @@
+// The window manager's own records: classes, windows, the queue, timers.
+// Internal to platform/wm.
+//
+// A window handle is a number, never a pointer: a stale handle simply finds
+// nothing. Handles are multiples of 8 below 2^32 (the lowest bit is free for
+// SetForegroundWindow's flag, and they sort as 32-bit numbers). A destroyed
+// window's record stays in the graveyard until no procedure is running, so
+// the manager may hold a record across a call of a procedure and then look at
+// `dead` instead of looking the handle up again.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace platform::wm {
+
+struct WindowClass {
+  std::u16string name;
+  WNDCLASSW info{};  // lpszClassName points into name; lpszMenuName is not kept
+  ATOM atom = 0;
+  int windows = 0;  // live windows of the class
+};
+
+struct Wnd {
+  HWND handle = nullptr;
+  WindowClass* cls = nullptr;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  Wnd* parent = nullptr;  // the desktop for top-level windows; null only for the desktop
+  Wnd* owner = nullptr;   // top-level windows only
+  std::vector<Wnd*> children;  // bottom to top
+  RECT rect{};                 // frame rectangle in the parent's client coordinates
+  std::u16string text;
+  LONG_PTR id = 0;  // a child's control id
+  LONG_PTR userData = 0;
+  HINSTANCE instance = nullptr;
+  std::vector<LONG_PTR> extra;  // the class's extra bytes
+  RECT update{};                // client coordinates; empty: nothing to paint
+  bool erase = false;           // WM_ERASEBKGND due at the next BeginPaint
+  bool frameDirty = false;      // the frame (border, caption) needs WM_NCPAINT
+  bool destroying = false;
+  bool dead = false;
+};
+
+struct Timer {
+  HWND window = nullptr;
+  UINT_PTR id = 0;
+  UINT elapseMs = 0;
+  TIMERPROC proc = nullptr;
+  std::chrono::steady_clock::time_point due;
+};
+
+// Input waits in the queue unrouted: it goes to the window under the stylus
+// or with the focus at the moment it is taken out, as capture and focus are
+// then.
+enum class Source { Posted, Stylus, Key };
+
+struct QueuedMessage {
+  MSG msg{};
+  Source source = Source::Posted;
+};
+
+struct State {
+  std::unordered_map<std::uintptr_t, std::unique_ptr<Wnd>> windows;
+  std::vector<std::unique_ptr<Wnd>> graveyard;
+  std::vector<std::unique_ptr<WindowClass>> classes;
+  Wnd* desktop = nullptr;
+  std::uintptr_t lastHandle = 0;
+
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HWND capture = nullptr;
+
+  std::deque<QueuedMessage> queue;
+  bool quit = false;
+  int quitCode = 0;
+  std::vector<Timer> timers;
+  UINT_PTR lastThreadTimer = 0;
+  int procDepth = 0;  // window procedures running; >0 means inside a handler
+  POINT stylus{};     // last stylus position, screen
+  BYTE keys[256] = {};  // 0x80: down
+
+  bool workAreaSet = false;
+  RECT workArea{};
+};
+
+State& S();
+Wnd* Find(HWND handle);  // live windows only; the desktop included
+inline std::uintptr_t Key(HWND handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+
+// Calls the window's procedure (if it is still alive).
+LRESULT Call(Wnd* w, UINT message, WPARAM wParam, LPARAM lParam);
+// Frees destroyed records when no procedure runs.
+void CollectGarbage();
+
+// --- Geometry (window.cpp) ---
+RECT FrameInsets(const Wnd* w);  // thickness of border, caption and edges on each side
+RECT ClientLocal(const Wnd* w);  // (0, 0, width, height)
+POINT ClientOrigin(const Wnd* w);  // screen
+RECT FrameOnScreen(const Wnd* w);
+RECT ClientOnScreen(const Wnd* w);
+RECT CaptionOnScreen(const Wnd* w);  // empty without a caption
+bool VisibleChain(const Wnd* w);
+bool EnabledChain(const Wnd* w);
+// The part of the screen the window (client only, or with its frame) may draw
+// into: inside its ancestors' client areas and the screen; empty when hidden.
+RECT VisibleOnScreen(const Wnd* w, bool withFrame);
+Wnd* TopLevelOf(Wnd* w);
+bool IsTopLevel(const Wnd* w);
+bool IsDescendant(const Wnd* ancestor, const Wnd* w);  // w inside ancestor (or equal)
+// Visible windows back to front: each window before its children, siblings bottom to top.
+void PaintOrder(Wnd* from, std::vector<Wnd*>& out);
+
+// --- Rectangles ---
+bool Empty(const RECT& r);
+RECT Intersect(const RECT& a, const RECT& b);
+RECT Union(const RECT& a, const RECT& b);
+RECT Offset(RECT r, int dx, int dy);
+bool Contains(const RECT& r, POINT p);
+
+// --- Painting (paint.cpp) ---
+// Marks `w` and every window drawn after it for repainting where they meet
+// `screen`: anything painted there may have covered them. With clientOnly,
+// `w` itself is marked only in its client area (its frame stays).
+void MarkFrom(Wnd* w, const RECT& screen, bool erase, bool clientOnly);
+// The area the screen shows again after a window left it.
+void Expose(const RECT& screen);
+void ForgetPaint(Wnd* w);
+bool PaintPending(const Wnd* w);
+// Sends WM_PAINT (and WM_NCPAINT) to `w` when it needs them.
+void PaintNow(Wnd* w);
+Wnd* NextToPaint(HWND filter);  // first window in paint order with an update rectangle
+void PaintFramesOnly();         // windows whose frame alone is dirty
+
+// --- Activation and focus (position.cpp) ---
+void Activate(Wnd* top, WORD how);
+// Called while `w` goes away or stops taking input: focus, capture and
+// activation leave it and its children.
+void LoseFocusAndCapture(Wnd* w);
+void ActivateAnother(Wnd* leaving);
+void RaiseTopLevel(Wnd* top);
+
+// --- Other programs (publish.cpp) ---
+void Publish(Wnd* w);  // top-level windows: create, rename
+void Unpublish(Wnd* w);
+HWND FindForeign(LPCWSTR className, LPCWSTR windowName);
+bool IsForeign(HWND handle);
+bool ForeignAlive(HWND handle);
+BOOL ForegroundForeign(HWND handle);
+void PollForeignRequests();
+bool ListeningForForeignRequests();
+
+// --- Messages (message.cpp) ---
+void DropTimers(HWND window);
+
+}  // namespace platform::wm
