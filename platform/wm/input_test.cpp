@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "platform/input.h"
+#include "platform/window.h"
+#include "platform/wm/wm_test_support.h"
+
+using namespace wmtest;
+namespace input = platform::input;
+
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset();
+    frame = Make(nullptr, 10, 10, 200, 200);
+    panel = Make(frame, 20, 20, 100, 100, WS_VISIBLE, 1);
+    button = Make(panel, 10, 10, 30, 30, WS_VISIBLE, 2);
+    Pump();
+    Log().clear();
+  }
+  void TearDown() override { Reset(); }
+
+  // Where the stylus messages went: window, message, client x and y.
+  std::vector<std::tuple<HWND, UINT, int, int>> Taps() {
+    std::vector<std::tuple<HWND, UINT, int, int>> out;
+    for (const Logged& l : Log()) {
+      if (l.message >= WM_MOUSEMOVE && l.message <= WM_LBUTTONUP) {
+        out.emplace_back(l.window, l.message, GET_X_LPARAM(l.lParam), GET_Y_LPARAM(l.lParam));
+      }
+    }
+    return out;
+  }
+
+  HWND frame, panel, button;
+};
+
+TEST_F(InputTest, TheStylusGoesToTheTopmostWindowUnderItInClientCoordinates) {
+  input::StylusDown(10 + 20 + 10 + 5, 10 + 20 + 10 + 6);
+  input::StylusUp(10 + 20 + 50, 10 + 20 + 5);
+  Pump();
+  auto taps = Taps();
+  ASSERT_EQ(taps.size(), 2u);
+  EXPECT_EQ(taps[0], std::make_tuple(button, WM_LBUTTONDOWN, 5, 6));
+  EXPECT_EQ(taps[1], std::make_tuple(panel, WM_LBUTTONUP, 50, 5)) << "no capture unless asked for";
+  EXPECT_EQ(Only(WM_LBUTTONDOWN)[0].wParam, MK_LBUTTON);
+}
+
+TEST_F(InputTest, CaptureTakesTheStylusEverywhereUntilReleased) {
+  Hooks()[button] = [](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_LBUTTONDOWN) SetCapture(window);
+    if (message == WM_LBUTTONUP) ReleaseCapture();
+    return 0;
+  };
+  input::StylusDown(45, 45);
+  input::StylusMove(5, 300);  // queued before the press set the capture: routed when taken out
+  input::StylusUp(0, 0);
+  input::StylusDown(45, 45 + 60);
+  Pump();
+  auto taps = Taps();
+  ASSERT_EQ(taps.size(), 4u);
+  EXPECT_EQ(taps[1], std::make_tuple(button, WM_MOUSEMOVE, 5 - 40, 300 - 40));
+  EXPECT_EQ(taps[2], std::make_tuple(button, WM_LBUTTONUP, -40, -40));
+  EXPECT_EQ(std::get<0>(taps[3]), panel);
+  std::vector<Logged> changed = Only(WM_CAPTURECHANGED);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].window, button);
+  EXPECT_EQ(changed[0].lParam, 0);
+}
+
+TEST_F(InputTest, DisabledWindowsAndTheirChildrenGetNoInput) {
+  SetFocus(button);
+  SetCapture(button);
+  EnableWindow(panel, FALSE);
+  EXPECT_EQ(GetCapture(), nullptr) << "disabling drops the capture inside";
+  EXPECT_NE(GetFocus(), button) << "and the focus";
+  Log().clear();
+  input::StylusDown(45, 45);  // on the button inside the disabled panel
+  input::KeyDown('X');
+  Pump();
+  auto taps = Taps();
+  ASSERT_EQ(taps.size(), 1u);
+  EXPECT_EQ(std::get<0>(taps[0]), frame) << "the tap falls through to the enabled parent";
+  EXPECT_EQ(Only(WM_KEYDOWN).size(), 1u);
+  EXPECT_EQ(Only(WM_KEYDOWN)[0].window, frame);
+
+  EnableWindow(panel, TRUE);
+  EnableWindow(frame, FALSE);
+  Log().clear();
+  input::StylusDown(45, 45);
+  input::KeyDown('X');
+  Pump();
+  EXPECT_TRUE(Taps().empty()) << "a disabled top-level window takes nothing";
+  EXPECT_TRUE(Only(WM_KEYDOWN).empty());
+}
+
+TEST_F(InputTest, KeysGoToTheFocusAndFocusChangesAreAnnounced) {
+  SetFocus(panel);
+  Log().clear();
+  EXPECT_EQ(SetFocus(button), panel);
+  std::vector<Logged> kill = Only(WM_KILLFOCUS), set = Only(WM_SETFOCUS);
+  ASSERT_EQ(kill.size(), 1u);
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(kill[0].window, panel);
+  EXPECT_EQ(kill[0].wParam, reinterpret_cast<WPARAM>(button));
+  EXPECT_EQ(set[0].wParam, reinterpret_cast<WPARAM>(panel));
+  input::KeyDown(VK_LEFT);
+  input::Char(u'é');
+  Pump();
+  EXPECT_EQ(Only(WM_KEYDOWN).at(0).window, button);
+  EXPECT_EQ(Only(WM_CHAR).at(0).wParam, u'é');
+
+  ShowWindow(button, SW_HIDE);
+  EXPECT_EQ(GetFocus(), panel) << "hiding the focused window hands the focus to its parent";
+  DestroyWindow(panel);
+  EXPECT_EQ(GetFocus(), frame);
+}
+
+TEST_F(InputTest, ATapActivatesItsTopLevelWindow) {
+  HWND other = Make(nullptr, 0, 0, 5, 5);
+  ASSERT_EQ(GetActiveWindow(), other);
+  Log().clear();
+  input::StylusDown(100, 150);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), frame);
+  std::vector<Logged> activations = Only(WM_ACTIVATE);
+  ASSERT_EQ(activations.size(), 2u);
+  EXPECT_EQ(activations[0].window, other);
+  EXPECT_EQ(LOWORD(activations[0].wParam), WA_INACTIVE);
+  EXPECT_EQ(activations[1].window, frame);
+  EXPECT_EQ(LOWORD(activations[1].wParam), WA_CLICKACTIVE);
+  EXPECT_EQ(GetFocus(), frame) << "the default activation takes the focus";
+  EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), frame) << "and comes to the top";
+}
+
+TEST_F(InputTest, AnOwnerComesBackWhenItsDialogGoesAway) {
+  HWND dialog = Make(frame, 20, 20, 100, 100, WS_POPUP | WS_VISIBLE);
+  EnableWindow(frame, FALSE);
+  ASSERT_EQ(GetActiveWindow(), dialog);
+  DestroyWindow(dialog);  // the owner is still disabled here, as in the program's owner loop
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EnableWindow(frame, TRUE);
+  EXPECT_EQ(GetActiveWindow(), frame);
+  EXPECT_EQ(GetFocus(), frame);
+}
+
+TEST_F(InputTest, ClosingTheHostWindowClosesTheActiveWindow) {
+  input::Quit();
+  Pump();
+  EXPECT_FALSE(IsWindow(frame));
+  input::Quit();
+  MSG msg;
+  EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0)) << "with no window left it is a quit request";
+}
+
+TEST_F(InputTest, ForegroundWithTheOwnedWindowsBitActivatesTheWaitingDialog) {
+  HWND dialog = Make(frame, 20, 20, 100, 100, WS_POPUP | WS_VISIBLE);
+  EnableWindow(frame, FALSE);
+  HWND other = Make(nullptr, 0, 0, 5, 5);
+  ASSERT_EQ(GetActiveWindow(), other);
+  EXPECT_TRUE(SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(frame) | 1)));
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), dialog);
+  EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), frame);
+}
+
+}  // namespace
