@@ -1,6 +1,8 @@
 // ComputePrediction: the cycle statistics, the renewal model, the past
 // overlays and the day flags in one run, and the status text that explains
 // what the data did not allow.
+#include <array>
+#include <memory>
 #include <new>
 
 #include "foundation/date.h"
@@ -43,10 +45,6 @@ bool StorePredictedDays(UserData& store, const CycleList& cycles, std::int32_t e
   ComputeConception(ovulation, &conception);
   const std::int32_t first = DayNumber(ToDateKey(store.LastPeriodStart));
   for (std::int32_t n = 0; n < HORIZON_DAYS; ++n) {
-    if (intensity[n] < STORAGE_THRESHOLD && bleeding[n] < STORAGE_THRESHOLD && ovulation[n] < STORAGE_THRESHOLD &&
-        conception[n] < STORAGE_THRESHOLD) {
-      continue;
-    }
     const DateKey day = DayNumberKey(first + n);
     if (intensity[n] >= STORAGE_THRESHOLD) store.IntensityByDay.Set(day, intensity[n]);
     if (bleeding[n] >= STORAGE_THRESHOLD) store.BleedingByDay.Set(day, bleeding[n]);
