@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/core/unicode.h"
 #include "platform/host/screenshot.h"
@@ -24,20 +26,44 @@ int ScaleForDisplay(int requested, int screenWidth, int screenHeight) {
   return std::clamp(fits, 1, requested);
 }
 
+// The host is the program's only user of SDL: once the window is gone SDL is
+// shut down whole, which also lets go of its desktop-bus connection.
+void QuitVideo() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Open(const std::string& title, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
+    QuitVideo();
     return nullptr;
   }
+  // When the desktop cannot be reached SDL falls back to drawing off screen,
+  // where nobody would see the window or could touch it; only an explicit
+  // SDL_VIDEODRIVER may ask for that.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(requested && *requested)) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    error = std::string("no X11 or Wayland display can be reached (DISPLAY=") + (display ? display : "") +
+            ", WAYLAND_DISPLAY=" + (wayland ? wayland : "") + ")";
+    QuitVideo();
+    return nullptr;
+  }
+  // On X11 the window's own shared-memory image takes the pixels as they
+  // are; SDL would otherwise load a whole GL stack just to copy them.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Surface& screen = Screen();
   int scale = ScaleForDisplay(RequestedScale(), screen.width, screen.height);
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         screen.width * scale, screen.height * scale, SDL_WINDOW_RESIZABLE);
   if (!window) {
     error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    QuitVideo();
     return nullptr;
   }
   std::unique_ptr<SdlHost> host(new SdlHost(window));
@@ -49,7 +75,7 @@ SdlHost::SdlHost(SDL_Window* window) : window_(window) {}
 
 SdlHost::~SdlHost() {
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  QuitVideo();
 }
 
 void SdlHost::Relayout() {
@@ -58,10 +84,22 @@ void SdlHost::Relayout() {
   const Surface& screen = Screen();
   viewport_ = Viewport::Fit(surface->w, surface->h, screen.width, screen.height);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  Present({0, 0, screen.width, screen.height});
+  pending_ = {0, 0, screen.width, screen.height};
 }
 
 void SdlHost::Present(const RECT& dirty) {
+  if (dirty.left >= dirty.right || dirty.top >= dirty.bottom) return;
+  if (pending_.left >= pending_.right || pending_.top >= pending_.bottom) {
+    pending_ = dirty;
+  } else {
+    pending_ = {std::min(pending_.left, dirty.left), std::min(pending_.top, dirty.top),
+                std::max(pending_.right, dirty.right), std::max(pending_.bottom, dirty.bottom)};
+  }
+}
+
+void SdlHost::Flush() {
+  const RECT dirty = pending_;
+  pending_ = {};
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   const Surface& screen = Screen();
@@ -106,7 +144,8 @@ void SdlHost::Present(const RECT& dirty) {
 
 void SdlHost::WaitForInput(int timeout_ms) {
   // The program waits only when everything it had to paint is painted: the
-  // moment to take the screenshot that LUNETTA_SCREENSHOT asks for.
+  // moment to show it, and to take the screenshot LUNETTA_SCREENSHOT asks for.
+  Flush();
   if (presented_) TakeRequestedScreenshot();
   SDL_Event event;
   int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
@@ -128,6 +167,7 @@ void SdlHost::Handle(const void* sdlEvent) {
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
         const Surface& screen = Screen();
         Present({0, 0, screen.width, screen.height});
+        Flush();
       }
       break;
     case SDL_MOUSEBUTTONDOWN:

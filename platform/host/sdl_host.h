@@ -25,19 +25,25 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
+  // Shows what was presented since the last wait, then waits.
   void WaitForInput(int timeout_ms) override;
+  // Only notes the area: a window's children and the windows above it are
+  // painted after it, and showing each step would flicker.
   void Present(const RECT& dirty) override;
 
   const Viewport& Layout() const { return viewport_; }
 
  private:
   explicit SdlHost(SDL_Window* window);
-  // Fits the screen into the window again and shows all of it.
+  // Fits the screen into the window again; all of it is to be shown.
   void Relayout();
+  // Copies the pending part of the screen into the window, scaled, and shows it.
+  void Flush();
   void Handle(const void* sdlEvent);
 
   SDL_Window* window_;
   Viewport viewport_;
+  RECT pending_{};  // screen pixels presented but not yet shown
   bool stylusDown_ = false;
   bool presented_ = false;  // something was shown: a requested screenshot may be taken
 };

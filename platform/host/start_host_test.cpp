@@ -46,14 +46,6 @@ TEST(StartHostTest, WithoutADisplayItSaysSoAndFails) {
   EXPECT_EQ(&CurrentHost(), before) << "the headless host stays";
 }
 
-TEST(StartHostTest, UnreachableDisplayIsReportedNotFatal) {
-  EnvVar headless("LUNETTA_HEADLESS", nullptr), x("DISPLAY", ":12345"), wayland("WAYLAND_DISPLAY", nullptr),
-      driver("SDL_VIDEODRIVER", "x11");
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(StartHost("Lunetta"));
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot open a window"), std::string::npos);
-}
-
 TEST(StartHostTest, HeadlessWhenAskedEvenWithADisplay) {
   EnvVar headless("LUNETTA_HEADLESS", "1"), x("DISPLAY", ":12345");
   Host* before = &CurrentHost();

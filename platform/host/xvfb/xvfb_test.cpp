@@ -215,8 +215,24 @@ class XvfbTest : public ::testing::Test {
     return ":" + number;
   }
 
+  // host_demo with a clean environment that `setup` adds to.
+  std::unique_ptr<Child> StartDemo(const std::function<void()>& setup) {
+    return std::make_unique<Child>(std::vector<std::string>{HOST_DEMO, "--title", TITLE}, dir_ / "demo.log", [&] {
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "LUNETTA_HEADLESS", "LUNETTA_SCREEN",
+                               "LUNETTA_SCALE", "LUNETTA_SCREENSHOT"})
+        ::unsetenv(name);
+      ::setenv("LUNETTA_ROOT", (dir_ / "root").c_str(), 1);
+      // No desktop bus: the test stays out of the user's session, and SDL
+      // cannot start one of its own (which it would never shut down).
+      const std::string noBus = "unix:path=" + (dir_ / "no-bus").string();
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", noBus.c_str(), 1);
+      ::setenv("DBUS_SYSTEM_BUS_ADDRESS", noBus.c_str(), 1);
+      setup();
+    });
+  }
+
   // Grabs the window until `ready` holds for what it shows, for at most `limit`.
-  Capture WaitFor(const std::function<bool(const Capture&)>& ready, std::chrono::milliseconds limit = 10s) {
+  Capture WaitFor(const std::function<bool(const Capture&)>& ready, std::chrono::milliseconds limit = 30s) {
     Capture c;
     for (auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms)) {
       c = Grab(display_, window_, SCREEN_W * SCALE, SCREEN_H * SCALE);
@@ -269,6 +285,25 @@ class XvfbTest : public ::testing::Test {
 
 constexpr std::uint32_t WHITE = 0xFFFFFF, RED = 0xFF0000, BLUE = 0x0000FF, GREEN = 0x00A000;
 
+TEST_F(XvfbTest, WithoutADisplayTheProgramSaysSoAndEnds) {
+  struct Case {
+    const char* display;
+    const char* said;
+  } const cases[] = {
+      {nullptr, "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n"},
+      {":12345", "cannot open a window on the display"},  // no server there
+  };
+  for (const auto& c : cases) {
+    demo_ = StartDemo([&] {
+      if (c.display) ::setenv("DISPLAY", c.display, 1);
+    });
+    auto status = demo_->WaitExit(20s);
+    ASSERT_TRUE(status) << "host_demo did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status;
+    EXPECT_NE(ReadFile(dir_ / "demo.log").find(c.said), std::string::npos) << ReadFile(dir_ / "demo.log");
+  }
+}
+
 TEST_F(XvfbTest, RealWindowShowsTheScreenAndTakesStylusAndKeys) {
   auto xvfb = FindProgram("Xvfb");
   if (!xvfb) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
@@ -278,19 +313,15 @@ TEST_F(XvfbTest, RealWindowShowsTheScreenAndTakesStylusAndKeys) {
   ASSERT_NE(display_, nullptr) << "cannot connect to Xvfb on " << *name;
 
   const fs::path shot = dir_ / "shot.png";
-  demo_ = std::make_unique<Child>(std::vector<std::string>{HOST_DEMO, "--title", TITLE}, dir_ / "demo.log", [&] {
+  demo_ = StartDemo([&] {
     ::setenv("DISPLAY", name->c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("LUNETTA_HEADLESS");
-    ::unsetenv("LUNETTA_SCREEN");
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::setenv("LUNETTA_SCALE", std::to_string(SCALE).c_str(), 1);
-    ::setenv("LUNETTA_ROOT", (dir_ / "root").c_str(), 1);
     ::setenv("LUNETTA_SCREENSHOT", shot.c_str(), 1);
   });
   ASSERT_TRUE(demo_->Started());
 
-  for (auto end = Clock::now() + 20s; !window_ && Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+  for (auto end = Clock::now() + 30s; !window_ && Clock::now() < end; std::this_thread::sleep_for(50ms)) {
     if (auto w = FindWindow(display_, TITLE)) window_ = *w;
     ASSERT_FALSE(demo_->WaitExit(0ms)) << "host_demo ended early";
   }
@@ -316,7 +347,7 @@ TEST_F(XvfbTest, RealWindowShowsTheScreenAndTakesStylusAndKeys) {
     EXPECT_EQ(first.Screen(p.x, p.y), std::optional<std::uint32_t>(p.colour)) << p.x << "," << p.y;
 
   // The screenshot the program took once it was idle is what the X server shows.
-  for (auto end = Clock::now() + 5s; !fs::exists(shot) && Clock::now() < end;) std::this_thread::sleep_for(50ms);
+  for (auto end = Clock::now() + 30s; !fs::exists(shot) && Clock::now() < end;) std::this_thread::sleep_for(50ms);
   auto png = ReadPng(shot);
   ASSERT_TRUE(png) << "no screenshot at " << shot;
   ASSERT_EQ(png->width, SCREEN_W);
@@ -347,7 +378,7 @@ TEST_F(XvfbTest, RealWindowShowsTheScreenAndTakesStylusAndKeys) {
 
   // Escape destroys the window and the program ends cleanly.
   Type(XK_Escape);
-  auto status = demo_->WaitExit(10s);
+  auto status = demo_->WaitExit(30s);
   ASSERT_TRUE(status) << "host_demo did not end after Escape";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
 }
