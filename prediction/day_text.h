@@ -13,8 +13,8 @@
 inline constexpr int DAY_TEXT_FRAGMENT_SIZE = 32;
 inline constexpr int DAY_TEXT_COMPOSED_SIZE = 1024;
 
-// Rewrites text (size units) in place: the k-th placeholder "%<spec>"
-// becomes "%k!<spec>!", flags, width and precision kept; "%%" stays. At most
-// DAY_TEXT_COMPOSED_SIZE - 1 units and size - 1 units are kept. Returns 0 and
-// leaves text unchanged when the text ends inside a placeholder, else 1.
+// Rewrites text (size units) in place: the k-th placeholder "%<conv>"
+// becomes "%k!<conv>!", flags, width and precision kept; "%%" stays. At
+// most DAY_TEXT_COMPOSED_SIZE - 1 units and size - 1 units are kept. Returns
+// 0 and leaves text unchanged when the text ends inside a placeholder, else 1.
 int ConvertFormatToInserts(LPWSTR text, int size);

@@ -55,26 +55,28 @@ class MessageOutput {
   size_t length_ = 0;
 };
 
-// Formats one insert with its printf conversion. spec is what stood between
-// the exclamation marks. False for a conversion this platform does not know.
-bool FormatInsert(std::u16string_view spec, DWORD_PTR argument, size_t room, std::u16string* out) {
+// Formats one insert with its printf conversion: directive is what stood
+// between the exclamation marks. False for a conversion not known here.
+bool FormatInsert(std::u16string_view directive, DWORD_PTR argument, size_t room, std::u16string* out) {
   std::u16string format = u"%";
   size_t i = 0;
-  while (i < spec.size() && (spec[i] == u'-' || spec[i] == u'+' || spec[i] == u' ' || spec[i] == u'#' ||
-                             spec[i] == u'0')) {
-    format += spec[i++];
+  while (i < directive.size() && (directive[i] == u'-' || directive[i] == u'+' || directive[i] == u' ' ||
+                                  directive[i] == u'#' || directive[i] == u'0')) {
+    format += directive[i++];
   }
-  while (i < spec.size() && IsDigit(spec[i])) format += spec[i++];
-  if (i < spec.size() && spec[i] == u'.') {
-    format += spec[i++];
-    while (i < spec.size() && IsDigit(spec[i])) format += spec[i++];
+  while (i < directive.size() && IsDigit(directive[i])) format += directive[i++];
+  if (i < directive.size() && directive[i] == u'.') {
+    format += directive[i++];
+    while (i < directive.size() && IsDigit(directive[i])) format += directive[i++];
   }
   // Every argument is one 32-bit value or a pointer, so the size prefixes
   // change nothing; a narrow text (h with s or c) does not exist here.
   bool narrow = false;
-  while (i < spec.size() && (spec[i] == u'h' || spec[i] == u'l' || spec[i] == u'w')) narrow = spec[i++] == u'h';
-  if (i + 1 != spec.size()) return false;
-  const WCHAR conv = spec[i];
+  while (i < directive.size() && (directive[i] == u'h' || directive[i] == u'l' || directive[i] == u'w')) {
+    narrow = directive[i++] == u'h';
+  }
+  if (i + 1 != directive.size()) return false;
+  const WCHAR conv = directive[i];
   format += conv;
 
   const auto low = static_cast<std::uint32_t>(argument);
@@ -140,13 +142,13 @@ DWORD FormatMessageW(DWORD flags, LPCWSTR source, LPWSTR buffer, DWORD size, con
     }
     DWORD number = static_cast<DWORD>(*p - u'0');
     if (IsDigit(p[1])) number = number * 10 + static_cast<DWORD>(*++p - u'0');
-    std::u16string_view spec = u"s";
+    std::u16string_view directive = u"s";
     if (p[1] == u'!') {
       const LPCWSTR first = p + 2;
       LPCWSTR last = first;
       while (*last && *last != u'!') ++last;
       if (*last != u'!') return out.Fail();
-      spec = std::u16string_view(first, static_cast<size_t>(last - first));
+      directive = std::u16string_view(first, static_cast<size_t>(last - first));
       p = last;
     }
     if (ignoreInserts) {
@@ -154,7 +156,7 @@ DWORD FormatMessageW(DWORD flags, LPCWSTR source, LPWSTR buffer, DWORD size, con
       continue;
     }
     if (!arguments || number > argumentCount) return out.Fail();
-    if (!FormatInsert(spec, arguments[number - 1], out.Room(), &inserted)) return out.Fail();
+    if (!FormatInsert(directive, arguments[number - 1], out.Room(), &inserted)) return out.Fail();
     out.Put(inserted);
   }
   return out.Finish();

@@ -3,13 +3,13 @@
 // the program expect.
 //
 // Escapes in the message text:
-//   %N!spec!      insert N (1 .. 99): argument N formatted with a printf
-//                 conversion, flags, width and precision kept: d i u x X o c,
-//                 or s for a wide text; %N alone stands for %N!s!
-//   %%            a percent sign
-//   %0            ends the output here
-//   %n %r %t      line break (CR LF), carriage return, tab
-//   %<other>      that character (so "%." is a full stop, "% " a blank)
+//   %N!conv!    insert N (1 .. 99): argument N formatted with the printf
+//               conversion conv, flags, width and precision kept: d i u x X
+//               o c, or s for a wide text; %N alone stands for %N!s!
+//   %%          a percent sign
+//   %0          ends the output here
+//   %n %r %t    line break (CR LF), carriage return, tab
+//   %<other>    that character (so "%." is a full stop, "% " a blank)
 //
 // Arguments are pointer-sized, as on the device where a 32-bit argument and a
 // pointer are the same width: d and i read the low 32 bits as a signed value,
