@@ -189,7 +189,7 @@ class RecordTable {
 
   Record* data = nullptr;        // capacity records, the first count in use
   std::int32_t count = 0;        // records in use
-  std::int32_t capacity = 0;     // records allocated
+  std::int32_t capacity = 0;     // records of room, in steps of 10 (the storage may hold more)
   std::int32_t sortPending = 0;  // 1: appended since the last sort, order unknown
   std::int32_t modified = 0;     // 1: contents differ from the table's file
 
