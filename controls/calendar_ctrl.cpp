@@ -1,0 +1,365 @@
+#include "controls/calendar_ctrl.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "foundation/date.h"
+#include "platform/core/clock.h"
+#include "platform/core/wstr.h"
+
+namespace {
+
+constexpr COLORREF WHITE = RGB(255, 255, 255);
+constexpr WCHAR kWeekdayLetters[] = u"SMTWTFS";  // index: day of week, 0 = Sunday
+constexpr WCHAR kMonthNames[] = u"JanFebMarAprMayJunJulAugSepOctNovDec";
+
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+// month 1..12
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+void TextAt(HDC dc, int x, int y, LPCWSTR text, int length) {
+  ExtTextOutW(dc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
+}
+
+SIZE Extent(HDC dc, LPCWSTR text, int length) {
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, length, &size);
+  return size;
+}
+
+// The cell font: face, character set and family of the context's font, a
+// character as high as a cell, thin; turned to run downwards for the month
+// names of the vertical strip.
+HFONT CreateCellFont(HDC dc, int cell, bool turned) {
+  LOGFONTW current{};
+  GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof current, &current);
+  LOGFONTW font{};
+  font.lfHeight = -cell;
+  font.lfWeight = FW_THIN;
+  font.lfCharSet = current.lfCharSet;
+  font.lfPitchAndFamily = current.lfPitchAndFamily;
+  std::copy(std::begin(current.lfFaceName), std::end(current.lfFaceName), font.lfFaceName);
+  if (turned) font.lfEscapement = font.lfOrientation = 2700;
+  return CreateFontIndirectW(&font);
+}
+
+// A day walked forward one at a time, as cheaply as the cells need it.
+struct DayWalk {
+  int year, month, day, weekday;
+
+  explicit DayWalk(const SYSTEMTIME& t) : year(t.wYear), month(t.wMonth), day(t.wDay), weekday(t.wDayOfWeek % 7) {}
+  void Next() {
+    weekday = (weekday + 1) % 7;
+    if (++day > DaysInMonth(year, month)) {
+      day = 1;
+      NextMonth();
+    }
+  }
+  void NextMonth() {
+    if (++month > 12) {
+      month = 1;
+      ++year;
+    }
+  }
+};
+
+}  // namespace
+
+// The layout of the moment, from the client rectangle and the style.
+struct CalendarCtrl::Geometry {
+  RECT client{};
+  bool vertical = false;
+  int cell = 1;  // c
+  RECT days{};   // D: the strip of day cells
+  RECT bands{};  // B: the month bands
+  // Where cells and bands run: x (horizontal) or y (vertical).
+  int start = 0, end = 0;
+};
+
+CalendarCtrl::CalendarCtrl() { GetLocalTime(&firstDay_); }
+
+BOOL CalendarCtrl::Create(LPCWSTR text, DWORD style, int x, int y, int width, int height, HWND parent, UINT id) {
+  return Window::Create(0, nullptr, text, style, x, y, width, height, parent,
+                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr);
+}
+
+CalendarCtrl::Geometry CalendarCtrl::Measure() const {
+  Geometry g;
+  if (Handle()) {
+    GetClientRect(Handle(), &g.client);
+    g.vertical = (GetWindowLongW(Handle(), GWL_STYLE) & CCS_VERTICAL) != 0;
+  }
+  const RECT& r = g.client;
+  const int length = g.vertical ? r.bottom - r.top : r.right - r.left;
+  // A window shorter than its day count would make the cells empty and every
+  // walk along the strip endless; one-pixel cells keep both defined.
+  g.cell = std::max(1, length / dayCount_);
+  const int c = g.cell;
+  if (g.vertical) {
+    g.days = RECT{r.right - c, r.top, r.right, r.bottom};
+    g.bands = RECT{r.left, r.top, r.right - c, r.bottom};
+    g.start = r.top;
+    g.end = r.bottom;
+  } else {
+    g.days = RECT{r.left, r.top, r.right, r.top + c};
+    g.bands = RECT{r.left, r.top + c, r.right, r.bottom};
+    g.start = r.left;
+    g.end = r.right;
+  }
+  return g;
+}
+
+void CalendarCtrl::SetFirstDay(const SYSTEMTIME& date) {
+  const SYSTEMTIME day = AddDays(date, 0);
+  if (IsSameDay(day, firstDay_)) return;
+  firstDay_ = day;
+  if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void CalendarCtrl::SetDayCount(int n) {
+  const Geometry g = Measure();
+  const int length = g.vertical ? g.client.bottom - g.client.top : g.client.right - g.client.left;
+  n = std::max(n, 1);
+  if (length >= 1) {
+    n = std::min(n, length);
+    n = length / (length / n);
+  }
+  if (n == dayCount_) return;
+  dayCount_ = n;
+  if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+int CalendarCtrl::HitTest(CalendarHitTest* hit) const {
+  const Geometry g = Measure();
+  const RECT& r = g.client;
+  POINT p = hit->pt;
+  int result = Contains(g.bands, p) ? CCHT_BANDS : Contains(g.days, p) ? CCHT_DAYCELLS : CCHT_OUTSIDE;
+  if (result == CCHT_OUTSIDE) {
+    p.x = std::clamp(p.x, r.left, r.right);
+    if (g.vertical) p.y = std::clamp(p.y, r.top, r.bottom);
+  }
+  const int c = g.cell;
+  const int i = g.vertical ? (p.y - r.top) / c : (p.x - r.left) / c;
+  hit->date = AddDays(firstDay_, i);
+  hit->cell = g.vertical ? RECT{r.right - c, r.top + i * c, r.right, r.top + i * c + c}
+                         : RECT{r.left + i * c, r.top, r.left + i * c + c, r.top + c};
+  return result;
+}
+
+BOOL CalendarCtrl::GetDayRect(DayRectQuery* query) const {
+  const int i = DayDiff(query->date, firstDay_);
+  if (i < 0 || i >= dayCount_ || !IsSameDay(AddDays(firstDay_, i), query->date)) return FALSE;
+  const Geometry g = Measure();
+  const RECT& r = g.client;
+  const int c = g.cell;
+  query->cell = g.vertical ? RECT{r.right - c, r.top + i * c, r.right, r.top + i * c + c + 1}
+                           : RECT{r.left + i * c, r.top, r.left + i * c + c + 1, r.top + c + 1};
+  return TRUE;
+}
+
+bool CalendarCtrl::IsDateShown(const SYSTEMTIME& date) const {
+  const int i = DayDiff(date, firstDay_);
+  return i >= 0 && i <= dayCount_;
+}
+
+int CalendarCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  LRESULT answer = 0;
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(Handle(), &ps);
+      if (dc) Paint(dc);
+      EndPaint(Handle(), &ps);
+      break;
+    }
+    case WM_LBUTTONUP:
+      NotifyClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      break;
+    case CCM_SETFIRSTDAY:
+      if (lParam) SetFirstDay(*reinterpret_cast<const SYSTEMTIME*>(lParam));
+      break;
+    case CCM_SETDAYCOUNT:
+      // The count arrives as a signed 32-bit number in a wider word.
+      SetDayCount(static_cast<std::int32_t>(wParam));
+      break;
+    case CCM_HITTEST:
+      answer = lParam ? HitTest(reinterpret_cast<CalendarHitTest*>(lParam)) : 0;
+      break;
+    case CCM_GETDAYRECT:
+      answer = lParam ? GetDayRect(reinterpret_cast<DayRectQuery*>(lParam)) : FALSE;
+      break;
+    default:
+      return 0;
+  }
+  if (result) *result = answer;
+  return 1;
+}
+
+COLORREF CalendarCtrl::QueryMonthColor(const SYSTEMTIME& month, COLORREF previous) const {
+  MonthColorQuery query{};
+  query.header = ControlNotify{Handle(), static_cast<UINT>(GetDlgCtrlID(Handle())), CN_QUERY};
+  query.date = month;
+  COLORREF colour = previous;
+  sinks_.ForEach([&](ControlSink* sink) {
+    query.color = colour;
+    if (sink->OnQuery(const_cast<CalendarCtrl*>(this), &query.header)) colour = query.color;
+  });
+  return colour;
+}
+
+void CalendarCtrl::NotifyClick(int x, int y) {
+  ControlClick click{{Handle(), static_cast<UINT>(GetDlgCtrlID(Handle())), CN_CALENDARCLICK}, x, y};
+  sinks_.ForEach([&](ControlSink* sink) { sink->OnCalendarClick(this, &click.header); });
+}
+
+void CalendarCtrl::Paint(HDC dc) const {
+  const Geometry g = Measure();
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  PaintBands(dc, g);
+  PaintDays(dc, g);
+  SetBkMode(dc, oldMode);
+}
+
+void CalendarCtrl::PaintBands(HDC dc, const Geometry& g) const {
+  const RECT& b = g.bands;
+  const int c = g.cell;
+  const int along = g.vertical ? b.top : b.left;
+
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  const int t = DayDiff(today, firstDay_);
+  // Outside the shown days the arrow's position is the strip's start, which
+  // no band can contain.
+  const int arrowAt = t >= 0 && t <= dayCount_ ? t * c + c / 2 + along : along;
+
+  HFONT font = CreateCellFont(dc, c, g.vertical);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  COLORREF colour = WHITE;
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ initialBrush = SelectObject(dc, brush);
+
+  DayWalk month(firstDay_);
+  SYSTEMTIME query = firstDay_;
+  int bandDays = DaysInMonth(month.year, month.month) - month.day + 1;
+  for (int pos = along; pos < g.end;) {
+    const int w = std::min(bandDays * c, g.end - pos);
+    query.wYear = static_cast<WORD>(month.year);
+    query.wMonth = static_cast<WORD>(month.month);
+    if (COLORREF asked = QueryMonthColor(query, colour); asked != colour) {
+      colour = asked;
+      HBRUSH next = CreateSolidBrush(colour);
+      SelectObject(dc, next);
+      DeleteObject(brush);
+      brush = next;
+    }
+    if (g.vertical) {
+      Rectangle(dc, b.left, pos, b.right + 1, pos + w + 1);
+    } else {
+      Rectangle(dc, pos, b.top, pos + w + 1, b.bottom + 1);
+    }
+
+    if (pos < arrowAt && arrowAt <= pos + w) {
+      // Today's arrow keeps the context's own brush, whatever the band's colour.
+      const int a = arrowAt;
+      POINT arrow[8];
+      if (g.vertical) {
+        const int r = b.right;
+        arrow[0] = {r - 1, a};
+        arrow[1] = {r - 5, a - 4};
+        arrow[2] = {r - 5, a - 2};
+        arrow[3] = {r - 13, a - 2};
+        arrow[4] = {r - 13, a + 2};
+        arrow[5] = {r - 5, a + 2};
+        arrow[6] = {r - 5, a + 4};
+      } else {
+        const int top = b.top;
+        arrow[0] = {a, top + 1};
+        arrow[1] = {a - 4, top + 5};
+        arrow[2] = {a - 2, top + 5};
+        arrow[3] = {a - 2, top + 13};
+        arrow[4] = {a + 2, top + 13};
+        arrow[5] = {a + 2, top + 5};
+        arrow[6] = {a + 4, top + 5};
+      }
+      arrow[7] = arrow[0];
+      SelectObject(dc, initialBrush);
+      Polygon(dc, arrow, 8);
+      SelectObject(dc, brush);
+    }
+
+    const WCHAR* name = kMonthNames + 3 * (month.month - 1);
+    const SIZE size = Extent(dc, name, 3);  // of the text as if unturned
+    if (g.vertical) {
+      TextAt(dc, b.left + size.cy, pos + (w - size.cx) / 2, name, 3);
+    } else {
+      TextAt(dc, pos + (w - size.cx) / 2, b.bottom - size.cy, name, 3);
+    }
+
+    pos += w;
+    month.NextMonth();
+    bandDays = DaysInMonth(month.year, month.month);
+  }
+
+  SelectObject(dc, initialBrush);
+  DeleteObject(brush);
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+}
+
+void CalendarCtrl::PaintDays(HDC dc, const Geometry& g) const {
+  const RECT& d = g.days;
+  const int c = g.cell;
+
+  // The letters hang from the cell top by an offset taken from the context's
+  // own font, not the cell font.
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int yoff = metrics.tmDescent - metrics.tmInternalLeading - 1;
+
+  HFONT font = CreateCellFont(dc, c, false);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  int letterOffset[7];
+  for (int i = 0; i < 7; ++i) letterOffset[i] = (c - Extent(dc, kWeekdayLetters + i, 1).cx) / 2 + 1;
+
+  // Horizontal numbers hang below their cells; vertical ones stand left of
+  // theirs, right-aligned against the day column.
+  auto label = [&](int index, int day) {
+    WCHAR text[8];
+    const int start = (g.vertical ? d.top : d.left) + index * c;
+    if (g.vertical) {
+      const int n = WcsFormat(text, 8, u"%d", day);
+      TextAt(dc, d.left - Extent(dc, text, n).cx - 1, start + yoff, text, n);
+    } else {
+      TextAt(dc, start, d.top + c + 1, text, WcsFormat(text, 8, u"%2d", day));
+    }
+  };
+  auto labelled = [](int day) { return day % 5 == 0 || day == 1; };
+
+  // The first and last cells carry their numbers too, unless a neighbour's
+  // number would stand right next to theirs.
+  if (!labelled(AddDays(firstDay_, 1).wDay)) label(0, firstDay_.wDay);
+
+  DayWalk day(firstDay_);
+  for (int pos = g.start; pos < g.end; pos += c, day.Next()) {
+    if (g.vertical) {
+      Rectangle(dc, d.left, pos, d.right, pos + c + 1);
+      TextAt(dc, d.left + letterOffset[day.weekday], pos + yoff, kWeekdayLetters + day.weekday, 1);
+    } else {
+      Rectangle(dc, pos, d.top, pos + c + 1, d.bottom + 1);
+      TextAt(dc, pos + letterOffset[day.weekday], d.top + yoff, kWeekdayLetters + day.weekday, 1);
+    }
+    if (g.end - pos >= c && labelled(day.day)) label((pos - g.start) / c, day.day);
+  }
+
+  const int last = AddDays(firstDay_, dayCount_ - 1).wDay;
+  if (last % 5 != 1 && last != 2) label(dayCount_ - 1, last);
+
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+}
