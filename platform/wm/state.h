@@ -97,7 +97,9 @@ inline std::uintptr_t Key(HWND handle) { return reinterpret_cast<std::uintptr_t>
 
 // Calls the window's procedure (if it is still alive).
 LRESULT Call(Wnd* w, UINT message, WPARAM wParam, LPARAM lParam);
-// Frees destroyed records when no procedure runs.
+// Frees destroyed records when no procedure runs. Only the outermost calls
+// (taking messages, creating) collect, as the manager's own frames may still
+// hold records then.
 void CollectGarbage();
 
 // --- Geometry (window.cpp) ---

@@ -448,7 +448,6 @@ BOOL DestroyWindow(HWND window) {
   if (s.focus && !Find(s.focus)) s.focus = nullptr;
   if (s.capture && !Find(s.capture)) s.capture = nullptr;
   if (s.active && !Find(s.active)) s.active = nullptr;
-  CollectGarbage();
   return TRUE;
 }
 
