@@ -219,22 +219,43 @@ SIZE Extent(HDC dc, HFONT font, const char16_t* text) {
 }
 
 TEST_F(CalendarTest, HorizontalNumbersHangBelowFivesFirstsAndTheEndCells) {
-  // 30 April is both the first cell and a multiple of 5, with 1 May beside
-  // it; the last cell, 14 May, is labelled as its neighbour is not. April's
-  // band is one cell, May's the other fourteen.
+  struct Label {
+    int cell;
+    const char16_t* text;
+  };
+  struct Band {
+    int cells, width;
+    const char16_t* name;
+  };
+  struct Case {
+    SYSTEMTIME first;
+    std::vector<Label> labels;
+    std::vector<Band> bands;
+  };
+  const Case cases[] = {
+      // 30 April is both the first cell and a multiple of 5, with 1 May
+      // beside it; the last cell, 14 May, is labelled as its neighbour is not.
+      {Day(2023, 4, 30), {{0, u"30"}, {1, u" 1"}, {5, u" 5"}, {10, u"10"}, {14, u"14"}}, {{0, 1, u"Apr"}, {1, 14, u"May"}}},
+      // 19 March gives way to 20 March, and 2 April, the last cell, to 1 April.
+      {Day(2023, 3, 19), {{1, u"20"}, {6, u"25"}, {11, u"30"}, {13, u" 1"}}, {{0, 13, u"Mar"}, {13, 2, u"Apr"}}},
+  };
   MakeHorizontal();
-  Show(Day(2023, 4, 30));
-  const RECT bands{0, 11, 150, 60};
-  const std::vector<int> bandEdges{0, 10};
-  EXPECT_TRUE(SameInk(ScreenInk(bands, bandEdges), ExpectedInk(10, bands, bandEdges, [](HDC dc, HFONT plain, HFONT) {
-              for (auto [x, text] : {std::pair{0, u"30"}, {10, u" 1"}, {50, u" 5"}, {100, u"10"}, {140, u"14"}}) {
-                Write(dc, plain, x, 11, text);
-              }
-              const SIZE apr = Extent(dc, plain, u"Apr"), may = Extent(dc, plain, u"May");
-              const RECT april{-50, 0, 10, 60};  // May's band covers what sticks out
-              Write(dc, plain, (10 - apr.cx) / 2, 60 - apr.cy, u"Apr", &april);
-              Write(dc, plain, 10 + (140 - may.cx) / 2, 60 - may.cy, u"May");
-            })));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToDateKey(c.first));
+    Show(c.first);
+    const RECT area{0, 11, 150, 60};
+    std::vector<int> edges;
+    for (const Band& b : c.bands) edges.push_back(b.cells * 10);
+    EXPECT_TRUE(SameInk(ScreenInk(area, edges), ExpectedInk(10, area, edges, [&](HDC dc, HFONT plain, HFONT) {
+                          for (const Label& l : c.labels) Write(dc, plain, l.cell * 10, 11, l.text);
+                          for (const Band& b : c.bands) {
+                            // Each band covers what the one before wrote beyond it.
+                            const RECT band{b.cells * 10 - 50, 0, b.cells * 10 + b.width * 10, 60};
+                            const SIZE size = Extent(dc, plain, b.name);
+                            Write(dc, plain, b.cells * 10 + (b.width * 10 - size.cx) / 2, 60 - size.cy, b.name, &band);
+                          }
+                        })));
+  }
 }
 
 TEST_F(CalendarTest, VerticalNumbersStandLeftOfTheirCellsAndMonthNamesRunDown) {
@@ -255,6 +276,139 @@ TEST_F(CalendarTest, VerticalNumbersStandLeftOfTheirCellsAndMonthNamesRunDown) {
             })));
   EXPECT_EQ(At(5, 267), MonthColor(3)) << "the band reaches the end";
   EXPECT_EQ(At(40, 260), BLACK) << "the partial cell is drawn";
+}
+
+TEST_F(CalendarTest, HitTestNamesTheAreaTheDayAndItsCellClampingPointsOutside) {
+  struct Case {
+    DWORD style;
+    POINT pt;
+    int result;
+    int dayOffset;
+    RECT cell;
+  };
+  const Case cases[] = {
+      {CCS_VERTICAL, {5, 5}, CCHT_BANDS, 0, {35, 0, 48, 13}},
+      {CCS_VERTICAL, {40, 30}, CCHT_DAYCELLS, 2, {35, 26, 48, 39}},
+      {CCS_VERTICAL, {48, 30}, CCHT_OUTSIDE, 2, {35, 26, 48, 39}},    // right edge is outside
+      {CCS_VERTICAL, {40, 300}, CCHT_OUTSIDE, 20, {35, 260, 48, 273}},  // below: the partial cell
+      {CCS_VERTICAL, {-7, -40}, CCHT_OUTSIDE, 0, {35, 0, 48, 13}},
+      {0, {25, 5}, CCHT_DAYCELLS, 2, {20, 0, 30, 10}},
+      {0, {25, 10}, CCHT_BANDS, 2, {20, 0, 30, 10}},
+      {0, {200, 90}, CCHT_OUTSIDE, 15, {150, 0, 160, 10}},  // x is clamped, y is not looked at
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.style ? "vertical " : "horizontal ") << c.pt);
+    CalendarCtrl calendar;
+    ASSERT_TRUE(calendar.Create(u"", WS_CHILD | WS_VISIBLE | c.style, 0, 0, c.style ? 48 : 150, c.style ? 268 : 60,
+                                parent_, 1));
+    calendar.SetDayCount(c.style ? 20 : 15);
+    calendar.SetFirstDay(Day(2024, 3, 10));
+    CalendarHitTest hit{c.pt, {}, {}};
+    EXPECT_EQ(SendMessageW(calendar.Handle(), CCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), c.result);
+    EXPECT_EQ(ToDateKey(hit.date), ToDateKey(AddDays(Day(2024, 3, 10), c.dayOffset)));
+    EXPECT_EQ(hit.cell.left, c.cell.left);
+    EXPECT_EQ(hit.cell.top, c.cell.top);
+    EXPECT_EQ(hit.cell.right, c.cell.right);
+    EXPECT_EQ(hit.cell.bottom, c.cell.bottom);
+    DestroyWindow(calendar.Handle());
+  }
+}
+
+TEST_F(CalendarTest, DayCountFillsTheLengthWithWholeCellsAndNeverEmptiesThem) {
+  struct Case {
+    int length, requested, count, cell;
+  };
+  const Case cases[] = {
+      {268, 20, 20, 13}, {300, 20, 20, 15}, {299, 20, 21, 14},  // as many 14-pixel cells as fit
+      {10, 0, 1, 10},    {10, -3, 1, 10},   {10, 50, 10, 1},    // refused counts taken into 1..length
+  };
+  MakeVertical();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.requested << " on " << c.length);
+    MoveWindow(calendar_.Handle(), 0, 0, 48, c.length, TRUE);
+    SendMessageW(calendar_.Handle(), CCM_SETDAYCOUNT, static_cast<WPARAM>(c.requested), 0);
+    EXPECT_EQ(calendar_.DayCount(), c.count);
+    CalendarHitTest origin{{0, 0}, {}, {}};
+    calendar_.HitTest(&origin);
+    EXPECT_EQ(origin.cell.bottom - origin.cell.top, c.cell);
+  }
+
+  // A strip that shrinks below its day count, or to nothing, keeps one-pixel
+  // cells: painting ends and the hit test divides by no zero.
+  calendar_.SetDayCount(20);
+  for (int height : {5, 0}) {
+    MoveWindow(calendar_.Handle(), 0, 0, 48, height, TRUE);
+    Paint(calendar_.Handle());
+    CalendarHitTest hit{{40, 3}, {}, {}};
+    calendar_.HitTest(&hit);
+    EXPECT_EQ(hit.cell.bottom - hit.cell.top, 1);
+  }
+}
+
+TEST_F(CalendarTest, ShownDaysHaveTheirCellsAndTheDayAfterCountsAsShown) {
+  MakeHorizontal();
+  const SYSTEMTIME first = Day(2024, 3, 10);
+  SendMessageW(calendar_.Handle(), CCM_SETFIRSTDAY, 0, reinterpret_cast<LPARAM>(&first));
+  DayRectQuery query{Day(2024, 3, 12), {}};
+  EXPECT_EQ(SendMessageW(calendar_.Handle(), CCM_GETDAYRECT, 0, reinterpret_cast<LPARAM>(&query)), 1);
+  EXPECT_EQ(query.cell.left, 20);
+  EXPECT_EQ(query.cell.top, 0);
+  EXPECT_EQ(query.cell.right, 31);
+  EXPECT_EQ(query.cell.bottom, 11);
+  DayRectQuery beyond{Day(2024, 3, 25), {1, 2, 3, 4}};
+  EXPECT_EQ(calendar_.GetDayRect(&beyond), FALSE);
+  EXPECT_EQ(beyond.cell.right, 3) << "left untouched";
+
+  EXPECT_FALSE(calendar_.IsDateShown(Day(2024, 3, 9)));
+  EXPECT_TRUE(calendar_.IsDateShown(Day(2024, 3, 10)));
+  EXPECT_TRUE(calendar_.IsDateShown(Day(2024, 3, 25)));
+  EXPECT_FALSE(calendar_.IsDateShown(Day(2024, 3, 26)));
+
+  // A date that is no calendar day is the day it counts as.
+  const SYSTEMTIME thirtiethFebruary{2023, 2, 0, 30, 0, 0, 0, 0};
+  SendMessageW(calendar_.Handle(), CCM_SETFIRSTDAY, 0, reinterpret_cast<LPARAM>(&thirtiethFebruary));
+  EXPECT_EQ(ToDateKey(calendar_.FirstDay()), ToDateKey(Day(2023, 3, 2)));
+  EXPECT_EQ(calendar_.FirstDay().wDayOfWeek, Day(2023, 3, 2).wDayOfWeek);
+}
+
+TEST_F(CalendarTest, OwnersHearOfBandsAndTapsAndUnansweredBandsKeepTheColourBefore) {
+  MakeHorizontal();
+  // Two sinks: the first answers January only, the second nothing; February
+  // keeps January's colour.
+  Recorder second;
+  owner_.answer = [](MonthColorQuery& q) {
+    q.color = RGB(200, 0, 0);
+    return q.date.wMonth == 1 ? TRUE : FALSE;
+  };
+  second.answer = [](MonthColorQuery&) { return FALSE; };
+  calendar_.AddSink(&second);
+  Show(Day(2024, 1, 25));  // 7 cells of January, 8 of February
+  ASSERT_EQ(owner_.queries.size(), 2u);
+  ASSERT_EQ(second.queries.size(), 2u) << "every sink is asked";
+  const MonthColorQuery& q = owner_.queries[0];
+  EXPECT_EQ(q.header.hwndFrom, calendar_.Handle());
+  EXPECT_EQ(q.header.idFrom, 3002u);
+  EXPECT_EQ(q.header.code, CN_QUERY);
+  EXPECT_EQ(owner_.callers[0], &calendar_);
+  EXPECT_EQ(second.queries[0].color, RGB(200, 0, 0)) << "a later sink sees the answer so far";
+  EXPECT_EQ(At(30, 35), RGB(200, 0, 0));
+  EXPECT_EQ(At(100, 35), RGB(200, 0, 0));
+
+  // With no answer at all the bands start white.
+  owner_.answer = second.answer;
+  Show(Day(2024, 3, 1));
+  EXPECT_EQ(At(30, 35), WHITE);
+
+  // A tap reaches every sink with its signed client point.
+  SendMessageW(calendar_.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(12, -3));
+  ASSERT_EQ(owner_.clicks.size(), 1u);
+  ASSERT_EQ(second.clicks.size(), 1u);
+  const ControlClick& click = owner_.clicks[0];
+  EXPECT_EQ(click.header.hwndFrom, calendar_.Handle());
+  EXPECT_EQ(click.header.idFrom, 3002u);
+  EXPECT_EQ(click.header.code, CN_CALENDARCLICK);
+  EXPECT_EQ(click.x, 12);
+  EXPECT_EQ(click.y, -3);
 }
 
 }  // namespace
