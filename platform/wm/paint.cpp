@@ -80,6 +80,23 @@ void AddUpdate(Wnd* w, const RECT& screenPart, bool erase) {
   w->erase = w->erase || erase;
 }
 
+// The part of `area` (screen) that windows drawn before `w` are still to
+// paint: painting `w` there now would be covered again by them.
+RECT PendingBelow(Wnd* w, const RECT& area) {
+  std::vector<Wnd*> order;
+  PaintOrder(S().desktop, order);
+  RECT below{};
+  for (Wnd* x : order) {
+    if (x == w) break;
+    if (!PaintPending(x)) continue;
+    POINT o = ClientOrigin(x);
+    RECT pending = Intersect(Offset(x->update, o.x, o.y), VisibleOnScreen(x, false));
+    if (x->frameDirty) pending = Union(pending, VisibleOnScreen(x, true));
+    below = Union(below, Intersect(pending, area));
+  }
+  return below;
+}
+
 bool HasFrame(const Wnd* w) {
   RECT in = FrameInsets(w);
   return in.left || in.top || in.right || in.bottom;
@@ -236,6 +253,13 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   w->erase = false;
   POINT o = ClientOrigin(w);
   RECT clip = Intersect(Offset(update, o.x, o.y), VisibleOnScreen(w, false));
+  // Painted ahead of its turn (UpdateWindow, a filtered GetMessageW): what
+  // the windows below will still paint over is painted again after them.
+  RECT again = PendingBelow(w, clip);
+  if (!Empty(again)) {
+    w->update = Offset(again, -o.x, -o.y);
+    w->erase = true;
+  }
   HDC dc = OpenDc(o, clip);
   *paint = PAINTSTRUCT{};
   paint->hdc = dc;

@@ -111,6 +111,18 @@ TEST_F(PaintTest, WindowsAboveARepaintedOneAreRepaintedAfterIt) {
   EXPECT_EQ(At(70, 70), RED);
 }
 
+TEST_F(PaintTest, AWindowPaintedAheadOfItsTurnIsPaintedAgainAfterThoseBelow) {
+  HWND top = MakeIn(Colored(u"WmRed", RGB(255, 0, 0)), nullptr, 0, 0, 100, 100);
+  HWND child = MakeIn(Colored(u"WmBlue", RGB(0, 0, 255)), top, 10, 10, 20, 20);
+  Pump();
+  Log().clear();
+  InvalidateRect(top, nullptr, TRUE);
+  UpdateWindow(child);  // before its parent, whose erase then covers it
+  Pump();
+  EXPECT_EQ(At(15, 15), BLUE);
+  EXPECT_EQ(Only(WM_PAINT).size(), 3u) << "the child twice";
+}
+
 TEST_F(PaintTest, FramesAreDrawnAroundTheClientArea) {
   const int caption = GetSystemMetrics(SM_CYCAPTION);
   HWND top = MakeIn(Colored(u"WmRed", RGB(255, 0, 0)), nullptr, 0, 0, 100, 100, WS_VISIBLE | WS_CAPTION);

@@ -453,7 +453,7 @@ BOOL DestroyWindow(HWND window) {
 
 BOOL IsWindow(HWND window) {
   Wnd* w = Find(window);
-  return (w && !w->destroying) || ForeignAlive(window) ? TRUE : FALSE;
+  return w || ForeignAlive(window) ? TRUE : FALSE;
 }
 
 // --- Procedures and longs ---
