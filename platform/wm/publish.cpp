@@ -172,15 +172,6 @@ bool ReadEntry(const fs::path& file, std::u16string* className, std::u16string* 
   return true;
 }
 
-bool SameClass(const std::u16string& a, LPCWSTR b) {
-  auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-  size_t i = 0;
-  for (; i < a.size(); ++i) {
-    if (!b[i] || lower(a[i]) != lower(b[i])) return false;
-  }
-  return b[i] == 0;
-}
-
 HWND ProxyFor(pid_t pid, std::uintptr_t remote) {
   Registry& r = R();
   for (auto& [handle, proxy] : r.proxies) {
@@ -245,7 +236,7 @@ HWND FindForeign(LPCWSTR className, LPCWSTR windowName) {
     if (!ParseEntryName(file.filename().string(), &pid, &remote) || pid == getpid()) continue;
     std::u16string cls, title;
     if (!ReadEntry(file, &cls, &title)) continue;
-    if (className && !SameClass(cls, className)) continue;
+    if (className && !SameClassName(cls, className)) continue;
     if (windowName && title != std::u16string_view(windowName)) continue;
     if (!Alive(root, pid)) {
       RemoveEntriesOf(folder, pid);

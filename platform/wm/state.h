@@ -94,6 +94,8 @@ struct State {
 State& S();
 Wnd* Find(HWND handle);  // live windows only; the desktop included
 inline std::uintptr_t Key(HWND handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+// Class names compare without regard to ASCII case.
+bool SameClassName(std::u16string_view name, LPCWSTR other);
 
 // Calls the window's procedure (if it is still alive).
 LRESULT Call(Wnd* w, UINT message, WPARAM wParam, LPARAM lParam);

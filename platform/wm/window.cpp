@@ -14,16 +14,6 @@ constexpr std::uintptr_t HANDLE_STEP = 8;
 constexpr std::uintptr_t FIRST_HANDLE = 0x10000;
 constexpr ATOM FIRST_ATOM = 0xC000;
 
-char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
-
-bool SameClassName(std::u16string_view a, LPCWSTR b) {
-  size_t i = 0;
-  for (; i < a.size(); ++i) {
-    if (b[i] == 0 || Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return b[i] == 0;
-}
-
 std::u16string_view View(LPCWSTR text) {
   return text ? std::u16string_view(text) : std::u16string_view();
 }
@@ -105,6 +95,15 @@ Wnd* Require(HWND window) {
 }
 
 }  // namespace
+
+bool SameClassName(std::u16string_view name, LPCWSTR other) {
+  auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; };
+  size_t i = 0;
+  for (; i < name.size(); ++i) {
+    if (other[i] == 0 || lower(name[i]) != lower(other[i])) return false;
+  }
+  return other[i] == 0;
+}
 
 State& S() {
   // Never destroyed: windows may still be torn down from static destructors at exit.
