@@ -206,7 +206,8 @@ TEST_F(FrameworkWindowTest, DefaultRunsTheDefaultOfTheMessageBeingHandled) {
 TEST_F(FrameworkWindowTest, InvalidateAndUpdatePaintTheWholeClientArea) {
   Probe probe;
   ASSERT_TRUE(probe.Make());
-  UpdateWindow(probe.Handle());
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);  // everything painted
   probe.seen.clear();
   probe.Invalidate(TRUE);
   RECT update{};
