@@ -32,6 +32,8 @@ class SdlHost : public Host {
   void Present(const RECT& dirty) override;
 
   const Viewport& Layout() const { return viewport_; }
+  // The SDL window, for tests that look into it.
+  SDL_Window* Window() const { return window_; }
 
  private:
   explicit SdlHost(SDL_Window* window);
