@@ -12,7 +12,11 @@ namespace platform {
 
 namespace {
 
-bool requestedTaken = false;
+// The path the requested screenshot was last written to.
+std::string& Taken() {
+  static std::string taken;
+  return taken;
+}
 
 std::string RequestedPath() {
   const char* path = std::getenv("LUNETTA_SCREENSHOT");
@@ -35,11 +39,10 @@ bool SaveScreenshot(const std::string& path, HWND window) {
 }
 
 void TakeRequestedScreenshot() {
-  if (requestedTaken) return;
-  requestedTaken = true;
   std::string path = RequestedPath();
-  if (!path.empty() && !SaveScreenshot(path))
-    std::fprintf(stderr, "lunetta: cannot write the screenshot %s\n", path.c_str());
+  if (path.empty() || path == Taken()) return;
+  Taken() = path;
+  if (!SaveScreenshot(path)) std::fprintf(stderr, "lunetta: cannot write the screenshot %s\n", path.c_str());
 }
 
 void SaveScreenshotOnRequest() {
