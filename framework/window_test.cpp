@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,10 +48,24 @@ HWND MakePlain() {
   return CreateWindowExW(0, u"FrameworkTestPlain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
 }
 
+// A device root of this test process's own, gone at exit.
+void UseTemporaryRoot() {
+  static std::string root;
+  if (root.empty()) {
+    std::string pattern = ::testing::TempDir() + "lunetta-framework-test-XXXXXX";
+    root = mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(root, ec);
+    });
+  }
+  setenv("LUNETTA_ROOT", root.c_str(), 1);
+}
+
 class FrameworkWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("LUNETTA_ROOT", ::testing::TempDir().c_str(), 1);  // top-level windows are published there
+    UseTemporaryRoot();  // top-level windows are published there
     plainLog.clear();
   }
   void TearDown() override {

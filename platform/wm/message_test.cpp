@@ -65,8 +65,11 @@ TEST_F(MessageTest, TimersRepeatUntilKilledAndCallTheirProcedure) {
     EXPECT_EQ(message, WM_TIMER);
   });
   ASSERT_NE(id, 0u);
-  GetMessageW(&msg, nullptr, 0, 0);
-  DispatchMessageW(&msg);
+  called = 0;
+  do {
+    GetMessageW(&msg, nullptr, 0, 0);
+    DispatchMessageW(&msg);
+  } while (msg.message != WM_TIMER);
   EXPECT_EQ(called, 1);
   EXPECT_EQ(calledFor, nullptr);
   KillTimer(nullptr, id);

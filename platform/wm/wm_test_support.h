@@ -1,7 +1,10 @@
 // Test windows that log the messages they get and answer through a hook.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -93,11 +96,18 @@ inline void Pump() {
 
 // Top-level windows are published in the device root: tests keep theirs in a
 // folder of their own rather than in the user's.
+// Each test process has its own, as tests run side by side; it goes at exit.
 inline void UseTemporaryRoot() {
   static std::string root = [] {
-    char pattern[] = "/tmp/lunetta-wm-test-XXXXXX";
-    std::string made = mkdtemp(pattern) ? pattern : "/tmp";
-    return made;
+    std::string pattern = ::testing::TempDir() + "lunetta-wm-test-XXXXXX";
+    if (!mkdtemp(pattern.data())) return ::testing::TempDir();
+    static std::string made;
+    made = pattern;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(made, ec);
+    });
+    return pattern;
   }();
   setenv("LUNETTA_ROOT", root.c_str(), 1);
 }
