@@ -1,7 +1,6 @@
 #include "framework/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/registry.h"
+#include "platform/core/test_device_root.h"
 
 namespace {
 
@@ -30,18 +30,6 @@ std::vector<BYTE> Dword(DWORD v) { return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16),
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("lunetta-settings-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    ::setenv("LUNETTA_ROOT", root_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("LUNETTA_ROOT");
-    fs::remove_all(root_);
-  }
-
   void Put(HKEY root, LPCWSTR path, LPCWSTR name, DWORD type, const std::vector<BYTE>& data) {
     HKEY k = nullptr;
     ASSERT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, 0, nullptr, &k, nullptr), ERROR_SUCCESS);
@@ -62,7 +50,8 @@ class SettingsTest : public ::testing::Test {
     return std::vector<BYTE>(buf, buf + size);
   }
 
-  fs::path root_;
+  platform::TestDeviceRoot device_{nullptr};
+  const fs::path root_ = device_.Root();
 };
 
 TEST_F(SettingsTest, ReadTakesViewAndUserWithTheirFallbacks) {

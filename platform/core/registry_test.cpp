@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/test_device_root.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,23 +41,12 @@ std::vector<BYTE> Bytes(std::u16string_view s, bool terminated = true) {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("lunetta-registry-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    ::setenv("LUNETTA_ROOT", root_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("LUNETTA_ROOT");
-    fs::remove_all(root_);
-    fs::remove_all(root_.string() + "-elsewhere");
-  }
+  void TearDown() override { fs::remove_all(elsewhere_); }
 
   // Makes the registry read the file again, as a newly started program would.
   void Reload() {
-    fs::create_directories(root_.string() + "-elsewhere");
-    ::setenv("LUNETTA_ROOT", (root_.string() + "-elsewhere").c_str(), 1);
+    fs::create_directories(elsewhere_);
+    ::setenv("LUNETTA_ROOT", elsewhere_.c_str(), 1);
     HKEY k;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, nullptr, 0, 0, &k) == ERROR_SUCCESS) RegCloseKey(k);
     ::setenv("LUNETTA_ROOT", root_.c_str(), 1);
@@ -82,7 +73,9 @@ class RegistryTest : public ::testing::Test {
 
   fs::path File() const { return root_ / "registry.txt"; }
 
-  fs::path root_;
+  platform::TestDeviceRoot device_{nullptr};
+  const fs::path root_ = device_.Root();
+  const fs::path elsewhere_ = root_.string() + "-elsewhere";
 };
 
 TEST_F(RegistryTest, ValuesOfEveryKindSurviveARestart) {

@@ -3,35 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 
+#include "platform/host/test_env_var.h"
 #include "platform/surface.h"
 #include "platform/wm/wm_test_support.h"
 
 namespace platform::host {
 namespace {
-
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~EnvVar() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // SDL's dummy video driver: a window that exists only in memory, fed with
 // events pushed into SDL's queue as the desktop would send them.
@@ -79,9 +59,9 @@ class SdlHostTest : public ::testing::Test {
     Push(e);
   }
 
-  EnvVar driver_{"SDL_VIDEODRIVER", "dummy"}, scale_{"LUNETTA_SCALE", "2"};
+  TestEnvVar driver_{"SDL_VIDEODRIVER", "dummy"}, scale_{"LUNETTA_SCALE", "2"};
   // No desktop bus: SDL would otherwise try to start one.
-  EnvVar bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+  TestEnvVar bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
       systemBus_{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent"};
   std::unique_ptr<SdlHost> host_;
 };

@@ -2,41 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "platform/host.h"
+#include "platform/host/test_env_var.h"
 
 namespace platform {
 namespace {
 
-// Sets or clears an environment variable for one test and puts it back.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvVar() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(StartHostTest, WithoutADisplayItSaysSoAndFails) {
-  EnvVar headless("LUNETTA_HEADLESS", nullptr), x("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+  TestEnvVar headless("LUNETTA_HEADLESS", nullptr), x("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
       driver("SDL_VIDEODRIVER", nullptr);
   Host* before = &CurrentHost();
   ::testing::internal::CaptureStderr();
@@ -47,7 +22,7 @@ TEST(StartHostTest, WithoutADisplayItSaysSoAndFails) {
 }
 
 TEST(StartHostTest, HeadlessWhenAskedEvenWithADisplay) {
-  EnvVar headless("LUNETTA_HEADLESS", "1"), x("DISPLAY", ":12345");
+  TestEnvVar headless("LUNETTA_HEADLESS", "1"), x("DISPLAY", ":12345");
   Host* before = &CurrentHost();
   EXPECT_TRUE(StartHost("Lunetta"));
   EXPECT_EQ(&CurrentHost(), before);
