@@ -34,7 +34,9 @@ function(lunetta_layer name)
     target_link_libraries(${name}_tests PRIVATE lunetta_${name} ${L_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name}_tests PRIVATE
       LUNETTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUNETTA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Tests that do not make a device root of their own get one in the build
+    # folder, never the user's real diary.
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "LUNETTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      PROPERTIES ENVIRONMENT "LUNETTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUNETTA_ROOT=${PROJECT_BINARY_DIR}/test-root")
   endif()
 endfunction()
