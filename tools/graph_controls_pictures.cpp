@@ -126,9 +126,6 @@ HWND Backdrop() {
 
 void DrawGraph(HWND backdrop, const std::filesystem::path& folder, const std::string& name,
                const std::vector<std::int32_t>& values, bool bleeding, bool drag) {
-  // The backdrop is painted before the control: its pending paint would cover
-  // a control that had already painted itself.
-  UpdateWindow(backdrop);
   SampleOwner owner(values, bleeding);
   GraphControl graph;
   graph.AddListener(&owner);
@@ -156,7 +153,6 @@ void DrawGraph(HWND backdrop, const std::filesystem::path& folder, const std::st
 void DrawButtons(HWND backdrop, const std::filesystem::path& folder) {
   // As the graph view lays them out under each other in its margin.
   constexpr int WIDTH = MARGIN, HEIGHT = 25, LEFT = 8, TOP = 8;
-  UpdateWindow(backdrop);
   ToggleButton fahrenheit, celsius;
   if (!fahrenheit.Create(u"°F", LEFT, TOP, WIDTH, HEIGHT, backdrop, 3004) ||
       !celsius.Create(u"°C", LEFT, TOP + HEIGHT, WIDTH, HEIGHT, backdrop, 3005)) {
