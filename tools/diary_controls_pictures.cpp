@@ -72,12 +72,14 @@ int main(int argc, char** argv) {
   SYSTEMTIME today;
   GetLocalTime(&today);
 
-  // The Diary view's layout: the strip three lines wide, then the agenda.
+  // The Diary view's layout: the strip three lines wide, then the agenda. On
+  // a tall screen the cells outgrow that, and the strip is three cells wide.
   HDC dc = GetDC(frame);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   ReleaseDC(frame, dc);
-  const int stripWidth = 3 * metrics.tmHeight;
+  const int cell = screen.height / 20;
+  const int stripWidth = 3 * metrics.tmHeight >= 2 * cell ? 3 * metrics.tmHeight : 3 * cell;
 
   samples::MonthColours colours;
   CalendarCtrl vertical;

@@ -1,0 +1,113 @@
+// Painting speed of the diary's calendar strip and agenda: a vertical strip of
+// 20 days, and an agenda of 20 rows with five columns, pictures and bubbles,
+// each filling the height of a 240 x 320 screen and of a 1080 x 1920 one.
+//
+// The headless screen is sized once, from LUNETTA_SCREEN, at its first use;
+// unset, it is made 1080 x 1920 here so that both sizes fit on it. A control
+// paints only its own window, so the small one costs what it costs on a small
+// screen.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "controls/agenda_ctrl.h"
+#include "controls/calendar_ctrl.h"
+#include "foundation/date.h"
+#include "platform/core/clock.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+#include "tools/diary_controls_samples.h"
+
+namespace {
+
+constexpr int ROWS = 20;
+
+[[maybe_unused]] const bool screenChosen = [] {
+  setenv("LUNETTA_SCREEN", "1080x1920", 0);
+  // Top-level windows are announced in the device root; keep these out of the user's.
+  if (!std::getenv("LUNETTA_ROOT")) {
+    static char pattern[] = "/tmp/lunetta-bench-XXXXXX";
+    if (mkdtemp(pattern)) {
+      setenv("LUNETTA_ROOT", pattern, 1);
+      std::atexit([] { std::filesystem::remove_all(pattern); });
+    }
+  }
+  return true;
+}();
+
+HWND Backdrop() {
+  static bool registered = [] {
+    WNDCLASSW c{};
+    c.lpfnWndProc = DefWindowProcW;
+    c.lpszClassName = u"DiaryBenchBackdrop";
+    return RegisterClassW(&c) != 0;
+  }();
+  if (!registered) return nullptr;
+  const platform::Surface& screen = platform::Screen();
+  return CreateWindowExW(0, u"DiaryBenchBackdrop", u"", WS_POPUP | WS_VISIBLE, 0, 0, screen.width, screen.height,
+                         nullptr, nullptr, nullptr, nullptr);
+}
+
+bool Fits(benchmark::State& state, int width, int height) {
+  const platform::Surface& screen = platform::Screen();
+  if (screen.width >= width && screen.height >= height) return true;
+  state.SkipWithError("the screen (LUNETTA_SCREEN) is smaller than the controls");
+  return false;
+}
+
+// Today in the eleventh row, as the diary opens.
+SYSTEMTIME FirstDay() {
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  return AddDays(today, -10);
+}
+
+void Repaint(HWND window) {
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  benchmark::DoNotOptimize(platform::Screen().pixels.data());
+}
+
+// The strip is three cells wide: bands, numbers and day cells.
+void BM_CalendarVertical(benchmark::State& state, int width, int height) {
+  if (!Fits(state, width, height)) return;
+  HWND backdrop = Backdrop();
+  samples::MonthColours colours;
+  CalendarCtrl calendar;
+  calendar.AddSink(&colours);
+  if (!backdrop || !calendar.Create(u"CalendarCtrl", WS_CHILD | WS_VISIBLE | CCS_VERTICAL, 0, 0, 3 * height / ROWS,
+                                    height, backdrop, 3002)) {
+    state.SkipWithError("cannot create the strip");
+    return;
+  }
+  calendar.SetDayCount(ROWS);
+  calendar.SetFirstDay(FirstDay());
+  for (auto _ : state) Repaint(calendar.Handle());
+  DestroyWindow(backdrop);
+}
+BENCHMARK_CAPTURE(BM_CalendarVertical, 240x320, 240, 320)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalendarVertical, 1080x1920, 1080, 1920)->Unit(benchmark::kMicrosecond);
+
+// Five columns one row high and wide, the rest for bubbles; each paint asks
+// the owner for every row.
+void BM_Agenda(benchmark::State& state, int width, int height) {
+  if (!Fits(state, width, height)) return;
+  const int rowHeight = height / ROWS;
+  const SYSTEMTIME first = FirstDay();
+  HWND backdrop = Backdrop();
+  samples::SampleRows rows(first, AddDays(first, -2), rowHeight);
+  AgendaCtrl agenda;
+  agenda.AddSink(&rows);
+  if (!backdrop || !agenda.Create(u"AgendaCtrl", WS_CHILD | WS_VISIBLE, 0, 0, width, height, backdrop, 3001)) {
+    state.SkipWithError("cannot create the agenda");
+    return;
+  }
+  agenda.SetColumns(5, rowHeight);
+  for (auto _ : state) Repaint(agenda.Handle());
+  DestroyWindow(backdrop);
+}
+BENCHMARK_CAPTURE(BM_Agenda, 240x320, 240, 320)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Agenda, 1080x1920, 1080, 1920)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
