@@ -409,6 +409,7 @@ TEST_F(CalendarTest, OwnersHearOfBandsAndTapsAndUnansweredBandsKeepTheColourBefo
   EXPECT_EQ(click.header.code, CN_CALENDARCLICK);
   EXPECT_EQ(click.x, 12);
   EXPECT_EQ(click.y, -3);
+  calendar_.RemoveSink(&second);  // the strip outlives this sink
 }
 
 }  // namespace

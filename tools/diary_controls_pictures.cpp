@@ -1,6 +1,6 @@
 // diary_controls_pictures [DIR]: draws the diary's calendar strips and agenda
 // on the headless screen with sample owners and saves them as PNG files in DIR
-// (by default the folder this program lies in):
+// (made when missing; by default the folder this program lies in):
 //   diary_vertical.png    a vertical strip of 20 days beside an agenda of five
 //                         columns with bubbles, as the Diary view lays them out
 //   calendar_horizontal.png  a horizontal strip of 15 days, as under the graph
@@ -10,7 +10,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "controls/agenda_ctrl.h"
 #include "controls/calendar_ctrl.h"
@@ -59,9 +61,14 @@ bool Save(const std::string& folder, const char* name, HWND window) {
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : DefaultFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
   // Top-level windows are published in the device root: keep ours out of the user's.
-  char root[] = "/tmp/diary-controls-pictures-XXXXXX";
-  if (mkdtemp(root)) setenv("LUNETTA_ROOT", root, 1);
+  static char root[] = "/tmp/diary-controls-pictures-XXXXXX";
+  if (mkdtemp(root)) {
+    setenv("LUNETTA_ROOT", root, 1);
+    std::atexit([] { std::filesystem::remove_all(root); });
+  }
 
   const platform::Surface& screen = platform::Screen();
   HWND frame = MakeFrame();
