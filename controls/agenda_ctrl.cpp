@@ -173,8 +173,8 @@ void AgendaCtrl::Paint(HDC dc) {
   // Copies the picture centred into the column's box of the row.
   auto blit = [&](HBITMAP picture, SIZE size, int column, int y, int h, DWORD rop) {
     if (!SelectObject(pictures, picture)) return;
-    BitBlt(dc, column * cw + (cw - size.cx) / 2 + r.left + 1, y + (h - size.cy) / 2 + 1, size.cx, size.cy, pictures, 0, 0,
-           rop);
+    BitBlt(dc, column * cw + (cw - size.cx) / 2 + r.left + 1, y + (h - size.cy) / 2 + 1, size.cx, size.cy, pictures, 0,
+           0, rop);
     SelectObject(pictures, pictureDefault);
   };
 

@@ -24,7 +24,7 @@ inline constexpr int ACHT_OUTSIDE = 3;
 inline constexpr int AGENDA_TEXT_SIZE = 128;  // units of a row text, terminator included
 
 struct AgendaCell {
-  COLORREF color;     // the box colour
+  COLORREF color;      // the box colour
   HBITMAP background;  // or null: a monochrome picture drawn in the box colour on a white box
   HBITMAP mark;        // or null: a monochrome picture drawn in black over the box
 };
@@ -34,11 +34,11 @@ struct AgendaCell {
 // between rows.
 struct AgendaRowQuery {
   ControlNotify header;
-  LONG rowIndex;     // 0 for the top row
-  LONG rowHeight;    // pixels; a height below 1 is taken as 1
+  LONG rowIndex;                 // 0 for the top row
+  LONG rowHeight;                // pixels; a height below 1 is taken as 1
   WCHAR text[AGENDA_TEXT_SIZE];  // empty for no bubble; a line feed ends a first line drawn bold
-  LONG columnCount;  // the number of cells
-  AgendaCell* cells;  // columnCount cells, left to right; owned by the control
+  LONG columnCount;              // the number of cells
+  AgendaCell* cells;             // columnCount cells, left to right; owned by the control
 };
 
 struct AgendaHitTest {

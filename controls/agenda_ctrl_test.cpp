@@ -266,8 +266,12 @@ TEST_F(AgendaTest, HitTestNamesTheColumnAndSetColumnsRefusesWhatCannotBeDrawn) {
     int result;
     LONG column;
   };
-  for (Case c : {Case{{0, 5}, ACHT_COLUMN, 0}, {{13, 5}, ACHT_COLUMN, 1}, {{64, 99}, ACHT_COLUMN, 4},
-                 {{65, 5}, ACHT_BEYOND, -1}, {{-1, 5}, ACHT_OUTSIDE, -1}, {{10, 100}, ACHT_OUTSIDE, -1}}) {
+  for (Case c : {Case{{0, 5}, ACHT_COLUMN, 0},
+                 {{13, 5}, ACHT_COLUMN, 1},
+                 {{64, 99}, ACHT_COLUMN, 4},
+                 {{65, 5}, ACHT_BEYOND, -1},
+                 {{-1, 5}, ACHT_OUTSIDE, -1},
+                 {{10, 100}, ACHT_OUTSIDE, -1}}) {
     SCOPED_TRACE(::testing::Message() << c.pt);
     AgendaHitTest hit{c.pt, -1};
     EXPECT_EQ(SendMessageW(agenda_.Handle(), ACM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), c.result);

@@ -79,7 +79,7 @@ struct CalendarCtrl::Geometry {
   RECT days{};   // D: the strip of day cells
   RECT bands{};  // B: the month bands
   // Where cells and bands run: x (horizontal) or y (vertical).
-  int start = 0, end = 0;
+  int start = 0, end = 0, length = 0;
 };
 
 CalendarCtrl::CalendarCtrl() { GetLocalTime(&firstDay_); }
@@ -96,10 +96,10 @@ CalendarCtrl::Geometry CalendarCtrl::Measure() const {
     g.vertical = (GetWindowLongW(Handle(), GWL_STYLE) & CCS_VERTICAL) != 0;
   }
   const RECT& r = g.client;
-  const int length = g.vertical ? r.bottom - r.top : r.right - r.left;
+  g.length = g.vertical ? r.bottom - r.top : r.right - r.left;
   // A window shorter than its day count would make the cells empty and every
   // walk along the strip endless; one-pixel cells keep both defined.
-  g.cell = std::max(1, length / dayCount_);
+  g.cell = std::max(1, g.length / dayCount_);
   const int c = g.cell;
   if (g.vertical) {
     g.days = RECT{r.right - c, r.top, r.right, r.bottom};
@@ -123,8 +123,7 @@ void CalendarCtrl::SetFirstDay(const SYSTEMTIME& date) {
 }
 
 void CalendarCtrl::SetDayCount(int n) {
-  const Geometry g = Measure();
-  const int length = g.vertical ? g.client.bottom - g.client.top : g.client.right - g.client.left;
+  const int length = Measure().length;
   n = std::max(n, 1);
   if (length >= 1) {
     n = std::min(n, length);
@@ -201,14 +200,14 @@ int CalendarCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
   return 1;
 }
 
-COLORREF CalendarCtrl::QueryMonthColor(const SYSTEMTIME& month, COLORREF previous) const {
+COLORREF CalendarCtrl::QueryMonthColor(const SYSTEMTIME& month, COLORREF previous) {
   MonthColorQuery query{};
   query.header = ControlNotify{Handle(), static_cast<UINT>(GetDlgCtrlID(Handle())), CN_QUERY};
   query.date = month;
   COLORREF colour = previous;
   sinks_.ForEach([&](ControlSink* sink) {
     query.color = colour;
-    if (sink->OnQuery(const_cast<CalendarCtrl*>(this), &query.header)) colour = query.color;
+    if (sink->OnQuery(this, &query.header)) colour = query.color;
   });
   return colour;
 }
@@ -218,7 +217,7 @@ void CalendarCtrl::NotifyClick(int x, int y) {
   sinks_.ForEach([&](ControlSink* sink) { sink->OnCalendarClick(this, &click.header); });
 }
 
-void CalendarCtrl::Paint(HDC dc) const {
+void CalendarCtrl::Paint(HDC dc) {
   const Geometry g = Measure();
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   PaintBands(dc, g);
@@ -226,7 +225,7 @@ void CalendarCtrl::Paint(HDC dc) const {
   SetBkMode(dc, oldMode);
 }
 
-void CalendarCtrl::PaintBands(HDC dc, const Geometry& g) const {
+void CalendarCtrl::PaintBands(HDC dc, const Geometry& g) {
   const RECT& b = g.bands;
   const int c = g.cell;
   const int along = g.vertical ? b.top : b.left;

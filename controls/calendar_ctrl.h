@@ -75,10 +75,11 @@ class CalendarCtrl : public Window {
  private:
   struct Geometry;
   Geometry Measure() const;
-  void Paint(HDC dc) const;
-  void PaintBands(HDC dc, const Geometry& g) const;
+  // Painting asks the sinks for colours, so it cannot be const.
+  void Paint(HDC dc);
+  void PaintBands(HDC dc, const Geometry& g);
   void PaintDays(HDC dc, const Geometry& g) const;
-  COLORREF QueryMonthColor(const SYSTEMTIME& month, COLORREF previous) const;
+  COLORREF QueryMonthColor(const SYSTEMTIME& month, COLORREF previous);
   void NotifyClick(int x, int y);
 
   SinkList<ControlSink> sinks_;

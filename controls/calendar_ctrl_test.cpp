@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "controls/control_test_screen.h"
@@ -235,7 +235,9 @@ TEST_F(CalendarTest, HorizontalNumbersHangBelowFivesFirstsAndTheEndCells) {
   const Case cases[] = {
       // 30 April is both the first cell and a multiple of 5, with 1 May
       // beside it; the last cell, 14 May, is labelled as its neighbour is not.
-      {Day(2023, 4, 30), {{0, u"30"}, {1, u" 1"}, {5, u" 5"}, {10, u"10"}, {14, u"14"}}, {{0, 1, u"Apr"}, {1, 14, u"May"}}},
+      {Day(2023, 4, 30),
+       {{0, u"30"}, {1, u" 1"}, {5, u" 5"}, {10, u"10"}, {14, u"14"}},
+       {{0, 1, u"Apr"}, {1, 14, u"May"}}},
       // 19 March gives way to 20 March, and 2 April, the last cell, to 1 April.
       {Day(2023, 3, 19), {{1, u"20"}, {6, u"25"}, {11, u"30"}, {13, u" 1"}}, {{0, 13, u"Mar"}, {13, 2, u"Apr"}}},
   };
@@ -263,17 +265,18 @@ TEST_F(CalendarTest, VerticalNumbersStandLeftOfTheirCellsAndMonthNamesRunDown) {
   // gets no number although 30 is a multiple of 5.
   MakeVertical();
   Show(Day(2024, 3, 10));
-  const int yoff = SystemFontMetrics(calendar_.Handle()).tmDescent -
-                   SystemFontMetrics(calendar_.Handle()).tmInternalLeading - 1;
+  const int yoff =
+      SystemFontMetrics(calendar_.Handle()).tmDescent - SystemFontMetrics(calendar_.Handle()).tmInternalLeading - 1;
   const RECT bands{0, 1, 35, 268};
   const std::vector<int> edges{0, 35};
-  EXPECT_TRUE(SameInk(ScreenInk(bands, edges), ExpectedInk(13, bands, edges, [yoff](HDC dc, HFONT plain, HFONT turned) {
-              for (auto [cell, text] : {std::pair{0, u"10"}, {5, u"15"}, {10, u"20"}, {15, u"25"}, {19, u"29"}}) {
-                Write(dc, plain, 35 - Extent(dc, plain, text).cx - 1, cell * 13 + yoff, text);
-              }
-              const SIZE mar = Extent(dc, plain, u"Mar");
-              Write(dc, turned, mar.cy, (268 - mar.cx) / 2, u"Mar");
-            })));
+  EXPECT_TRUE(
+      SameInk(ScreenInk(bands, edges), ExpectedInk(13, bands, edges, [yoff](HDC dc, HFONT plain, HFONT turned) {
+                for (auto [cell, text] : {std::pair{0, u"10"}, {5, u"15"}, {10, u"20"}, {15, u"25"}, {19, u"29"}}) {
+                  Write(dc, plain, 35 - Extent(dc, plain, text).cx - 1, cell * 13 + yoff, text);
+                }
+                const SIZE mar = Extent(dc, plain, u"Mar");
+                Write(dc, turned, mar.cy, (268 - mar.cx) / 2, u"Mar");
+              })));
   EXPECT_EQ(At(5, 267), MonthColor(3)) << "the band reaches the end";
   EXPECT_EQ(At(40, 260), BLACK) << "the partial cell is drawn";
 }
@@ -289,7 +292,7 @@ TEST_F(CalendarTest, HitTestNamesTheAreaTheDayAndItsCellClampingPointsOutside) {
   const Case cases[] = {
       {CCS_VERTICAL, {5, 5}, CCHT_BANDS, 0, {35, 0, 48, 13}},
       {CCS_VERTICAL, {40, 30}, CCHT_DAYCELLS, 2, {35, 26, 48, 39}},
-      {CCS_VERTICAL, {48, 30}, CCHT_OUTSIDE, 2, {35, 26, 48, 39}},    // right edge is outside
+      {CCS_VERTICAL, {48, 30}, CCHT_OUTSIDE, 2, {35, 26, 48, 39}},      // right edge is outside
       {CCS_VERTICAL, {40, 300}, CCHT_OUTSIDE, 20, {35, 260, 48, 273}},  // below: the partial cell
       {CCS_VERTICAL, {-7, -40}, CCHT_OUTSIDE, 0, {35, 0, 48, 13}},
       {0, {25, 5}, CCHT_DAYCELLS, 2, {20, 0, 30, 10}},

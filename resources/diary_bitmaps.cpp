@@ -60,8 +60,7 @@ constexpr std::string_view kNote =
     "............";
 
 void Register(UINT id, int side, std::string_view rows) {
-  platform::RegisterBitmapResource(
-      {id, platform::BitmapFormat::Text, side, side, rows.data(), rows.size()});
+  platform::RegisterBitmapResource({id, platform::BitmapFormat::Text, side, side, rows.data(), rows.size()});
 }
 
 static_assert(kMarkPredicted.size() == 10 * 10 && kMarkDiscarded.size() == 10 * 10);

@@ -41,8 +41,8 @@ HWND MakeFrame() {
   c.lpszClassName = u"DiaryControlsPictures";
   RegisterClassW(&c);
   const platform::Surface& screen = platform::Screen();
-  return CreateWindowExW(0, c.lpszClassName, u"", WS_POPUP | WS_VISIBLE, 0, 0, screen.width, screen.height,
-                         nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, c.lpszClassName, u"", WS_POPUP | WS_VISIBLE, 0, 0, screen.width, screen.height, nullptr,
+                         nullptr, nullptr, nullptr);
 }
 
 bool Save(const std::string& folder, const char* name, HWND window) {
@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
   // margin and three lines high, today in the seventh cell.
   CalendarCtrl horizontal;
   horizontal.AddSink(&colours);
-  ok = ok && horizontal.Create(u"", WS_CHILD | WS_VISIBLE, 34, screen.height / 2, screen.width - 34, stripWidth, frame,
-                               3002);
+  ok = ok &&
+       horizontal.Create(u"", WS_CHILD | WS_VISIBLE, 34, screen.height / 2, screen.width - 34, stripWidth, frame, 3002);
   horizontal.SetDayCount(15);
   horizontal.SetFirstDay(AddDays(today, -6));
   UpdateWindow(frame);

@@ -76,8 +76,8 @@ class SampleRows : public ControlSink {
       cell.mark = item == 0 && k % 9 == 4 ? note_ : marks[item];
     }
 
-    const WCHAR* text = k == 0 ? u"Cycle start. Bleeding 1st day. "
-                        : k == 4 ? u"Bleeding end. "
+    const WCHAR* text = k == 0    ? u"Cycle start. Bleeding 1st day. "
+                        : k == 4  ? u"Bleeding end. "
                         : k == 10 ? u"1st day ovulation possible. Pregnancy possible. "
                         : k == 14 ? u"Ovulation. "
                         : k == 17 ? u"Last day ovulation possible. "
