@@ -271,6 +271,32 @@ TEST_F(GraphTest, RefusedValuesKeepThePointAndARefusedStartPreventsTheDrag) {
   EXPECT_TRUE(Pixels() == before);
 }
 
+TEST_F(GraphTest, AnOwnerRepaintingDuringADragLeavesNoTraceOfTheBand) {
+  Show();
+  const std::vector<std::uint32_t> before = Pixels();
+  owner_.changing = [](GraphControl* control, const GraphPointChange&) {
+    control->SetSelection(control->Selected());  // repaints at once
+    return 0;
+  };
+  Down(100, 70);
+  Move(100, 52);
+  Move(100, 90);
+  Up(100, 90);
+  EXPECT_TRUE(Pixels() == before);
+}
+
+// Mended: the grid starts at the first multiple of step not below the
+// lowest value, for negative values too.
+TEST_F(GraphTest, GridStartsAtTheLowestMultipleBelowZeroToo) {
+  owner_.low = -100;
+  owner_.high = 100;
+  owner_.scales = {{300, 50, 50, 100, 1}};
+  owner_.points = {{10, 0}, {60, 0}};
+  Show();
+  EXPECT_EQ(graph_.Lowest(), -150);
+  EXPECT_EQ(owner_.labels, (std::vector<std::int32_t>{-150, -100, -50, 0, 50, 100, 150}));
+}
+
 TEST_F(GraphTest, LosingTheCaptureDropsTheDragWithoutReportingIt) {
   Show();
   const std::vector<std::uint32_t> before = Pixels();
