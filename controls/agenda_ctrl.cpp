@@ -170,17 +170,20 @@ void AgendaCtrl::Paint(HDC dc) {
 
   HDC pictures = CreateCompatibleDC(dc);
   HGDIOBJ pictureDefault = GetCurrentObject(pictures, OBJ_BITMAP);
-  // Copies the picture centred into the column's box of the row.
-  auto blit = [&](HBITMAP picture, SIZE size, int column, int y, int h, DWORD rop) {
+  // Pictures stand centred in their box, one pixel right of and below its middle.
+  auto pictureAt = [&](SIZE size, int column, int y, int h) {
+    return POINT{column * cw + (cw - size.cx) / 2 + r.left + 1, y + (h - size.cy) / 2 + 1};
+  };
+  auto blit = [&](HBITMAP picture, SIZE size, POINT at, DWORD rop) {
     if (!SelectObject(pictures, picture)) return;
-    BitBlt(dc, column * cw + (cw - size.cx) / 2 + r.left + 1, y + (h - size.cy) / 2 + 1, size.cx, size.cy, pictures, 0,
-           0, rop);
+    BitBlt(dc, at.x, at.y, size.cx, size.cy, pictures, 0, 0, rop);
     SelectObject(pictures, pictureDefault);
   };
 
   for (int y = r.top, index = 0; y < r.bottom; ++index) {
     row.rowIndex = index;
     row.columnCount = columns_;
+    row.cells = cells.data();  // whatever an earlier answer did to the pointer
     bool answered = false;
     sinks_.ForEach([&](ControlSink* sink) {
       if (sink->OnQuery(this, &row.header)) answered = true;
@@ -200,16 +203,15 @@ void AgendaCtrl::Paint(HDC dc) {
       if (PictureSize(cell.background, &size)) {
         SelectObject(dc, GetStockObject(WHITE_BRUSH));
         Rectangle(dc, x, y, x + cw + 1, y + h + 1);
-        const int px = c * cw + (cw - size.cx) / 2 + r.left + 1;
-        const int py = y + (h - size.cy) / 2 + 1;
-        RECT box{px, py, px + size.cx, py + size.cy};
+        const POINT at = pictureAt(size, c, y, h);
+        RECT box{at.x, at.y, at.x + size.cx, at.y + size.cy};
         FillRect(dc, &box, brush);
-        blit(cell.background, size, c, y, h, SRCPAINT);
+        blit(cell.background, size, at, SRCPAINT);
       } else {
         SelectObject(dc, brush);
         Rectangle(dc, x, y, x + cw + 1, y + h + 1);
       }
-      if (PictureSize(cell.mark, &size)) blit(cell.mark, size, c, y, h, SRCAND);
+      if (PictureSize(cell.mark, &size)) blit(cell.mark, size, pictureAt(size, c, y, h), SRCAND);
     }
 
     // A bubble stands beside its row, or below the bubble before when that
