@@ -1,6 +1,6 @@
 // graph_controls_pictures [FOLDER]: draws the graph control and the toggle
 // buttons headless, each with a small owner of its own, into PNG files in
-// FOLDER (the current folder by default), for a person to look at:
+// FOLDER (made when missing; the current folder by default), for a person to look at:
 //   graph_temperature.png  15 days of temperatures on the view's scales, one
 //                          day without a record, two days still to come
 //   graph_bleeding.png     the same days as bleeding intensities
@@ -172,6 +172,8 @@ void DrawButtons(HWND backdrop, const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
   std::filesystem::path folder = argc > 1 ? argv[1] : ".";
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);  // a failure shows when the first file cannot be written
   // Top-level windows are announced in the device root; these are nobody's business.
   std::filesystem::path root;
   if (!std::getenv("LUNETTA_ROOT")) {
