@@ -1,6 +1,7 @@
 #include "platform/host/sdl_host.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "platform/core/unicode.h"
 #include "platform/host/screenshot.h"
+#include "platform/host/sdl_x11.h"
 #include "platform/input.h"
 #include "platform/surface.h"
 
@@ -71,7 +73,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& title, std::string& er
   return host;
 }
 
-SdlHost::SdlHost(SDL_Window* window) : window_(window) {}
+SdlHost::SdlHost(SDL_Window* window) : window_(window), x11Fd_(X11ConnectionFd(window)) {}
 
 SdlHost::~SdlHost() {
   SDL_DestroyWindow(window_);
@@ -148,11 +150,17 @@ void SdlHost::WaitForInput(int timeout_ms) {
   Flush();
   if (presented_) TakeRequestedScreenshot();
   SDL_Event event;
-  int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
-  if (!got) return;
-  do {
-    Handle(&event);
-  } while (SDL_PollEvent(&event));
+  bool got = SDL_PollEvent(&event);  // also takes in what the connection holds
+  if (!got && timeout_ms != 0) {
+    if (x11Fd_ >= 0) {
+      pollfd ready{x11Fd_, POLLIN, 0};
+      ::poll(&ready, 1, timeout_ms);
+      got = SDL_PollEvent(&event);
+    } else {
+      got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+    }
+  }
+  for (; got; got = SDL_PollEvent(&event)) Handle(&event);
 }
 
 void SdlHost::Handle(const void* sdlEvent) {

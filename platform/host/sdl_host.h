@@ -44,6 +44,7 @@ class SdlHost : public Host {
   void Handle(const void* sdlEvent);
 
   SDL_Window* window_;
+  int x11Fd_;  // the X11 connection to wait on, or -1 (then SDL waits)
   Viewport viewport_;
   RECT pending_{};  // screen pixels presented but not yet shown
   bool stylusDown_ = false;
