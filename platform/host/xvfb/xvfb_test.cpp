@@ -74,8 +74,11 @@ class Child {
     ::execv(args[0], args.data());
     ::_exit(127);
   }
+  // Asked to end first, so that a server removes its lock and socket files.
   ~Child() {
-    if (pid_ > 0 && !status_) {
+    if (pid_ <= 0 || status_) return;
+    ::kill(pid_, SIGTERM);
+    if (!WaitExit(2s)) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
