@@ -1,16 +1,9 @@
 // Painting speed of the diary's calendar strip and agenda: a vertical strip of
 // 20 days, and an agenda of 20 rows with five columns, pictures and bubbles,
 // each filling the height of a 240 x 320 screen and of a 1080 x 1920 one.
-//
-// The headless screen is sized once, from LUNETTA_SCREEN, at its first use;
-// unset, it is made 1080 x 1920 here so that both sizes fit on it. A control
-// paints only its own window, so the small one costs what it costs on a small
-// screen.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "bench/control_bench_screen.h"
 #include "controls/agenda_ctrl.h"
 #include "controls/calendar_ctrl.h"
 #include "foundation/date.h"
@@ -22,39 +15,6 @@
 namespace {
 
 constexpr int ROWS = 20;
-
-[[maybe_unused]] const bool screenChosen = [] {
-  setenv("LUNETTA_SCREEN", "1080x1920", 0);
-  // Top-level windows are announced in the device root; keep these out of the user's.
-  if (!std::getenv("LUNETTA_ROOT")) {
-    static char pattern[] = "/tmp/lunetta-bench-XXXXXX";
-    if (mkdtemp(pattern)) {
-      setenv("LUNETTA_ROOT", pattern, 1);
-      std::atexit([] { std::filesystem::remove_all(pattern); });
-    }
-  }
-  return true;
-}();
-
-HWND Backdrop() {
-  static bool registered = [] {
-    WNDCLASSW c{};
-    c.lpfnWndProc = DefWindowProcW;
-    c.lpszClassName = u"DiaryBenchBackdrop";
-    return RegisterClassW(&c) != 0;
-  }();
-  if (!registered) return nullptr;
-  const platform::Surface& screen = platform::Screen();
-  return CreateWindowExW(0, u"DiaryBenchBackdrop", u"", WS_POPUP | WS_VISIBLE, 0, 0, screen.width, screen.height,
-                         nullptr, nullptr, nullptr, nullptr);
-}
-
-bool Fits(benchmark::State& state, int width, int height) {
-  const platform::Surface& screen = platform::Screen();
-  if (screen.width >= width && screen.height >= height) return true;
-  state.SkipWithError("the screen (LUNETTA_SCREEN) is smaller than the controls");
-  return false;
-}
 
 // Today in the eleventh row, as the diary opens.
 SYSTEMTIME FirstDay() {
@@ -71,8 +31,8 @@ void Repaint(HWND window) {
 
 // The strip is three cells wide: bands, numbers and day cells.
 void BM_CalendarVertical(benchmark::State& state, int width, int height) {
-  if (!Fits(state, width, height)) return;
-  HWND backdrop = Backdrop();
+  if (!bench::Fits(state, width, height)) return;
+  HWND backdrop = bench::Backdrop();
   samples::MonthColours colours;
   CalendarCtrl calendar;
   calendar.AddSink(&colours);
@@ -92,10 +52,10 @@ BENCHMARK_CAPTURE(BM_CalendarVertical, 1080x1920, 1080, 1920)->Unit(benchmark::k
 // Five columns one row high and wide, the rest for bubbles; each paint asks
 // the owner for every row.
 void BM_Agenda(benchmark::State& state, int width, int height) {
-  if (!Fits(state, width, height)) return;
+  if (!bench::Fits(state, width, height)) return;
   const int rowHeight = height / ROWS;
   const SYSTEMTIME first = FirstDay();
-  HWND backdrop = Backdrop();
+  HWND backdrop = bench::Backdrop();
   samples::SampleRows rows(first, AddDays(first, -2), rowHeight);
   AgendaCtrl agenda;
   agenda.AddSink(&rows);

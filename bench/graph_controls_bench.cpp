@@ -1,18 +1,13 @@
 // Painting speed of the graph control: 15 days of temperatures, fetched,
 // scaled, labelled and drawn double-buffered, on a graph that fills a
 // 240 x 320 screen and one that fills a 1080 x 1920 screen.
-//
-// The headless screen is sized once, from LUNETTA_SCREEN, at its first use;
-// unset, it is made 1080 x 1920 here so that both sizes fit on it. A graph
-// paints only its own window, so the small one costs what it costs on a small
-// screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
+#include "bench/control_bench_screen.h"
 #include "controls/graph_ctrl.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -21,19 +16,6 @@ namespace {
 
 constexpr int MARGIN = 34;
 constexpr int DAYS = 15;
-
-[[maybe_unused]] const bool screenChosen = [] {
-  setenv("LUNETTA_SCREEN", "1080x1920", 0);
-  // Top-level windows are announced in the device root; keep these out of the user's.
-  if (!std::getenv("LUNETTA_ROOT")) {
-    static char pattern[] = "/tmp/lunetta-bench-XXXXXX";
-    if (mkdtemp(pattern)) {
-      setenv("LUNETTA_ROOT", pattern, 1);
-      std::atexit([] { std::filesystem::remove_all(pattern); });
-    }
-  }
-  return true;
-}();
 
 // The graph view's answers in temperature mode.
 class Owner : public GraphListener {
@@ -74,27 +56,10 @@ class Owner : public GraphListener {
   int dayWidth_;
 };
 
-HWND Backdrop() {
-  static bool registered = [] {
-    WNDCLASSW c{};
-    c.lpfnWndProc = DefWindowProcW;
-    c.lpszClassName = u"GraphBenchBackdrop";
-    return RegisterClassW(&c) != 0;
-  }();
-  if (!registered) return nullptr;
-  const platform::Surface& screen = platform::Screen();
-  return CreateWindowExW(0, u"GraphBenchBackdrop", u"", WS_POPUP | WS_VISIBLE, 0, 0, screen.width, screen.height,
-                         nullptr, nullptr, nullptr, nullptr);
-}
-
 // Each round resets the data, as the view does after every change, and paints.
 void BM_GraphPaint(benchmark::State& state, int width, int height) {
-  const platform::Surface& screen = platform::Screen();
-  if (screen.width < width || screen.height < height) {
-    state.SkipWithError("the screen (LUNETTA_SCREEN) is smaller than the graph");
-    return;
-  }
-  HWND backdrop = Backdrop();
+  if (!bench::Fits(state, width, height)) return;
+  HWND backdrop = bench::Backdrop();
   Owner owner(width);
   GraphControl graph;
   graph.AddListener(&owner);
