@@ -247,6 +247,15 @@ void PostQuitMessage(int exitCode) {
   S().quitCode = exitCode;
 }
 
+namespace {
+
+void WaitForHost(int timeout_ms) {
+  platform::wm::PresentHeldDcs();
+  CurrentHost().WaitForInput(timeout_ms);
+}
+
+}  // namespace
+
 BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
   if (!msg || (window && !Find(window))) {
     SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
@@ -256,7 +265,7 @@ BOOL GetMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     CollectGarbage();
     PollForeignRequests();
     if (Take(msg, window, filterMin, filterMax, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
-    CurrentHost().WaitForInput(WaitTimeout());
+    WaitForHost(WaitTimeout());
   }
 }
 
@@ -269,14 +278,14 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
   PollForeignRequests();
   bool remove = (removeFlags & PM_REMOVE) != 0;
   if (Take(msg, window, filterMin, filterMax, remove)) return TRUE;
-  CurrentHost().WaitForInput(0);
+  WaitForHost(0);
   return Take(msg, window, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
 
 BOOL WaitMessage() {
   MSG msg;
   PollForeignRequests();
-  if (!Take(&msg, nullptr, 0, 0, false)) CurrentHost().WaitForInput(WaitTimeout());
+  if (!Take(&msg, nullptr, 0, 0, false)) WaitForHost(WaitTimeout());
   return TRUE;
 }
 

@@ -46,6 +46,16 @@ BOOL CloseDc(HDC dc) {
   return TRUE;
 }
 
+}  // namespace
+
+void PresentHeldDcs() {
+  for (const auto& [dc, clip] : LiveDcs()) {
+    if (!Empty(clip)) CurrentHost().Present(clip);
+  }
+}
+
+namespace {
+
 // What is left of r when `cover` is taken away, as a rectangle: r shrinks only
 // where the cover spans it from side to side.
 RECT Subtract(RECT r, const RECT& cover) {

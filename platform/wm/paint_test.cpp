@@ -162,4 +162,23 @@ TEST_F(PaintTest, TheHostIsShownWhatChangedAndWaitedOnForTimers) {
   EXPECT_LE(host.waits.front(), 50) << "GetMessageW waits no longer than the next timer";
 }
 
+TEST_F(PaintTest, DrawingThroughAHeldContextIsShownBeforeTheProgramWaits) {
+  // A stylus drag keeps its window's context between moves; what it draws
+  // must reach the display while the stylus is still down.
+  RecordingHost host;
+  platform::SetHost(&host);
+  HWND w = MakeIn(Colored(u"WmRed", RGB(255, 0, 0)), nullptr, 10, 20, 30, 40);
+  Pump();
+  HDC dc = GetDC(w);
+  host.presented.clear();
+  RECT dot{0, 0, 2, 2};
+  FillRect(dc, &dot, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+  ASSERT_EQ(host.presented.size(), 1u);
+  EXPECT_EQ(host.presented[0].left, 10);
+  EXPECT_EQ(host.presented[0].top, 20);
+  ReleaseDC(w, dc);
+}
+
 }  // namespace

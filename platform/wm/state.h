@@ -142,6 +142,9 @@ bool PaintPending(const Wnd* w);
 void PaintNow(Wnd* w);
 Wnd* NextToPaint(HWND filter);  // first window in paint order with an update rectangle
 void PaintFramesOnly();         // windows whose frame alone is dirty
+// What was drawn through device contexts still held (a drag's GetDC) must be
+// shown before the program waits, not only when they are released.
+void PresentHeldDcs();
 
 // --- Activation and focus (position.cpp) ---
 void Activate(Wnd* top, WORD how);
