@@ -126,10 +126,13 @@ void AgendaCtrl::NotifyClick(int x, int y) {
 void AgendaCtrl::Paint(HDC dc) {
   RECT r{};
   GetClientRect(Handle(), &r);
+  // An owner may set new columns while it is asked about a row: this paint
+  // keeps the grid its record and brushes were made for.
+  const int columns = columns_;
   const int cw = columnWidth_;
 
   // One record for all rows; the owner fills it anew for each.
-  std::vector<AgendaCell> cells(static_cast<size_t>(columns_), AgendaCell{});
+  std::vector<AgendaCell> cells(static_cast<size_t>(columns), AgendaCell{});
   AgendaRowQuery row{};
   row.header = ControlNotify{Handle(), static_cast<UINT>(GetDlgCtrlID(Handle())), CN_QUERY};
   row.cells = cells.data();
@@ -139,7 +142,7 @@ void AgendaCtrl::Paint(HDC dc) {
     COLORREF color = WHITE;
     HBRUSH brush = nullptr;
   };
-  std::vector<CachedBrush> brushes(static_cast<size_t>(columns_));
+  std::vector<CachedBrush> brushes(static_cast<size_t>(columns));
   HGDIOBJ initialBrush = GetCurrentObject(dc, OBJ_BRUSH);
   auto brushFor = [&](int column, COLORREF colour) {
     CachedBrush& cached = brushes[static_cast<size_t>(column)];
@@ -155,8 +158,8 @@ void AgendaCtrl::Paint(HDC dc) {
   GetTextMetricsW(dc, &metrics);
   const int lineHeight = std::max<LONG>(metrics.tmHeight, 1);
   const int pad = lineHeight / 3;
-  const int gridRight = columns_ * cw + r.left;
-  const int bubbleLeft = (columns_ + 2) * cw + r.left;
+  const int gridRight = columns * cw + r.left;
+  const int bubbleLeft = (columns + 2) * cw + r.left;
   int textTop = r.top;
 
   HBRUSH bubbleBrush = CreateSolidBrush(BUBBLE);
@@ -182,7 +185,7 @@ void AgendaCtrl::Paint(HDC dc) {
 
   for (int y = r.top, index = 0; y < r.bottom; ++index) {
     row.rowIndex = index;
-    row.columnCount = columns_;
+    row.columnCount = columns;
     row.cells = cells.data();  // whatever an earlier answer did to the pointer
     bool answered = false;
     sinks_.ForEach([&](ControlSink* sink) {
@@ -195,7 +198,7 @@ void AgendaCtrl::Paint(HDC dc) {
     // Pictures are monochrome and take the context's colours: white must stay
     // white under SRCPAINT and leave the box alone under SRCAND.
     SetBkColor(dc, WHITE);
-    for (int c = 0; c < columns_; ++c) {
+    for (int c = 0; c < columns; ++c) {
       const AgendaCell& cell = cells[static_cast<size_t>(c)];
       const int x = c * cw + r.left;
       HBRUSH brush = brushFor(c, cell.color);

@@ -257,6 +257,20 @@ TEST_F(AgendaTest, BrokenOwnerAnswersAreSurvived) {
     Show();
     EXPECT_EQ(owner_.asked.size(), 60u);
   }
+
+  // An owner that changes the columns while it is asked: the paint under way
+  // keeps the record it allocated, the change shows at the next paint.
+  std::vector<LONG> counts;
+  owner_.fill = [&, inner = Rows(13, {})](AgendaRowQuery& row) {
+    counts.push_back(row.columnCount);
+    if (row.rowIndex == 0 && agenda_.Columns() == 2) agenda_.SetColumns(6, 13);
+    return inner(row);
+  };
+  Show();
+  EXPECT_EQ(counts, std::vector<LONG>(5, 2));
+  counts.clear();
+  Show();
+  EXPECT_EQ(counts, std::vector<LONG>(5, 6));
 }
 
 TEST_F(AgendaTest, HitTestNamesTheColumnAndSetColumnsRefusesWhatCannotBeDrawn) {
