@@ -145,8 +145,15 @@ BOOL Window::Create(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style
 
 BOOL Window::Subclass(HWND window) {
   if (!Attach(window)) return 0;
-  previousProc_ =
+  auto previous =
       reinterpret_cast<WNDPROC>(SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FrameworkWindowProc)));
+  // Every live window has a procedure: none means the handle is no window,
+  // and the object must not stay bound to it.
+  if (!previous) {
+    Detach();
+    return 0;
+  }
+  previousProc_ = previous;
   return 1;
 }
 
@@ -200,7 +207,9 @@ LRESULT FrameworkWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!pendingWindow) return -1;
     Window* pending = pendingWindow;
     pendingWindow = nullptr;
-    pending->Attach(window);
+    // An object that already has a window: the new one would belong to no
+    // object while Create reported it made.
+    if (!pending->Attach(window)) return -1;
   }
   Window* object = Window::FromHandle(window);
   if (!object) return DefWindowProcW(window, message, wParam, lParam);

@@ -115,6 +115,15 @@ TEST_F(FrameworkWindowTest, CreationFailsWithoutAPendingObjectOrWhenRefused) {
   ASSERT_TRUE(next.Make());
   EXPECT_EQ(Window::FromHandle(next.Handle()), &next) << "the unconsumed object did not linger as pending";
   EXPECT_EQ(plainClass.Handle(), nullptr);
+
+  // An object that already has a window cannot take a second one: no window
+  // is left behind without an object, and the first keeps its object.
+  HWND first = next.Handle();
+  HWND topmost = GetWindow(GetDesktopWindow(), GW_CHILD);
+  EXPECT_FALSE(next.Make());
+  EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), topmost);
+  EXPECT_EQ(next.Handle(), first);
+  EXPECT_EQ(Window::FromHandle(first), &next);
 }
 
 TEST_F(FrameworkWindowTest, CurrentMessageIsRestoredAfterANestedSend) {
@@ -194,6 +203,10 @@ TEST_F(FrameworkWindowTest, SubclassServesAForeignWindowAndDetachGivesItBack) {
   EXPECT_EQ(GetWindowLongW(plain, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(FrameworkWindowProc));
   HWND other = MakePlain();
   EXPECT_FALSE(probe.Attach(other)) << "an object has one window";
+  HWND gone = MakePlain();
+  DestroyWindow(gone);
+  EXPECT_FALSE(second.Subclass(gone));
+  EXPECT_EQ(second.Handle(), nullptr) << "not attached to a window that is no more";
 
   EXPECT_EQ(probe.Detach(), plain);
   EXPECT_EQ(GetWindowLongW(plain, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(PlainProc));
