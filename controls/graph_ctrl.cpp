@@ -157,7 +157,9 @@ void GraphControl::Draw(HDC dc, const RECT& client) {
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   transform_ = MakeTransform();
   DrawGrid(dc, client);
-  DrawCurve(dc, client);
+  // A listener may have reset the data while it was asked for the range, the
+  // scales or a label; the reset has asked for the next paint already.
+  if (points_) DrawCurve(dc, client);
 }
 
 bool GraphControl::FetchData() {

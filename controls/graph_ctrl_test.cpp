@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/surface.h"
@@ -378,6 +379,27 @@ TEST_F(GraphTest, OwnerAnswersThatWouldBreakTheControlAreSurvived) {
   UpdateWindow(Hwnd());
   EXPECT_EQ(graph_.Scale().step, 50) << "the default scale";
   graph_.RemoveListener(&odd);
+
+  // Resetting the data while asked for a label takes the points away from
+  // under the paint: it ends without a curve, and the next one asks again.
+  struct Resetting : Owner {
+    bool reset = false;
+    int GetLabel(GraphControl* c, GraphLabelQuery* q) override {
+      if (!std::exchange(reset, true)) c->ResetData();
+      return Owner::GetLabel(c, q);
+    }
+  } resetting;
+  resetting.points = owner_.points;
+  resetting.scales = owner_.scales;
+  graph_.AddListener(&resetting);
+  graph_.ResetData();
+  UpdateWindow(Hwnd());
+  EXPECT_EQ(resetting.dataQueries, 1);
+  InvalidateRect(Hwnd(), nullptr, FALSE);
+  UpdateWindow(Hwnd());
+  EXPECT_EQ(resetting.dataQueries, 2);
+  EXPECT_EQ(At(60, 97), BLACK) << "point 1 is back";
+  graph_.RemoveListener(&resetting);
 }
 
 // Mended: with no rows every value maps to the bottom row, and that row back
