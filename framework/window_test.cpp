@@ -87,6 +87,20 @@ TEST_F(FrameworkWindowTest, CreateAttachesDuringCreateAndEarlierMessagesGetTheDe
   EXPECT_EQ(c.hbrBackground, nullptr);
 }
 
+TEST_F(FrameworkWindowTest, AWindowMayCreateFurtherWindowsFromItsCreate) {
+  Probe outer, inner;
+  BOOL innerMade = 0;
+  outer.hook = [&](UINT message, WPARAM, LPARAM, LRESULT*) {
+    if (message == WM_CREATE) innerMade = inner.Make(outer.Handle());
+    return 0;
+  };
+  ASSERT_TRUE(outer.Make());
+  EXPECT_TRUE(innerMade);
+  EXPECT_EQ(Window::FromHandle(outer.Handle()), &outer);
+  EXPECT_EQ(Window::FromHandle(inner.Handle()), &inner);
+  EXPECT_EQ(GetParent(inner.Handle()), outer.Handle());
+}
+
 TEST_F(FrameworkWindowTest, CreationFailsWithoutAPendingObjectOrWhenRefused) {
   Probe framed;
   ASSERT_TRUE(framed.Make());  // registers the class
@@ -310,10 +324,13 @@ TEST_F(FrameworkWindowTest, ExchangeHelpersCutTextsAndMendCheckStates) {
   }
   std::u16string forty(40, u'x');
   SetDlgItemTextW(form.Handle(), 10, forty.c_str());
-  form.checked = 3;
-  EXPECT_EQ(form.UpdateData(FALSE), 1);  // members to controls: the text is overwritten by the empty name
-  EXPECT_EQ(form.checked, 0) << "3 is no check state";
-  EXPECT_EQ(SendDlgItemMessageW(form.Handle(), 11, 0x00F0, 0, 0), 0);
+  for (int bad : {3, -1}) {
+    SendDlgItemMessageW(form.Handle(), 11, 0x00F1, 1, 0);
+    form.checked = bad;
+    EXPECT_EQ(form.UpdateData(FALSE), 1);  // members to controls: the text is overwritten by the empty name
+    EXPECT_EQ(form.checked, 0) << bad << " is no check state";
+    EXPECT_EQ(SendDlgItemMessageW(form.Handle(), 11, 0x00F0, 0, 0), 0) << "the box is unchecked";
+  }
 
   SetDlgItemTextW(form.Handle(), 10, forty.c_str());
   SendDlgItemMessageW(form.Handle(), 11, 0x00F1, 2, 0);
