@@ -153,7 +153,9 @@ BOOL Window::Subclass(HWND window) {
     Detach();
     return 0;
   }
-  previousProc_ = previous;
+  // A framework window that lost its object already runs our procedure;
+  // keeping it as the default would send every unhandled message round again.
+  if (previous != FrameworkWindowProc) previousProc_ = previous;
   return 1;
 }
 

@@ -227,6 +227,19 @@ TEST_F(FrameworkWindowTest, SubclassServesAForeignWindowAndDetachGivesItBack) {
   EXPECT_EQ(SendMessageW(plain, WM_USER, 0, 0), 5);
   DestroyWindow(plain);
   DestroyWindow(other);
+
+  // A framework window whose object let go: its procedure is already the
+  // framework's, which must not become its own default.
+  Probe first;
+  ASSERT_TRUE(first.Make());
+  HWND framed = first.Detach();
+  Probe adopter;
+  ASSERT_TRUE(adopter.Subclass(framed));
+  EXPECT_EQ(SendMessageW(framed, WM_USER, 0, 0), 0);
+  EXPECT_TRUE(adopter.Saw(WM_USER));
+  adopter.Detach();
+  EXPECT_EQ(GetWindowLongW(framed, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(FrameworkWindowProc));
+  DestroyWindow(framed);
 }
 
 TEST_F(FrameworkWindowTest, DefaultRunsTheDefaultOfTheMessageBeingHandled) {
