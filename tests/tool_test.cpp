@@ -138,6 +138,14 @@ TEST_F(ToolTest, BadInputChangesNothing) {
     EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(UserFolder("Bea"))) << c.input;
   }
+  // A password file that cannot be read is no empty password: nothing may be
+  // written in the clear.
+  std::filesystem::create_directories(root_.Root() + "/pwdir");
+  const Result r = Run({"import", "--user", "Bea", "--password-file", root_.Root() + "/pwdir", "--table", "notes"},
+                       "2006-03-01\t1\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("password file"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(UserFolder("Bea")));
   EXPECT_EQ(Run({"import", "--user", "..", "--table", "notes"}, "").status, 2);
   EXPECT_EQ(Run({"import", "--user", "Bea", "--table", "moods"}, "").status, 2);
 }

@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -72,17 +73,22 @@ Password::~Password() { platform::SecureWipe(text_, sizeof text_); }
 namespace {
 
 // Reads one line (without its end) into line, straight from the descriptor
-// so that no library buffer keeps a copy. Returns its length; bytes past the
-// buffer are read but dropped.
-size_t ReadLine(int fd, char* line, size_t size) {
-  size_t length = 0;
+// so that no library buffer keeps a copy; bytes past the buffer are read but
+// dropped. False when reading fails: that must not pass for an empty
+// password, or the diary would be written in the clear.
+bool ReadLine(int fd, char* line, size_t size, size_t* length) {
+  *length = 0;
   char c = 0;
-  while (read(fd, &c, 1) == 1 && c != '\n') {
-    if (length < size) line[length++] = c;
+  for (;;) {
+    const ssize_t n = read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0 || c == '\n') break;
+    if (*length < size) line[(*length)++] = c;
   }
-  if (length > 0 && line[length - 1] == '\r') --length;
+  if (*length > 0 && line[*length - 1] == '\r') --*length;
   c = 0;
-  return length;
+  return true;
 }
 
 }  // namespace
@@ -130,8 +136,13 @@ bool Password::Obtain(const Options& options) {
       PrintError("cannot read the password file '" + options.passwordFile + "': " + std::strerror(errno));
       return false;
     }
-    length = ReadLine(fd, line, sizeof line);
+    const int readError = ReadLine(fd, line, sizeof line, &length) ? 0 : errno;
     close(fd);
+    if (readError != 0) {
+      platform::SecureWipe(line, sizeof line);
+      PrintError("cannot read the password file '" + options.passwordFile + "': " + std::strerror(readError));
+      return false;
+    }
   } else {
     const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return true;  // nobody to ask: no password
@@ -146,8 +157,14 @@ bool Password::Obtain(const Options& options) {
       if (write(tty, prompt.data(), prompt.size()) < 0) {
         // Nothing to do: the prompt is a courtesy, reading still works.
       }
-      length = ReadLine(tty, line, sizeof line);
+      const bool read = ReadLine(tty, line, sizeof line, &length);
       tcsetattr(tty, TCSAFLUSH, &saved);
+      if (!read) {
+        close(tty);
+        platform::SecureWipe(line, sizeof line);
+        PrintError("cannot read the password from the terminal");
+        return false;
+      }
     }
     close(tty);
   }
