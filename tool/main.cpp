@@ -36,7 +36,7 @@ void PrintHelp(FILE* out) {
                "are cut to %zu characters, as at the diary's login.\n"
                "\nValues: bleeding 1 Slight, 2 Norm, 3 Heavy (0 removes the day); temperature in hundredths of\n"
                "a degree Fahrenheit (9750 removes it); notes: marks, 1 Cramps + 2 PMS (0 removes them);\n"
-               "note-text: the day's note with \\n, \\t and \\\\ escaped (an empty text removes it).\n"
+               "note-text: the day's note with \\n, \\t, \\r and \\\\ escaped (an empty text removes it).\n"
                "\nEnvironment: LUNETTA_ROOT (device root), LUNETTA_CLOCK (YYYY-MM-DDTHH:MM, the device clock).\n"
                "Exit status: 0 done, 1 the diary could not be read or written, 2 wrong command line or input.\n",
                tool::Password::MAX_CHARS);
