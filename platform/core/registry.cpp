@@ -418,8 +418,9 @@ struct Store {
   std::string path;  // the file the keys were read from
   FileStamp stamp;
   bool synced = false;
-  // The file exists but could not be read: changes are refused so that
-  // rewriting it cannot lose what it holds.
+  // The file exists but could not be read, or is damaged and could not be
+  // set aside: changes are refused so that rewriting it cannot lose what it
+  // holds.
   bool unreadable = false;
   Keys keys;
 };
@@ -453,6 +454,7 @@ Store& Sync() {
       std::fprintf(stderr, "lunetta: the registry file %s is damaged (%s); %s%s, and the registry starts empty\n",
                    path.c_str(), error.c_str(), aside.empty() ? "it could not be set aside" : "it was set aside as ",
                    aside.c_str());
+      store.unreadable = aside.empty();
       store.stamp = StampOf(path);
     }
   }

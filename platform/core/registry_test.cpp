@@ -216,6 +216,19 @@ TEST_F(RegistryTest, DamagedFileIsReportedSetAsideAndReplaced) {
   RegCloseKey(k);
 }
 
+TEST_F(RegistryTest, DamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
+  const std::string garbage = "LUNETTA-REGISTRY 1\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=dword:zz\n";
+  WriteFile(File(), garbage);
+  for (int n = 1; n < 10000; ++n) WriteFile(root_ / ("registry.txt.damaged-" + std::to_string(n)), "");
+
+  ::testing::internal::CaptureStderr();
+  HKEY k = nullptr;
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"A", 0, nullptr, 0, 0, nullptr, &k, nullptr), ERROR_ACCESS_DENIED);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("could not be set aside"), std::string::npos) << said;
+  EXPECT_EQ(ReadFile(File()), garbage);
+}
+
 TEST_F(RegistryTest, EveryKindOfDamageIsCaught) {
   const std::vector<std::string> files = {
       "",
