@@ -94,13 +94,9 @@ int AgendaCtrl::HitTest(AgendaHitTest* hit) const {
 int AgendaCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   LRESULT answer = 0;
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(Handle(), &ps);
-      if (dc) Paint(dc);
-      EndPaint(Handle(), &ps);
+    case WM_PAINT:
+      PaintWith([this](HDC dc) { Paint(dc); });
       break;
-    }
     case WM_LBUTTONUP:
       NotifyClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       break;

@@ -30,13 +30,9 @@ void ToggleButton::SetCheck(WPARAM state) {
 int ToggleButton::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
   LRESULT answer = 0;
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(Handle(), &ps);
-      if (dc) Paint(dc);
-      EndPaint(Handle(), &ps);
+    case WM_PAINT:
+      PaintWith([this](HDC dc) { Paint(dc); });
       break;
-    }
     case WM_ERASEBKGND:
       EraseBackground(reinterpret_cast<HDC>(wParam));
       answer = 1;
