@@ -7,10 +7,10 @@
 #include "controls/agenda_ctrl.h"
 #include "controls/calendar_ctrl.h"
 #include "foundation/date.h"
-#include "platform/core/clock.h"
+#include "core/clock.h"
 #include "platform/surface.h"
 #include "platform/window.h"
-#include "tools/diary_controls_samples.h"
+#include "demos/diary_controls_samples.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/files.h"
-#include "platform/core/test_device_root.h"
+#include "core/files.h"
+#include "core/test_device_root.h"
 #include "storage/user_data.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/wstr.h"
+#include "core/wstr.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "controls/control_test_screen.h"
-#include "platform/core/bitmap_resources.h"
-#include "platform/core/wstr.h"
+#include "platform/bitmap_resources.h"
+#include "core/wstr.h"
 #include "resources/diary_bitmaps.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "foundation/date.h"
-#include "platform/core/clock.h"
-#include "platform/core/wstr.h"
+#include "core/clock.h"
+#include "core/wstr.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // colours that every owner of a calendar strip paints its bands with.
 #pragma once
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 class Window;
 

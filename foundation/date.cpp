@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/clock.h"
-#include "platform/core/wstr.h"
+#include "core/clock.h"
+#include "core/wstr.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 // year * 65536 + month * 256 + day; orders like the dates it packs.
 using DateKey = DWORD;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/registry.h"
-#include "platform/core/wstr.h"
+#include "core/registry.h"
+#include "core/wstr.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 // The program's key under HKEY_LOCAL_MACHINE; the views keep their values there too.
 inline constexpr WCHAR SETTINGS_KEY[] = u"SOFTWARE\\Apps\\Lunetta";

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/registry.h"
-#include "platform/core/test_device_root.h"
+#include "core/registry.h"
+#include "core/test_device_root.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 #include "platform/surface.h"
 
 // --- Objects -----------------------------------------------------------------
@@ -289,7 +289,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
                 int sourceWidth, int sourceHeight, DWORD rop);
 BOOL PatBlt(HDC dest, int x, int y, int width, int height, DWORD rop);
 
-// Resources are named by number; resources/ registers them (platform/core/bitmap_resources.h).
+// Resources are named by number; resources/ registers them (platform/bitmap_resources.h).
 #define MAKEINTRESOURCEW(id) (reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(id))))
 #define IS_INTRESOURCE(p) ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
 inline constexpr DWORD ERROR_INVALID_DATA = 13;

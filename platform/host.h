@@ -5,7 +5,7 @@
 // tests and screenshots that shows nothing and waits only for timers.
 #pragma once
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 namespace platform {
 

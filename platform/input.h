@@ -3,7 +3,7 @@
 // and characters to the focused window.
 #pragma once
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 namespace platform::input {
 

@@ -27,8 +27,8 @@
 
 #include <cstdint>
 
-#include "platform/core/accelerator_resources.h"
-#include "platform/core/types.h"
+#include "platform/accelerator_resources.h"
+#include "core/types.h"
 #include "platform/gdi.h"
 
 using LONG_PTR = std::intptr_t;  // wide enough for a procedure address
@@ -273,7 +273,7 @@ LRESULT DispatchMessageW(const MSG* msg);
 
 HACCEL CreateAcceleratorTableW(const ACCEL* entries, int count);
 BOOL DestroyAcceleratorTable(HACCEL table);
-// The table registered under the name (platform/core/accelerator_resources.h);
+// The table registered under the name (platform/accelerator_resources.h);
 // a process has one module, so the instance is not looked at. Such a table
 // lives as long as the process and need not be destroyed.
 HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name);

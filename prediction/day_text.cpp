@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "foundation/date.h"
-#include "platform/core/format_message.h"
-#include "platform/core/wstr.h"
-#include "resources/string_table.h"
+#include "core/format_message.h"
+#include "core/wstr.h"
+#include "resources/strings/string_table.h"
 #include "storage/user_data.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 // Each day text is loaded into this many units (the last for the
 // terminator), the composed text into DAY_TEXT_COMPOSED_SIZE.

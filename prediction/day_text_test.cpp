@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/wstr.h"
+#include "core/wstr.h"
 #include "prediction/day_flags.h"
 #include "prediction/test_diary.h"
-#include "resources/string_table.h"
+#include "resources/strings/string_table.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <new>
 
 #include "foundation/date.h"
-#include "platform/core/clock.h"
+#include "core/clock.h"
 #include "prediction/cycle_statistics.h"
 #include "prediction/day_flags.h"
 #include "prediction/prediction_warning_sink.h"
 #include "prediction/renewal_model.h"
-#include "resources/string_table.h"
-#include "resources/text_buffer.h"
+#include "resources/strings/string_table.h"
+#include "resources/strings/text_buffer.h"
 #include "storage/user_data.h"
 
 namespace {

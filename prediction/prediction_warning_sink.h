@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 class PredictionWarningSink {
  public:

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/core/bitmap_resources.h"
+#include "platform/bitmap_resources.h"
 
 namespace {
 

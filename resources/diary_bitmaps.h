@@ -4,7 +4,7 @@
 // black of the drop into the box colour and keeps the marks black.
 #pragma once
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 inline constexpr UINT IDB_MARK_PREDICTED = 106;  // 10 x 10 "x"
 inline constexpr UINT IDB_DROP = 107;            // 12 x 12, drawn in the bleeding colour

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/bitmap_resources.h"
+#include "platform/bitmap_resources.h"
 
 namespace {
 

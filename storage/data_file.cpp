@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/core/files.h"
-#include "platform/core/last_error.h"
-#include "resources/string_table.h"
+#include "core/files.h"
+#include "core/last_error.h"
+#include "resources/strings/string_table.h"
 #include "storage/note_pages.h"
 #include "storage/record_cipher.h"
 

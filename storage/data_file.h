@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "foundation/record_table.h"
-#include "platform/core/types.h"
+#include "core/types.h"
 #include "storage/little_endian.h"
 
 inline constexpr BYTE DATA_FILE_MAGIC[2] = {'L', 'T'};

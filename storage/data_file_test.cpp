@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/core/last_error.h"
-#include "platform/core/test_device_root.h"
-#include "resources/string_table.h"
+#include "core/last_error.h"
+#include "core/test_device_root.h"
+#include "resources/strings/string_table.h"
 #include "storage/note_pages.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "storage/file_check.h"
 
-#include "platform/core/last_error.h"
-#include "resources/string_table.h"
+#include "core/last_error.h"
+#include "resources/strings/string_table.h"
 #include "storage/data_file.h"
 #include "storage/folders.h"
 #include "storage/note_pages.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 struct DataFileCheck {
   LPCWSTR file;           // "Temperature.dat", ... in the order Open reads them

@@ -1,9 +1,9 @@
 #include "storage/folders.h"
 
-#include "platform/core/files.h"
-#include "platform/core/last_error.h"
-#include "platform/core/wstr.h"
-#include "resources/string_table.h"
+#include "core/files.h"
+#include "core/last_error.h"
+#include "core/wstr.h"
+#include "resources/strings/string_table.h"
 
 LPWSTR ProgramFolder(LPWSTR buffer, size_t size) {
   if (size == 0) return buffer;

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 // The running program's folder with its trailing backslash
 // ("\Program Files\Lunetta\"); empty when the module path has no backslash.

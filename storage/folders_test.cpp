@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/test_device_root.h"
+#include "core/test_device_root.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 inline std::uint32_t GetLE32(const BYTE* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |

@@ -3,8 +3,8 @@
 #include <memory>
 #include <new>
 
-#include "platform/core/last_error.h"
-#include "resources/string_table.h"
+#include "core/last_error.h"
+#include "resources/strings/string_table.h"
 #include "storage/data_file.h"
 
 static_assert(NOTE_PAGE_RECORD_SIZE == sizeof(NotePage));

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "foundation/record_table.h"
-#include "platform/core/types.h"
+#include "core/types.h"
 
 inline constexpr int NOTE_PAGE_CHARS = 34;
 

@@ -1,5 +1,5 @@
 // The note texts of UserData, kept as pages in NotePages (note_pages.h).
-#include "platform/core/wstr.h"
+#include "core/wstr.h"
 #include "storage/user_data.h"
 
 std::unique_ptr<WCHAR[]> UserData::GetNoteText() { return GetNoteText(CurrentDay); }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/test_device_root.h"
+#include "core/test_device_root.h"
 #include "storage/user_data.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/core/wipe.h"
+#include "core/wipe.h"
 #include "storage/little_endian.h"
 
 namespace {

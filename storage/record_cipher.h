@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 class RecordCipher {
  public:

@@ -1,6 +1,6 @@
 #include "storage/user_data.h"
 
-#include "platform/core/clock.h"
+#include "core/clock.h"
 #include "storage/data_file.h"
 #include "storage/folders.h"
 

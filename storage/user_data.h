@@ -15,7 +15,7 @@
 #include "foundation/date.h"
 #include "foundation/record_table.h"
 #include "foundation/sink_list.h"
-#include "platform/core/types.h"
+#include "core/types.h"
 #include "storage/note_pages.h"
 
 inline constexpr std::int32_t NO_TEMPERATURE = 9750;     // no measurement that day

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/last_error.h"
-#include "platform/core/test_device_root.h"
-#include "resources/string_table.h"
+#include "core/last_error.h"
+#include "core/test_device_root.h"
+#include "resources/strings/string_table.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ TEST(GalleryTest, DrawsEveryCaseIntoOnePng) {
   auto folder = std::filesystem::temp_directory_path() / ("lunetta_gallery_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   std::string png = (folder / "gallery.png").string(), err = (folder / "stderr").string();
-  std::string command = "'" + std::string(LUNETTA_BINARY_DIR) + "/tools/gallery' '" + png + "' >/dev/null 2>'" + err + "'";
+  std::string command = "'" + std::string(LUNETTA_BINARY_DIR) + "/demos/gallery' '" + png + "' >/dev/null 2>'" + err + "'";
   int raw = std::system(command.c_str());
   std::ifstream errors(err);
   std::string message((std::istreambuf_iterator<char>(errors)), {});

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/test_device_root.h"
+#include "core/test_device_root.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/unicode.h"
-#include "platform/core/wipe.h"
-#include "resources/string_table.h"
+#include "core/unicode.h"
+#include "core/wipe.h"
+#include "resources/strings/string_table.h"
 #include "storage/folders.h"
 #include "tool/tool.h"
 

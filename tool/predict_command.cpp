@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "foundation/date.h"
-#include "platform/core/clock.h"
-#include "platform/core/last_error.h"
-#include "platform/core/unicode.h"
+#include "core/clock.h"
+#include "core/last_error.h"
+#include "core/unicode.h"
 #include "prediction/day_flags.h"
 #include "prediction/day_text.h"
 #include "prediction/prediction_warning_sink.h"
-#include "resources/string_table.h"
+#include "resources/strings/string_table.h"
 #include "storage/user_data.h"
 #include "tool/tool.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/clock.h"
-#include "platform/core/last_error.h"
-#include "platform/core/unicode.h"
-#include "resources/string_table.h"
+#include "core/clock.h"
+#include "core/last_error.h"
+#include "core/unicode.h"
+#include "resources/strings/string_table.h"
 #include "storage/file_check.h"
 #include "storage/user_data.h"
 #include "tool/tool.h"

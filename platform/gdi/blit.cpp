@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/bitmap_resources.h"
-#include "platform/core/last_error.h"
+#include "platform/bitmap_resources.h"
+#include "core/last_error.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/core/bitmap_resources.h"
-#include "platform/core/last_error.h"
+#include "platform/bitmap_resources.h"
+#include "core/last_error.h"
 #include "platform/gdi.h"
 #include "platform/gdi/test_canvas.h"
 

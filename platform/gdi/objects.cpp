@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/core/last_error.h"
+#include "core/last_error.h"
 
 namespace platform::gdi {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 #include "platform/surface.h"
 
 namespace platform::gdi {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/last_error.h"
+#include "core/last_error.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/last_error.h"
+#include "core/last_error.h"
 #include "platform/gdi/font_face.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 namespace platform {
 

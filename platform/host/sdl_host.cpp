@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/core/unicode.h"
+#include "core/unicode.h"
 #include "platform/host/screenshot.h"
 #include "platform/host/sdl_x11.h"
 #include "platform/input.h"

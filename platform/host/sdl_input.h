@@ -2,7 +2,7 @@
 // scaled screen lies in the window, and which virtual key an SDL key is.
 #pragma once
 
-#include "platform/core/types.h"
+#include "core/types.h"
 
 namespace platform::host {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/core/clock.h"
-#include "platform/core/last_error.h"
+#include "core/clock.h"
+#include "core/last_error.h"
 #include "platform/host.h"
 #include "platform/input.h"
 #include "platform/wm/state.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/core/last_error.h"
+#include "core/last_error.h"
 #include "platform/host.h"
 #include "platform/surface.h"
 #include "platform/wm/state.h"

@@ -1,7 +1,7 @@
 // Showing, enabling, stacking and moving windows; activation, focus and capture.
 #include <algorithm>
 
-#include "platform/core/last_error.h"
+#include "core/last_error.h"
 #include "platform/wm/state.h"
 
 namespace platform::wm {

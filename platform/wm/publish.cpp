@@ -26,9 +26,9 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "platform/core/device_root.h"
-#include "platform/core/last_error.h"
-#include "platform/core/unicode.h"
+#include "core/device_root.h"
+#include "core/last_error.h"
+#include "core/unicode.h"
 #include "platform/wm/state.h"
 
 namespace fs = std::filesystem;

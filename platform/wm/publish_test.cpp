@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "platform/core/device_root.h"
+#include "core/device_root.h"
 #include "platform/window.h"
 #include "platform/wm/wm_test_support.h"
 

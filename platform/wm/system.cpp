@@ -2,7 +2,7 @@
 //
 // The sizes are those of a 240 x 320 handheld and stay the same on larger
 // screens: the program lays itself out from them and from its font.
-#include "platform/core/last_error.h"
+#include "core/last_error.h"
 #include "platform/surface.h"
 #include "platform/wm/state.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/last_error.h"
+#include "core/last_error.h"
 #include "platform/surface.h"
 #include "platform/wm/state.h"
 

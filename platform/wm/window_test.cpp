@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/last_error.h"
+#include "core/last_error.h"
 #include "platform/wm/wm_test_support.h"
 
 using namespace wmtest;

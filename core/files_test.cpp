@@ -1,0 +1,108 @@
+#include "core/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/last_error.h"
+#include "core/test_device_root.h"
+
+namespace {
+
+using platform::TestDeviceRoot;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  std::vector<std::u16string> Find(LPCWSTR pattern) {
+    std::vector<std::u16string> names;
+    WIN32_FIND_DATAW data{};
+    HANDLE h = FindFirstFileW(pattern, &data);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+      names.push_back(data.cFileName);
+    } while (FindNextFileW(h, &data));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+    FindClose(h);
+    return names;
+  }
+  TestDeviceRoot root_;
+};
+
+TEST_F(FilesTest, FoldersAndFiles) {
+  EXPECT_FALSE(CreateDirectoryW(u"\\a\\b", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  ASSERT_TRUE(CreateDirectoryW(u"\\a", nullptr));
+  EXPECT_FALSE(CreateDirectoryW(u"\\a", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  ASSERT_TRUE(platform::WriteFileAtomically(u"\\a\\f.dat", "abc", 3));
+  EXPECT_EQ(GetFileAttributesW(u"\\a"), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributesW(u"\\a\\f.dat") & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_EQ(GetFileAttributesW(u"\\a\\none"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(RemoveDirectoryW(u"\\a"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+  EXPECT_FALSE(DeleteFileW(u"\\a"));  // folders are not files
+  ASSERT_TRUE(DeleteFileW(u"\\a\\f.dat"));
+  EXPECT_FALSE(DeleteFileW(u"\\a\\f.dat"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_TRUE(RemoveDirectoryW(u"\\a"));
+}
+
+TEST_F(FilesTest, CopyReplacesWholeOrRefuses) {
+  ASSERT_TRUE(platform::WriteFileAtomically(u"\\src", "new contents", 12));
+  ASSERT_TRUE(platform::WriteFileAtomically(u"\\dst", "old", 3));
+  EXPECT_FALSE(CopyFileW(u"\\src", u"\\dst", TRUE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+  ASSERT_TRUE(CopyFileW(u"\\src", u"\\dst", FALSE));
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(root_.Root() + "/dst").size(), 12u);
+  EXPECT_FALSE(CopyFileW(u"\\missing", u"\\dst", FALSE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(CopyFileW(u"\\src", u"\\no\\dst", FALSE));
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(root_.Root() + "/dst").size(), 12u);
+}
+
+TEST_F(FilesTest, FindListsMatchingNamesInOrder) {
+  ASSERT_TRUE(CreateDirectoryW(u"\\b", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"\\b\\07-Mar-2006 14-05", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"\\b\\.hidden", nullptr));
+  for (LPCWSTR f : {u"\\b\\Notes.dat", u"\\b\\Bleeding.dat", u"\\b\\README"}) {
+    ASSERT_TRUE(platform::WriteFileAtomically(f, "x", 1));
+  }
+  EXPECT_EQ(Find(u"\\b\\*.*"),
+            (std::vector<std::u16string>{u".hidden", u"07-Mar-2006 14-05", u"Bleeding.dat", u"Notes.dat", u"README"}));
+  EXPECT_EQ(Find(u"\\b\\*.dat"), (std::vector<std::u16string>{u"Bleeding.dat", u"Notes.dat"}));
+  EXPECT_EQ(Find(u"\\b\\N?tes.*"), (std::vector<std::u16string>{u"Notes.dat"}));
+  WIN32_FIND_DATAW data{};
+  EXPECT_EQ(FindFirstFileW(u"\\b\\*.txt", &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(FindFirstFileW(u"\\nowhere\\*.*", &data), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  HANDLE h = FindFirstFileW(u"\\b\\07*", &data);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+  FindClose(h);
+}
+
+TEST_F(FilesTest, ModuleFileNameIsInTheProgramFolder) {
+  WCHAR path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  EXPECT_EQ(std::u16string(path, n), u"\\Program Files\\Lunetta\\core_tests");
+  WCHAR small[10];
+  EXPECT_EQ(GetModuleFileNameW(nullptr, small, 10), 10u);
+  EXPECT_EQ(std::u16string(small), u"\\Program ");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+TEST_F(FilesTest, UncommittedWriterLeavesTheOldFile) {
+  ASSERT_TRUE(platform::WriteFileAtomically(u"\\r", "old", 3));
+  {
+    platform::AtomicFileWriter w;
+    ASSERT_TRUE(w.Open(root_.Root() + "/r"));
+    ASSERT_TRUE(w.Write("new", 3));
+  }  // abandoned, as by a failure half-way
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(root_.Root() + "/r"), (std::vector<unsigned char>{'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_.Root()), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace

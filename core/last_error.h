@@ -1,0 +1,36 @@
+// The thread's last-error code: how a failing call tells its caller why.
+//
+// The program's own codes (57344 and up) are string-table identifiers; the
+// platform's calls use the small system codes below.
+#pragma once
+
+#include "core/types.h"
+
+inline constexpr DWORD ERROR_SUCCESS = 0;
+inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
+inline constexpr DWORD ERROR_INVALID_HANDLE = 6;
+inline constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
+inline constexpr DWORD ERROR_WRITE_FAULT = 29;
+inline constexpr DWORD ERROR_READ_FAULT = 30;
+inline constexpr DWORD ERROR_FILE_EXISTS = 80;
+inline constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+inline constexpr DWORD ERROR_DISK_FULL = 112;
+inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr DWORD ERROR_DIR_NOT_EMPTY = 145;
+inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+
+// Thread-local, as on the device: each thread sees only its own code.
+void SetLastError(DWORD code);
+DWORD GetLastError();
+
+namespace platform {
+
+// The system code that stands for a host errno value (ERROR_WRITE_FAULT for
+// anything without a closer match).
+DWORD ErrorFromErrno(int err);
+
+}  // namespace platform

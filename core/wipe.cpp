@@ -1,0 +1,15 @@
+#include "core/wipe.h"
+
+#include <cstring>
+
+namespace platform {
+
+void SecureWipe(void* data, size_t size) {
+  if (!data || size == 0) return;
+  std::memset(data, 0, size);
+  // The barrier tells the compiler that memory may be read here, so the
+  // memset above stays.
+  __asm__ __volatile__("" : : "r"(data) : "memory");
+}
+
+}  // namespace platform

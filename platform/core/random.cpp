@@ -1,8 +1,0 @@
-#include "platform/core/random.h"
-
-#include <random>
-
-DWORD Random() {
-  thread_local std::mt19937 engine{std::random_device{}()};
-  return static_cast<DWORD>(engine());
-}

@@ -1,7 +1,0 @@
-// The platform's 32-bit pseudo-random source (used to mask the password).
-#pragma once
-
-#include "platform/core/types.h"
-
-// Seeded per thread from the host's entropy, so masks differ between runs.
-DWORD Random();
