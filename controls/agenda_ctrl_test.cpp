@@ -10,6 +10,7 @@
 #include "controls/control_test_screen.h"
 #include "platform/bitmap_resources.h"
 #include "core/wstr.h"
+#include "platform/surface.h"
 #include "resources/diary_bitmaps.h"
 
 namespace {

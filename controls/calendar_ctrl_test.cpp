@@ -11,6 +11,7 @@
 
 #include "controls/control_test_screen.h"
 #include "foundation/date.h"
+#include "platform/surface.h"
 
 namespace {
 

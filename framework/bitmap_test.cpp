@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/bitmap_resources.h"
+#include "platform/surface.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <cstdint>
 
 #include "core/types.h"
-#include "platform/surface.h"
 
 // --- Objects -----------------------------------------------------------------
 

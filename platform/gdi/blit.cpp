@@ -9,6 +9,7 @@
 #include "core/last_error.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/raster.h"
+#include "platform/surface.h"
 
 using namespace platform::gdi;
 using platform::Surface;

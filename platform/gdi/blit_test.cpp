@@ -10,6 +10,7 @@
 #include "core/last_error.h"
 #include "platform/gdi.h"
 #include "platform/gdi/test_canvas.h"
+#include "platform/surface.h"
 
 namespace platform::gdi::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/last_error.h"
+#include "platform/surface.h"
 
 namespace platform::gdi {
 namespace {

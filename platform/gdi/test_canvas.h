@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/surface.h"
 
 namespace platform::gdi::testing {
 

@@ -4,6 +4,7 @@
 
 #include "platform/gdi.h"
 #include "platform/gdi/test_canvas.h"
+#include "platform/surface.h"
 
 namespace platform::gdi::testing {
 namespace {
