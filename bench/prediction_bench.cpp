@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "foundation/date.h"
-#include "storage/user_data.h"
+#include "prediction/user_data.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/files.h"
 #include "core/test_device_root.h"
-#include "storage/user_data.h"
+#include "prediction/user_data.h"
 
 namespace {
 

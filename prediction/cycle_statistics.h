@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "foundation/record_table.h"
-#include "storage/user_data.h"
+#include "prediction/user_data.h"
 
 using CycleList = GrowArray<CycleRecord>;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "prediction/cycle_statistics.h"
-#include "storage/user_data.h"
+#include "prediction/user_data.h"
 
 namespace DayFlags {
 inline constexpr std::uint32_t CycleStart = 0x1;

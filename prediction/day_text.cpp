@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "foundation/date.h"
 #include "core/format_message.h"
 #include "core/wstr.h"
+#include "foundation/date.h"
+#include "prediction/user_data.h"
 #include "resources/strings/string_table.h"
-#include "storage/user_data.h"
 
 namespace {
 

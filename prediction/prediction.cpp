@@ -5,15 +5,15 @@
 #include <memory>
 #include <new>
 
-#include "foundation/date.h"
 #include "core/clock.h"
+#include "foundation/date.h"
 #include "prediction/cycle_statistics.h"
 #include "prediction/day_flags.h"
 #include "prediction/prediction_warning_sink.h"
 #include "prediction/renewal_model.h"
+#include "prediction/user_data.h"
 #include "resources/strings/string_table.h"
 #include "resources/strings/text_buffer.h"
-#include "storage/user_data.h"
 
 namespace {
 

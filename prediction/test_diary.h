@@ -9,7 +9,7 @@
 
 #include "foundation/date.h"
 #include "prediction/prediction_warning_sink.h"
-#include "storage/user_data.h"
+#include "prediction/user_data.h"
 
 namespace testing_diary {
 

@@ -1,5 +1,5 @@
 // A look at each of a user's four data files on its own, for diagnosis:
-// unlike UserData::Open it does not stop at the first file that fails.
+// unlike UserStore::Open it does not stop at the first file that fails.
 #pragma once
 
 #include <cstdint>

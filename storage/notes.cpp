@@ -1,10 +1,10 @@
-// The note texts of UserData, kept as pages in NotePages (note_pages.h).
+// The note texts of UserStore, kept as pages in NotePages (note_pages.h).
 #include "core/wstr.h"
-#include "storage/user_data.h"
+#include "storage/user_store.h"
 
-std::unique_ptr<WCHAR[]> UserData::GetNoteText() { return GetNoteText(CurrentDay); }
+std::unique_ptr<WCHAR[]> UserStore::GetNoteText() { return GetNoteText(CurrentDay); }
 
-std::unique_ptr<WCHAR[]> UserData::GetNoteText(const SYSTEMTIME& day) {
+std::unique_ptr<WCHAR[]> UserStore::GetNoteText(const SYSTEMTIME& day) {
   const std::int32_t first = NotePages.FirstPage(ToDateKey(day));
   if (first < 0) return nullptr;
   const std::int32_t pages = NotePages.RunLength(first);
@@ -19,9 +19,9 @@ std::unique_ptr<WCHAR[]> UserData::GetNoteText(const SYSTEMTIME& day) {
   return text;
 }
 
-bool UserData::SetNoteText(LPCWSTR text) { return SetNoteText(text, CurrentDay); }
+bool UserStore::SetNoteText(LPCWSTR text) { return SetNoteText(text, CurrentDay); }
 
-bool UserData::SetNoteText(LPCWSTR text, const SYSTEMTIME& day) {
+bool UserStore::SetNoteText(LPCWSTR text, const SYSTEMTIME& day) {
   const std::unique_ptr<WCHAR[]> old = GetNoteText(day);
   if (!Listeners.AskAll([&](UserDataListener* l) { return l->OnNoteTextChanging(this, old.get(), text); })) {
     return false;

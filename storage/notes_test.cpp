@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/test_device_root.h"
-#include "storage/user_data.h"
+#include "storage/user_store.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class NotesTest : public ::testing::Test {
     return days;
   }
   platform::TestDeviceRoot root_;
-  UserData store_;
+  UserStore store_;
 };
 
 TEST_F(NotesTest, TextsArePagedWithATerminatingZeroPage) {
@@ -85,16 +85,16 @@ class Listener : public UserDataListener {
  public:
   bool refuse = false;
   std::vector<std::u16string> seen;
-  bool OnNoteMarksChanging(UserData*, std::uint32_t o, std::uint32_t n) override {
+  bool OnNoteMarksChanging(UserStore*, std::uint32_t o, std::uint32_t n) override {
     seen.push_back(u"marks " + std::u16string(1, u'0' + o) + u">" + std::u16string(1, u'0' + n));
     return !refuse;
   }
-  void OnNoteMarksChanged(UserData*, std::uint32_t n) override { seen.push_back(u"marked " + std::u16string(1, u'0' + n)); }
-  bool OnNoteTextChanging(UserData*, LPCWSTR o, LPCWSTR n) override {
+  void OnNoteMarksChanged(UserStore*, std::uint32_t n) override { seen.push_back(u"marked " + std::u16string(1, u'0' + n)); }
+  bool OnNoteTextChanging(UserStore*, LPCWSTR o, LPCWSTR n) override {
     seen.push_back(u"text " + std::u16string(o ? o : u"(null)") + u">" + (n ? n : u"(null)"));
     return !refuse;
   }
-  void OnNoteTextChanged(UserData*, LPCWSTR n) override { seen.push_back(u"texted " + std::u16string(n ? n : u"(null)")); }
+  void OnNoteTextChanged(UserStore*, LPCWSTR n) override { seen.push_back(u"texted " + std::u16string(n ? n : u"(null)")); }
 };
 
 TEST_F(NotesTest, MarksAndTextFollowTheChangeProtocol) {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/date.h"
 #include "core/clock.h"
 #include "core/last_error.h"
 #include "core/unicode.h"
+#include "foundation/date.h"
 #include "prediction/day_flags.h"
 #include "prediction/day_text.h"
 #include "prediction/prediction_warning_sink.h"
+#include "prediction/user_data.h"
 #include "resources/strings/string_table.h"
-#include "storage/user_data.h"
 #include "tool/tool.h"
 
 namespace tool {

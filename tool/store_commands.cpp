@@ -12,9 +12,9 @@
 #include "core/clock.h"
 #include "core/last_error.h"
 #include "core/unicode.h"
+#include "prediction/user_data.h"
 #include "resources/strings/string_table.h"
 #include "storage/file_check.h"
-#include "storage/user_data.h"
 #include "tool/tool.h"
 
 namespace tool {

@@ -1,4 +1,4 @@
-#include "storage/user_data.h"
+#include "storage/user_store.h"
 
 #include <gtest/gtest.h>
 
@@ -30,24 +30,24 @@ class Recorder : public UserDataListener {
   explicit Recorder(std::vector<std::string>* log, const char* name) : log_(log), name_(name) {}
   bool refuse = false;
 
-  bool OnDayChanging(UserData*, const SYSTEMTIME* current, const SYSTEMTIME* next) override {
+  bool OnDayChanging(UserStore*, const SYSTEMTIME* current, const SYSTEMTIME* next) override {
     Log("DayChanging " + std::to_string(ToDateKey(*current)) + ">" + std::to_string(ToDateKey(*next)));
     return !refuse;
   }
-  void OnDayChanged(UserData* store, const SYSTEMTIME* previous, const SYSTEMTIME* current) override {
+  void OnDayChanged(UserStore* store, const SYSTEMTIME* previous, const SYSTEMTIME* current) override {
     Log("DayChanged " + std::to_string(ToDateKey(*previous)) + ">" + std::to_string(ToDateKey(*current)) +
         (current == &store->CurrentDay ? " live" : " copy"));
   }
-  bool OnTemperatureChanging(UserData*, std::int32_t o, std::int32_t n) override {
+  bool OnTemperatureChanging(UserStore*, std::int32_t o, std::int32_t n) override {
     Log("TemperatureChanging " + std::to_string(o) + ">" + std::to_string(n));
     return !refuse;
   }
-  void OnTemperatureChanged(UserData*, std::int32_t n) override { Log("TemperatureChanged " + std::to_string(n)); }
-  bool OnBleedingChanging(UserData*, std::int32_t o, std::int32_t n) override {
+  void OnTemperatureChanged(UserStore*, std::int32_t n) override { Log("TemperatureChanged " + std::to_string(n)); }
+  bool OnBleedingChanging(UserStore*, std::int32_t o, std::int32_t n) override {
     Log("BleedingChanging " + std::to_string(o) + ">" + std::to_string(n));
     return !refuse;
   }
-  void OnBleedingChanged(UserData*, std::int32_t n) override { Log("BleedingChanged " + std::to_string(n)); }
+  void OnBleedingChanged(UserStore*, std::int32_t n) override { Log("BleedingChanged " + std::to_string(n)); }
 
  private:
   void Log(const std::string& s) { log_->push_back(name_ + ": " + s); }
@@ -63,7 +63,7 @@ class UserDataTest : public ::testing::Test {
     store_.AddListener(&b_);
   }
   TestDeviceRoot root_{"2006-03-10T12:00"};
-  UserData store_;
+  UserStore store_;
   std::vector<std::string> log_;
   Recorder a_{&log_, "a"}, b_{&log_, "b"};
 };
@@ -190,7 +190,7 @@ TEST_F(UserDataTest, SaveCreatesTheFolderAndMarkAllModifiedRewritesEverything) {
   store_.MarkAllModified();
   ASSERT_TRUE(store_.Save(u"Ann", u"new"));
   EXPECT_FALSE(std::filesystem::exists(UserFile(u"Ann", "Notes.dat")));
-  UserData again;
+  UserStore again;
   EXPECT_FALSE(again.Open(u"Ann", u"old"));
   EXPECT_EQ(GetLastError(), IDS_USER_PASSWORD_INVALID);
   ASSERT_TRUE(again.Open(u"Ann", u"new"));
@@ -230,7 +230,7 @@ TEST_P(FixtureTest, ReadsExactly) {
   for (const char* f : kFiles) {
     TestDeviceRoot::WriteBytes(UserFile(u"Fix", f), TestDeviceRoot::ReadBytes(Fixture(GetParam(), f)));
   }
-  UserData store;
+  UserStore store;
   ASSERT_TRUE(store.Open(u"Fix", Password()));
   const std::pair<SYSTEMTIME, int> bleeding[] = {{Day(2006, 2, 5), 2}, {Day(2006, 2, 6), 3}, {Day(2006, 2, 7), 2},
                                                  {Day(2006, 2, 8), 1}, {Day(2006, 3, 5), 2}, {Day(2006, 3, 6), 2},
@@ -245,13 +245,13 @@ TEST_P(FixtureTest, ReadsExactly) {
   EXPECT_EQ(std::u16string(store.GetNoteText(Day(2006, 3, 5)).get()), u"Tired, took a long walk in the park after work.");
   EXPECT_EQ(std::u16string(store.GetNoteText(Day(2006, 3, 7)).get()), u"A note of exactly thirty-four char");
 
-  UserData wrong;
+  UserStore wrong;
   EXPECT_FALSE(wrong.Open(u"Fix", Password() ? u"Luna2007" : u"Luna2006"));
   EXPECT_EQ(GetLastError(), IDS_USER_PASSWORD_INVALID);
 }
 
 TEST_P(FixtureTest, WritesTheSameBytes) {
-  UserData store;
+  UserStore store;
   auto at = [&](const SYSTEMTIME& d) { ASSERT_TRUE(store.SetCurrentDay(d)); };
   for (auto [d, v] : std::vector<std::pair<int, int>>{{205, 2}, {206, 3}, {207, 2}, {208, 1}, {305, 2}, {306, 2}, {307, 1}}) {
     at(Day(2006, d / 100, d % 100));

@@ -1,7 +1,9 @@
-// UserData: the logged-in user's diary while the program runs.
+// UserStore: the logged-in user's saved diary while the program runs.
 //
-// It holds the four tables saved in the user's data files, the day both views
-// show (CurrentDay), and the prediction results computed from the tables.
+// It holds the four tables saved in the user's data files and the day both
+// views show (CurrentDay). The prediction computed from the tables is added
+// by UserStore (prediction/user_data.h), the store the program works with; the
+// store knows only whether that prediction is still valid.
 // Every change goes through the setters below, which ask each listener first
 // (all of them, even after a refusal), apply the change, then tell each
 // listener. Values that mean "nothing recorded" (temperature 9750, bleeding
@@ -12,10 +14,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/types.h"
 #include "foundation/date.h"
 #include "foundation/record_table.h"
 #include "foundation/sink_list.h"
-#include "core/types.h"
 #include "storage/note_pages.h"
 
 inline constexpr std::int32_t NO_TEMPERATURE = 9750;     // no measurement that day
@@ -24,8 +26,7 @@ inline constexpr std::int32_t FUTURE_BLEEDING = -1;       // GetBleeding of a da
 inline constexpr std::uint32_t NOTE_CRAMPS = 1;
 inline constexpr std::uint32_t NOTE_PMS = 2;
 
-class UserData;
-class PredictionWarningSink;  // prediction/prediction_warning_sink.h
+class UserStore;
 
 // A view follows the store through this interface. The ...Changing calls
 // return false to refuse a change; the base allows everything and ignores
@@ -37,42 +38,26 @@ class UserDataListener {
   virtual ~UserDataListener() = default;
 
   // current is still the old day; next is the day asked for.
-  virtual bool OnDayChanging(UserData* store, const SYSTEMTIME* current, const SYSTEMTIME* next);
+  virtual bool OnDayChanging(UserStore* store, const SYSTEMTIME* current, const SYSTEMTIME* next);
   // previous is a copy of the old day; current is already the new one.
-  virtual void OnDayChanged(UserData* store, const SYSTEMTIME* previous, const SYSTEMTIME* current);
-  virtual bool OnTemperatureChanging(UserData* store, std::int32_t oldValue, std::int32_t newValue);
-  virtual void OnTemperatureChanged(UserData* store, std::int32_t newValue);
-  virtual bool OnBleedingChanging(UserData* store, std::int32_t oldValue, std::int32_t newValue);
-  virtual void OnBleedingChanged(UserData* store, std::int32_t newValue);
-  virtual bool OnNoteMarksChanging(UserData* store, std::uint32_t oldMarks, std::uint32_t newMarks);
-  virtual void OnNoteMarksChanged(UserData* store, std::uint32_t newMarks);
+  virtual void OnDayChanged(UserStore* store, const SYSTEMTIME* previous, const SYSTEMTIME* current);
+  virtual bool OnTemperatureChanging(UserStore* store, std::int32_t oldValue, std::int32_t newValue);
+  virtual void OnTemperatureChanged(UserStore* store, std::int32_t newValue);
+  virtual bool OnBleedingChanging(UserStore* store, std::int32_t oldValue, std::int32_t newValue);
+  virtual void OnBleedingChanged(UserStore* store, std::int32_t newValue);
+  virtual bool OnNoteMarksChanging(UserStore* store, std::uint32_t oldMarks, std::uint32_t newMarks);
+  virtual void OnNoteMarksChanged(UserStore* store, std::uint32_t newMarks);
   // oldText is null when the day had no note.
-  virtual bool OnNoteTextChanging(UserData* store, LPCWSTR oldText, LPCWSTR newText);
-  virtual void OnNoteTextChanged(UserData* store, LPCWSTR newText);
+  virtual bool OnNoteTextChanging(UserStore* store, LPCWSTR oldText, LPCWSTR newText);
+  virtual void OnNoteTextChanged(UserStore* store, LPCWSTR newText);
 };
 
-// The flags of one day of the prediction and the index of its first value in
-// DayValues (0 when it has none).
-struct DayState {
-  DateKey key;
-  std::uint32_t flags;
-  std::int32_t index;
-};
-
-// One recognised period and the cycle it starts.
-struct CycleRecord {
-  std::int32_t periodLength;  // first to last bleeding day, both included
-  std::int32_t cycleLength;   // to the next period's first day
-  DateKey start;              // first bleeding day
-};
-static_assert(sizeof(CycleRecord) == 12);
-
-class UserData {
+class UserStore {
  public:
-  UserData();
-  virtual ~UserData();
-  UserData(const UserData&) = delete;
-  UserData& operator=(const UserData&) = delete;
+  UserStore();
+  virtual ~UserStore();
+  UserStore(const UserStore&) = delete;
+  UserStore& operator=(const UserStore&) = delete;
 
   // Loads Temperature.dat, Bleeding.dat, Notes.dat and NotePages.dat of user,
   // in this order, stopping at the first that fails; then all four tables
@@ -132,36 +117,9 @@ class UserData {
   bool SetNoteText(LPCWSTR text);
   bool SetNoteText(LPCWSTR text, const SYSTEMTIME& day);
 
-  // ---- Prediction -------------------------------------------------------
-  // ComputePrediction, the prediction getters, GetDayText, IsBleedingCounted
-  // and ShowPredictionWarning are declared here by the prediction and window
-  // code and defined in their own folders.
 
-  // Recomputes every prediction result below from the Bleeding table, as on
-  // today (the device's local date when not given), unless PredictionValid
-  // is set: then it does nothing at all. With notify 1 a status text, when
-  // there is one, goes to the warning sink. Always 1.
-  int ComputePrediction(int notify);
-  int ComputePrediction(int notify, const SYSTEMTIME& today);
-  // Not owned; null drops the warnings.
-  void SetPredictionWarningSink(PredictionWarningSink* sink) { WarningSink = sink; }
-
-  // The results for a day, 0 when the day has none.
-  float GetIntensity(const SYSTEMTIME& day);
-  float GetBleedingChance(const SYSTEMTIME& day);
-  float GetOvulationChance(const SYSTEMTIME& day);
-  float GetPregnancyChance(const SYSTEMTIME& day);
-  // 0 for a day of a discarded period, else 1.
-  int IsBleedingCounted(const SYSTEMTIME& day);
-  // The texts of the day's flags selected by mask (bit i: day text i),
-  // with their values filled in, into buffer of length units; a text that
-  // does not fit is cut. 0 and the buffer untouched when the day has no
-  // flags; 0 and an empty text when none of them is selected.
-  int GetDayText(const SYSTEMTIME& day, LPWSTR buffer, int length, std::uint32_t mask);
-  // ---- end of prediction ------------------------------------------------
-
-  // The members are open to the prediction, which fills the results, and to
-  // readers that walk a table by index. Change the saved tables only through
+  // The members are open to the prediction and to readers that walk a table
+  // by index. Change the saved tables only through
   // the setters above, so that listeners hear of it.
   SinkList<UserDataListener> Listeners;
   RecordTable<std::uint32_t> NotesTable;      // Notes.dat: marks per day
@@ -170,23 +128,9 @@ class UserData {
   SYSTEMTIME CurrentDay{};                    // the selected day, with its time
   RecordTable<std::int32_t> TemperatureTable;  // Temperature.dat: 1/100 degree Fahrenheit
   RecordTable<std::int32_t> BleedingTable;     // Bleeding.dat: intensity 1..3
-  std::uint32_t LastWarningTick = 0xFFC91180;  // tick of the last prediction warning; -1 hour at start
-  std::int32_t PredictionValid = 0;            // 1 while the results below match the tables
-  SYSTEMTIME LastPeriodStart{};
-  std::int32_t TodayHasBleeding = 0;
-  RecordTable<float> IntensityByDay;
-  RecordTable<float> BleedingByDay;
-  RecordTable<float> OvulationByDay;
-  RecordTable<float> PregnancyByDay;
-  RecordTable<DayState> DayStates;
-  GrowArray<std::int32_t> DayValues{10};
-  RecordTable<std::int32_t> DiscardedDays;
-  // What the last computation found, for reports: valid cycles, periods
-  // discarded, cycles found invalid.
-  std::int32_t ValidCycleCount = 0;
-  std::int32_t DiscardedPeriodCount = 0;
-  std::int32_t InvalidCycleCount = 0;
-  PredictionWarningSink* WarningSink = nullptr;
+  // Cleared by every change of a table; the prediction sets it when its
+  // results match the tables again.
+  std::int32_t PredictionValid = 0;
 
  private:
   // The shared store rule of temperature, bleeding and marks: no record and

@@ -1,19 +1,19 @@
-#include "storage/user_data.h"
+#include "storage/user_store.h"
 
 #include "core/clock.h"
 #include "storage/data_file.h"
 #include "storage/folders.h"
 
-bool UserDataListener::OnDayChanging(UserData*, const SYSTEMTIME*, const SYSTEMTIME*) { return true; }
-void UserDataListener::OnDayChanged(UserData*, const SYSTEMTIME*, const SYSTEMTIME*) {}
-bool UserDataListener::OnTemperatureChanging(UserData*, std::int32_t, std::int32_t) { return true; }
-void UserDataListener::OnTemperatureChanged(UserData*, std::int32_t) {}
-bool UserDataListener::OnBleedingChanging(UserData*, std::int32_t, std::int32_t) { return true; }
-void UserDataListener::OnBleedingChanged(UserData*, std::int32_t) {}
-bool UserDataListener::OnNoteMarksChanging(UserData*, std::uint32_t, std::uint32_t) { return true; }
-void UserDataListener::OnNoteMarksChanged(UserData*, std::uint32_t) {}
-bool UserDataListener::OnNoteTextChanging(UserData*, LPCWSTR, LPCWSTR) { return true; }
-void UserDataListener::OnNoteTextChanged(UserData*, LPCWSTR) {}
+bool UserDataListener::OnDayChanging(UserStore*, const SYSTEMTIME*, const SYSTEMTIME*) { return true; }
+void UserDataListener::OnDayChanged(UserStore*, const SYSTEMTIME*, const SYSTEMTIME*) {}
+bool UserDataListener::OnTemperatureChanging(UserStore*, std::int32_t, std::int32_t) { return true; }
+void UserDataListener::OnTemperatureChanged(UserStore*, std::int32_t) {}
+bool UserDataListener::OnBleedingChanging(UserStore*, std::int32_t, std::int32_t) { return true; }
+void UserDataListener::OnBleedingChanged(UserStore*, std::int32_t) {}
+bool UserDataListener::OnNoteMarksChanging(UserStore*, std::uint32_t, std::uint32_t) { return true; }
+void UserDataListener::OnNoteMarksChanged(UserStore*, std::uint32_t) {}
+bool UserDataListener::OnNoteTextChanging(UserStore*, LPCWSTR, LPCWSTR) { return true; }
+void UserDataListener::OnNoteTextChanged(UserStore*, LPCWSTR) {}
 
 namespace {
 
@@ -30,11 +30,11 @@ bool IsAfterToday(const SYSTEMTIME& day) {
 
 }  // namespace
 
-UserData::UserData() { GetLocalTime(&CurrentDay); }
+UserStore::UserStore() { GetLocalTime(&CurrentDay); }
 
-UserData::~UserData() { Close(); }
+UserStore::~UserStore() { Close(); }
 
-bool UserData::Open(LPCWSTR user, LPCWSTR password) {
+bool UserStore::Open(LPCWSTR user, LPCWSTR password) {
   WCHAR temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
   if (!FilePath(user, TEMPERATURE_FILE, temperature) || !FilePath(user, BLEEDING_FILE, bleeding) ||
       !FilePath(user, NOTES_FILE, notes) || !FilePath(user, NOTE_PAGES_FILE, pages)) {
@@ -56,7 +56,7 @@ bool UserData::Open(LPCWSTR user, LPCWSTR password) {
   return true;
 }
 
-bool UserData::Save(LPCWSTR user, LPCWSTR password) {
+bool UserStore::Save(LPCWSTR user, LPCWSTR password) {
   WCHAR folder[MAX_PATH], temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
   if (!UserFolder(user, folder, MAX_PATH) || !FilePath(user, TEMPERATURE_FILE, temperature) ||
       !FilePath(user, BLEEDING_FILE, bleeding) || !FilePath(user, NOTES_FILE, notes) ||
@@ -70,7 +70,7 @@ bool UserData::Save(LPCWSTR user, LPCWSTR password) {
          SaveDataFile(NotesTable, notes, password) && NotePages.Save(pages, password);
 }
 
-void UserData::Close() {
+void UserStore::Close() {
   TemperatureTable.Clear();
   BleedingTable.Clear();
   NotesTable.Clear();
@@ -79,18 +79,18 @@ void UserData::Close() {
   IsOpen = 0;
 }
 
-void UserData::MarkAllModified() {
+void UserStore::MarkAllModified() {
   TemperatureTable.modified = 1;
   BleedingTable.modified = 1;
   NotesTable.modified = 1;
   NotePages.modified = 1;
 }
 
-void UserData::AddListener(UserDataListener* listener) { Listeners.Add(listener); }
+void UserStore::AddListener(UserDataListener* listener) { Listeners.Add(listener); }
 
-void UserData::RemoveListener(UserDataListener* listener) { Listeners.Remove(listener); }
+void UserStore::RemoveListener(UserDataListener* listener) { Listeners.Remove(listener); }
 
-bool UserData::SetCurrentDay(const SYSTEMTIME& day) {
+bool UserStore::SetCurrentDay(const SYSTEMTIME& day) {
   if (IsSameDay(day, CurrentDay)) return true;
   const SYSTEMTIME next = day;  // day may alias a listener's state
   if (!Listeners.AskAll([&](UserDataListener* l) { return l->OnDayChanging(this, &CurrentDay, &next); })) {
@@ -103,7 +103,7 @@ bool UserData::SetCurrentDay(const SYSTEMTIME& day) {
 }
 
 template <typename T>
-void UserData::StoreValue(RecordTable<T>& table, DateKey key, T value, T nothing) {
+void UserStore::StoreValue(RecordTable<T>& table, DateKey key, T value, T nothing) {
   const std::int32_t i = table.Find(key);
   if (i < 0) {
     if (value == nothing) return;
@@ -120,15 +120,15 @@ void UserData::StoreValue(RecordTable<T>& table, DateKey key, T value, T nothing
   PredictionValid = 0;
 }
 
-std::int32_t UserData::GetTemperature() { return GetTemperature(CurrentDay); }
+std::int32_t UserStore::GetTemperature() { return GetTemperature(CurrentDay); }
 
-std::int32_t UserData::GetTemperature(const SYSTEMTIME& day) {
+std::int32_t UserStore::GetTemperature(const SYSTEMTIME& day) {
   if (IsAfterToday(day)) return FUTURE_TEMPERATURE;
   const std::int32_t i = TemperatureTable.Find(ToDateKey(day));
   return i < 0 ? NO_TEMPERATURE : TemperatureTable.data[i].value;
 }
 
-bool UserData::SetTemperature(std::int32_t value) {
+bool UserStore::SetTemperature(std::int32_t value) {
   const std::int32_t old = GetTemperature(CurrentDay);
   if (!Listeners.AskAll([&](UserDataListener* l) { return l->OnTemperatureChanging(this, old, value); })) {
     return false;
@@ -138,15 +138,15 @@ bool UserData::SetTemperature(std::int32_t value) {
   return true;
 }
 
-std::int32_t UserData::GetBleeding() { return GetBleeding(CurrentDay); }
+std::int32_t UserStore::GetBleeding() { return GetBleeding(CurrentDay); }
 
-std::int32_t UserData::GetBleeding(const SYSTEMTIME& day) {
+std::int32_t UserStore::GetBleeding(const SYSTEMTIME& day) {
   if (IsAfterToday(day)) return FUTURE_BLEEDING;
   const std::int32_t i = BleedingTable.Find(ToDateKey(day));
   return i < 0 ? 0 : BleedingTable.data[i].value;
 }
 
-bool UserData::SetBleeding(std::int32_t value) {
+bool UserStore::SetBleeding(std::int32_t value) {
   const std::int32_t old = GetBleeding(CurrentDay);
   if (!Listeners.AskAll([&](UserDataListener* l) { return l->OnBleedingChanging(this, old, value); })) return false;
   StoreValue(BleedingTable, ToDateKey(CurrentDay), value, 0);
@@ -154,7 +154,7 @@ bool UserData::SetBleeding(std::int32_t value) {
   return true;
 }
 
-bool UserData::FirstDataDay(SYSTEMTIME* day) {
+bool UserStore::FirstDataDay(SYSTEMTIME* day) {
   // Sorted first: after edits the first record need not be the earliest.
   if (BleedingTable.sortPending) BleedingTable.Sort();
   if (TemperatureTable.sortPending) TemperatureTable.Sort();
@@ -168,16 +168,16 @@ bool UserData::FirstDataDay(SYSTEMTIME* day) {
   return true;
 }
 
-std::uint32_t UserData::GetNoteMarks() { return GetNoteMarks(CurrentDay); }
+std::uint32_t UserStore::GetNoteMarks() { return GetNoteMarks(CurrentDay); }
 
-std::uint32_t UserData::GetNoteMarks(const SYSTEMTIME& day) {
+std::uint32_t UserStore::GetNoteMarks(const SYSTEMTIME& day) {
   const std::int32_t i = NotesTable.Find(ToDateKey(day));
   return i < 0 ? 0 : NotesTable.data[i].value;
 }
 
-bool UserData::SetNoteMarks(std::uint32_t marks) { return SetNoteMarks(marks, CurrentDay); }
+bool UserStore::SetNoteMarks(std::uint32_t marks) { return SetNoteMarks(marks, CurrentDay); }
 
-bool UserData::SetNoteMarks(std::uint32_t marks, const SYSTEMTIME& day) {
+bool UserStore::SetNoteMarks(std::uint32_t marks, const SYSTEMTIME& day) {
   const std::uint32_t old = GetNoteMarks(day);
   if (!Listeners.AskAll([&](UserDataListener* l) { return l->OnNoteMarksChanging(this, old, marks); })) return false;
   StoreValue(NotesTable, ToDateKey(day), marks, 0u);
