@@ -149,6 +149,9 @@ inline constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;  // two-pixel sunken edge
 inline constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 inline constexpr DWORD WS_EX_STATICEDGE = 0x00020000;  // one-pixel grey edge
+// Neither a tap nor showing it activates the window: drop-downs and menus take
+// the stylus while the window that opened them keeps activation and focus.
+inline constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 // Class styles. Redraw-on-resize and double clicks are accepted and change nothing.
 inline constexpr UINT CS_VREDRAW = 0x0001;

@@ -133,6 +133,21 @@ TEST_F(InputTest, ATapActivatesItsTopLevelWindow) {
   EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), frame) << "and comes to the top";
 }
 
+TEST_F(InputTest, ANonActivatingPopupTakesTheStylusButLeavesActivationAndFocus) {
+  SetFocus(button);
+  HWND dropDown = Make(frame, 150, 150, 40, 40, WS_POPUP | WS_VISIBLE, 0, WS_EX_NOACTIVATE);
+  EXPECT_EQ(GetActiveWindow(), frame) << "showing it does not activate it";
+  EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), dropDown);
+  Log().clear();
+  input::StylusDown(160, 160);
+  input::KeyDown('X');
+  Pump();
+  EXPECT_EQ(Taps().at(0), std::make_tuple(dropDown, WM_LBUTTONDOWN, 10, 10));
+  EXPECT_EQ(GetActiveWindow(), frame);
+  EXPECT_TRUE(Only(WM_ACTIVATE).empty());
+  EXPECT_EQ(Only(WM_KEYDOWN).at(0).window, button) << "keys still go to the focus";
+}
+
 TEST_F(InputTest, AnOwnerComesBackWhenItsDialogGoesAway) {
   HWND dialog = Make(frame, 20, 20, 100, 100, WS_POPUP | WS_VISIBLE);
   EnableWindow(frame, FALSE);

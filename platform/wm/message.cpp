@@ -113,7 +113,7 @@ void Taken(const MSG& msg) {
   if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN) {
     Wnd* w = Find(msg.hwnd);
     Wnd* top = w ? TopLevelOf(w) : nullptr;
-    if (top && top->handle != S().active) Activate(top, WA_CLICKACTIVE);
+    if (top && top->handle != S().active && !(top->exStyle & WS_EX_NOACTIVATE)) Activate(top, WA_CLICKACTIVE);
   }
 }
 

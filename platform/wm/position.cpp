@@ -131,7 +131,7 @@ BOOL ShowWindow(HWND window, int command) {
     default: SetLastError(ERROR_INVALID_PARAMETER); return was;
   }
   bool show = command != SW_HIDE;
-  activate = activate && IsTopLevel(w);
+  activate = activate && IsTopLevel(w) && !(w->exStyle & WS_EX_NOACTIVATE);
   if (command == SW_SHOWMAXIMIZED && IsTopLevel(w)) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
