@@ -6,11 +6,11 @@
 #include "bench/control_bench_screen.h"
 #include "controls/agenda_ctrl.h"
 #include "controls/calendar_ctrl.h"
-#include "foundation/date.h"
 #include "core/clock.h"
+#include "foundation/date.h"
 #include "platform/surface.h"
 #include "platform/window.h"
-#include "demos/diary_controls_samples.h"
+#include "samples/diary_controls_samples.h"
 
 namespace {
 

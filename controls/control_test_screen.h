@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/surface.h"
+#include "platform/test_windows.h"
 #include "platform/window.h"
-#include "platform/wm/wm_test_support.h"
 
 // So that gtest can compare and print points.
 inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/surface.h"
-#include "platform/wm/wm_test_support.h"
+#include "platform/test_windows.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "controls/calendar_ctrl.h"
 #include "controls/graph_ctrl.h"
 #include "controls/toggle_button.h"
-#include "foundation/date.h"
 #include "core/clock.h"
-#include "platform/host/start_host.h"
+#include "foundation/date.h"
+#include "platform/start_host.h"
 #include "platform/window.h"
-#include "demos/diary_controls_samples.h"
-#include "demos/graph_controls_samples.h"
+#include "samples/diary_controls_samples.h"
+#include "samples/graph_controls_samples.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 
 #include "controls/agenda_ctrl.h"
 #include "controls/calendar_ctrl.h"
-#include "foundation/date.h"
 #include "core/clock.h"
+#include "foundation/date.h"
 #include "platform/surface.h"
 #include "platform/window.h"
-#include "demos/diary_controls_samples.h"
+#include "samples/diary_controls_samples.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "controls/toggle_button.h"
 #include "platform/surface.h"
 #include "platform/window.h"
-#include "demos/graph_controls_samples.h"
+#include "samples/graph_controls_samples.h"
 
 namespace {
 

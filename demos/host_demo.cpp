@@ -11,7 +11,7 @@
 
 #include "core/unicode.h"
 #include "platform/gdi.h"
-#include "platform/host/start_host.h"
+#include "platform/start_host.h"
 #include "platform/window.h"
 
 namespace {

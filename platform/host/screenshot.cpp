@@ -1,4 +1,4 @@
-#include "platform/host/screenshot.h"
+#include "platform/screenshot.h"
 
 #include <algorithm>
 #include <cstdio>

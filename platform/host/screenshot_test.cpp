@@ -1,4 +1,4 @@
-#include "platform/host/screenshot.h"
+#include "platform/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/surface.h"
-#include "platform/wm/wm_test_support.h"
+#include "platform/test_windows.h"
 
 namespace platform {
 namespace {

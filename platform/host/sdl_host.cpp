@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "core/unicode.h"
-#include "platform/host/screenshot.h"
 #include "platform/host/sdl_x11.h"
 #include "platform/input.h"
+#include "platform/screenshot.h"
 #include "platform/surface.h"
 
 namespace platform::host {

@@ -8,7 +8,7 @@
 
 #include "platform/host/test_env_var.h"
 #include "platform/surface.h"
-#include "platform/wm/wm_test_support.h"
+#include "platform/test_windows.h"
 
 namespace platform::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host/start_host.h"
+#include "platform/start_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/input.h"
+#include "platform/test_windows.h"
 #include "platform/window.h"
-#include "platform/wm/wm_test_support.h"
 
 using namespace wmtest;
 namespace input = platform::input;

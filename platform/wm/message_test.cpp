@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "platform/input.h"
+#include "platform/test_windows.h"
 #include "platform/window.h"
-#include "platform/wm/wm_test_support.h"
 
 using namespace wmtest;
 

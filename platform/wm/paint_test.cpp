@@ -2,8 +2,8 @@
 
 #include "platform/host.h"
 #include "platform/surface.h"
+#include "platform/test_windows.h"
 #include "platform/window.h"
-#include "platform/wm/wm_test_support.h"
 
 using namespace wmtest;
 

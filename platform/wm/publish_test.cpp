@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "core/device_root.h"
+#include "platform/test_windows.h"
 #include "platform/window.h"
-#include "platform/wm/wm_test_support.h"
 
 using namespace wmtest;
 

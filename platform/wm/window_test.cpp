@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/last_error.h"
-#include "platform/wm/wm_test_support.h"
+#include "platform/test_windows.h"
 
 using namespace wmtest;
 

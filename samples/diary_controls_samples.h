@@ -8,8 +8,8 @@
 
 #include "controls/agenda_ctrl.h"
 #include "controls/calendar_ctrl.h"
-#include "foundation/date.h"
 #include "core/wstr.h"
+#include "foundation/date.h"
 #include "platform/gdi.h"
 #include "resources/diary_bitmaps.h"
 
