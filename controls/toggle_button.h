@@ -6,17 +6,9 @@
 
 #include "foundation/sink_list.h"
 #include "framework/window.h"
+#include "platform/controls.h"  // BM_GETCHECK, BM_SETCHECK and the BST_ states
 
 class ToggleButton;
-
-// The button's messages, numbered as the system's buttons number them.
-inline constexpr UINT BM_GETCHECK = 0x00F0;  // result: the state
-inline constexpr UINT BM_SETCHECK = 0x00F1;  // wParam: the new state
-
-// Button states.
-inline constexpr int BST_UNCHECKED = 0;
-inline constexpr int BST_CHECKED = 1;
-inline constexpr int BST_INDETERMINATE = 2;
 
 class ToggleButtonSink {
  public:

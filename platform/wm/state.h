@@ -87,6 +87,8 @@ struct State {
   POINT stylus{};     // last stylus position, screen
   BYTE keys[256] = {};  // 0x80: down
 
+  bool controlClasses = false;  // the system controls' classes are registered
+
   bool workAreaSet = false;
   RECT workArea{};
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/last_error.h"
+#include "platform/ctl/control.h"
 #include "platform/surface.h"
 #include "platform/wm/state.h"
 
@@ -32,7 +33,14 @@ HWND NewHandle() {
 
 WindowClass* FindClass(LPCWSTR name) {
   if (!name) return nullptr;
-  for (auto& c : S().classes) {
+  State& s = S();
+  if (!s.controlClasses) {
+    // The system controls exist before the program asks for any class. The
+    // flag goes first: registering looks classes up too.
+    s.controlClasses = true;
+    platform::ctl::RegisterSystemControlClasses();
+  }
+  for (auto& c : s.classes) {
     if (IS_INTRESOURCE(name) ? c->atom == reinterpret_cast<std::uintptr_t>(name) : SameClassName(c->name, name)) {
       return c.get();
     }

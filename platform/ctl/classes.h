@@ -1,0 +1,10 @@
+// Each control's class description, for the table in classes.cpp.
+#pragma once
+
+#include "platform/ctl/control.h"
+
+namespace platform::ctl {
+
+ControlClass StaticClass();
+
+}  // namespace platform::ctl
