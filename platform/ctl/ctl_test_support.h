@@ -12,7 +12,7 @@
 #include "platform/controls.h"
 #include "platform/input.h"
 #include "platform/surface.h"
-#include "platform/wm/wm_test_support.h"
+#include "platform/test_windows.h"
 
 namespace ctltest {
 
