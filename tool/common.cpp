@@ -7,10 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/clock.h"
+#include "core/last_error.h"
 #include "core/unicode.h"
 #include "core/wipe.h"
+#include "foundation/date.h"
 #include "resources/strings/string_table.h"
 #include "storage/folders.h"
+#include "storage/user_data.h"
 #include "tool/tool.h"
 
 namespace tool {
@@ -57,6 +61,27 @@ bool UserName(const Options& options, std::u16string* user) {
     PrintError("'" + options.user + "': " + ErrorText(IDS_INVALID_USER_NAME));
     return false;
   }
+  return true;
+}
+
+bool OpenStore(UserData& store, const std::u16string& user, const Password& password) {
+  if (store.Open(user.c_str(), password.Text())) return true;
+  PrintError(ErrorText(GetLastError()));
+  return false;
+}
+
+bool ParseDate(const std::string& text, SYSTEMTIME* day) {
+  // Digits exactly where they belong: scanf alone would take "2006-+3-01".
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (const size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  const unsigned y = std::stoul(text.substr(0, 4)), m = std::stoul(text.substr(5, 2)), d = std::stoul(text.substr(8));
+  SYSTEMTIME t{static_cast<WORD>(y), static_cast<WORD>(m), 0, static_cast<WORD>(d), 0, 0, 0, 0};
+  FILETIME count{};
+  // Real calendar days within the years the data files accept.
+  if (y < 1601 || y > 2500 || !SystemTimeToFileTime(&t, &count)) return false;
+  *day = FromDateKey(ToDateKey(t));
   return true;
 }
 

@@ -25,6 +25,13 @@ constexpr Command kCommands[] = {
      tool::CheckCommand},
     {"predict", "--user NAME [--password-file FILE] [--today YYYY-MM-DD] [--json]",
      "the prediction as on that day (default: today): status, counts, then one line per day", tool::PredictCommand},
+    {"export", "--user NAME [--password-file FILE] [--from YYYY-MM-DD] [--to YYYY-MM-DD]",
+     "write the diary as CSV in the trackers' common layout to standard output, one row per day",
+     tool::ExportCommand},
+    {"import-csv", "--user NAME [--password-file FILE]",
+     "read such a CSV from standard input; its values replace the diary's on the same days, empty cells\n"
+     "      leave them; every row is checked first; a summary goes to standard error",
+     tool::ImportCsvCommand},
 };
 
 void PrintHelp(FILE* out) {
@@ -37,6 +44,11 @@ void PrintHelp(FILE* out) {
                "\nValues: bleeding 1 Slight, 2 Norm, 3 Heavy (0 removes the day); temperature in hundredths of\n"
                "a degree Fahrenheit (9750 removes it); notes: marks, 1 Cramps + 2 PMS (0 removes them);\n"
                "note-text: the day's note with \\n, \\t, \\r and \\\\ escaped (an empty text removes it).\n"
+               "\nCSV columns: date, temperature.value (degrees Celsius), temperature.exclude, bleeding.value\n"
+               "(1 to 3; 0, spotting, is skipped), bleeding.exclude, note.value, pain.cramps (the Cramps mark),\n"
+               "mood.other true with mood.note PMS (the PMS mark). import-csv also takes the trackers' other\n"
+               "columns and counts their values as ignored; excluded values are skipped, notes longer than\n"
+               "127 characters cut. Temperatures must lie from 25 to 45 degrees Celsius.\n"
                "\nEnvironment: LUNETTA_ROOT (device root), LUNETTA_CLOCK (YYYY-MM-DDTHH:MM, the device clock).\n"
                "Exit status: 0 done, 1 the diary could not be read or written, 2 wrong command line or input.\n",
                tool::Password::MAX_CHARS);

@@ -51,12 +51,6 @@ bool Prepare(const std::vector<std::string>& args, bool wantsTable, Options* opt
   return password->Obtain(*options);
 }
 
-bool OpenStore(UserData& store, const std::u16string& user, const Password& password) {
-  if (store.Open(user.c_str(), password.Text())) return true;
-  PrintError(ErrorText(GetLastError()));
-  return false;
-}
-
 std::string Escape(const std::u16string& text) {
   std::string out;
   for (const char c : platform::ToUtf8(text)) {
@@ -96,20 +90,6 @@ struct Entry {
   long long number;
   std::u16string text;
 };
-
-bool ParseDate(const std::string& text, SYSTEMTIME* day) {
-  unsigned y = 0, m = 0, d = 0;
-  int used = 0;
-  if (text.size() != 10 || std::sscanf(text.c_str(), "%4u-%2u-%2u%n", &y, &m, &d, &used) != 3 || used != 10) {
-    return false;
-  }
-  SYSTEMTIME t{static_cast<WORD>(y), static_cast<WORD>(m), 0, static_cast<WORD>(d), 0, 0, 0, 0};
-  FILETIME count{};
-  // Real calendar days within the years the data files accept.
-  if (y < 1601 || y > 2500 || !SystemTimeToFileTime(&t, &count)) return false;
-  *day = FromDateKey(ToDateKey(t));
-  return true;
-}
 
 bool ParseNumber(const std::string& text, long long low, long long high, long long* value) {
   if (text.empty() || text.size() > 12) return false;

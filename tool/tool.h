@@ -7,6 +7,8 @@
 
 #include "core/types.h"
 
+class UserData;
+
 namespace tool {
 
 // Exit codes of every command.
@@ -63,6 +65,14 @@ class Password {
   WCHAR text_[MAX_CHARS + 1];
 };
 
+// Opens the user's diary; false (the file's message printed) when a file
+// cannot be read.
+bool OpenStore(UserData& store, const std::u16string& user, const Password& password);
+
+// A real calendar day "YYYY-MM-DD" within the years the data files accept
+// (1601 to 2500), as a date without time.
+bool ParseDate(const std::string& text, SYSTEMTIME* day);
+
 // "YYYY-MM-DD" of a record key.
 std::string KeyText(DWORD key);
 
@@ -70,6 +80,8 @@ std::string KeyText(DWORD key);
 int ShowCommand(const std::vector<std::string>& args);
 int ImportCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
-int PredictCommand(const std::vector<std::string>& args);  // predict_command.cpp
+int PredictCommand(const std::vector<std::string>& args);    // predict_command.cpp
+int ExportCommand(const std::vector<std::string>& args);     // csv_commands.cpp
+int ImportCsvCommand(const std::vector<std::string>& args);  // csv_commands.cpp
 
 }  // namespace tool

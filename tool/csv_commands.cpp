@@ -1,0 +1,110 @@
+// lunetta-tool export and import-csv: a diary out to and in from the CSV
+// layout the open cycle trackers share (csv.h).
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/last_error.h"
+#include "storage/user_data.h"
+#include "tool/csv.h"
+#include "tool/tool.h"
+
+namespace tool {
+namespace {
+
+// Options, user and password of both commands; export's --from and --to
+// (every day the files can hold when not given). False, message printed,
+// when something is wrong.
+bool Prepare(const std::vector<std::string>& args, bool takesRange, Options* options, std::u16string* user,
+             Password* password, DateKey* from, DateKey* to) {
+  if (!ParseOptions(args, options)) return false;
+  if (!options->table.empty()) {
+    PrintError("the CSV commands take no --table: a row holds every table");
+    return false;
+  }
+  const std::vector<std::string>& rest = options->rest;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const size_t equals = rest[i].find('=');
+    const std::string name = rest[i].substr(0, equals);
+    if (!takesRange || (name != "--from" && name != "--to")) {
+      PrintError("unexpected argument '" + rest[i] + "'");
+      return false;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = rest[i].substr(equals + 1);
+    } else if (i + 1 < rest.size()) {
+      value = rest[++i];
+    } else {
+      PrintError("option " + name + " needs a value");
+      return false;
+    }
+    SYSTEMTIME day{};
+    if (!ParseDate(value, &day)) {
+      PrintError("'" + value + "' is not a date (YYYY-MM-DD, years 1601 to 2500)");
+      return false;
+    }
+    *(name == "--from" ? from : to) = ToDateKey(day);
+  }
+  return UserName(*options, user) && password->Obtain(*options);
+}
+
+}  // namespace
+
+int ExportCommand(const std::vector<std::string>& args) {
+  Options options;
+  std::u16string user;
+  Password password;
+  DateKey from = ToDateKey({1601, 1, 0, 1, 0, 0, 0, 0}), to = ToDateKey({2500, 12, 0, 31, 0, 0, 0, 0});
+  if (!Prepare(args, true, &options, &user, &password, &from, &to)) return EXIT_USAGE;
+  UserData store;
+  if (!OpenStore(store, user, password)) return EXIT_FAILED;
+  const std::string csv = ExportCsv(store, from, to);
+  if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0) {
+    PrintError("cannot write the CSV to standard output");
+    return EXIT_FAILED;
+  }
+  return EXIT_OK;
+}
+
+int ImportCsvCommand(const std::vector<std::string>& args) {
+  Options options;
+  std::u16string user;
+  Password password;
+  DateKey unused = 0;
+  if (!Prepare(args, false, &options, &user, &password, &unused, &unused)) return EXIT_USAGE;
+
+  // The whole file is checked before the diary is opened: one bad row
+  // changes nothing.
+  const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  if (std::cin.bad()) {
+    PrintError("cannot read standard input");
+    return EXIT_FAILED;
+  }
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  CsvImport import;
+  std::string error;
+  if (!ReadCsv(text, today, &import, &error)) {
+    PrintError(error);
+    return EXIT_USAGE;
+  }
+
+  UserData store;
+  if (!OpenStore(store, user, password)) return EXIT_FAILED;
+  if (!ApplyCsv(import, store)) {  // nobody listens here, so this would be a fault of the store
+    PrintError("the store refused a record; nothing was saved");
+    return EXIT_FAILED;
+  }
+  if (!store.Save(user.c_str(), password.Text())) {
+    PrintError("saving failed: " + ErrorText(GetLastError()));
+    return EXIT_FAILED;
+  }
+  std::fputs(CsvSummary(import).c_str(), stderr);
+  return EXIT_OK;
+}
+
+}  // namespace tool
