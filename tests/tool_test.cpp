@@ -66,7 +66,7 @@ class ToolTest : public ::testing::Test {
 TEST_F(ToolTest, HelpListsTheCommands) {
   const Result r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* command : {"show", "import", "check", "--password-file"}) {
+  for (const char* command : {"show", "import", "check", "export", "import-csv", "--password-file"}) {
     EXPECT_NE(r.out.find(command), std::string::npos) << command;
   }
   EXPECT_EQ(Run({"frobnicate"}).status, 2);
@@ -148,6 +148,50 @@ TEST_F(ToolTest, BadInputChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(UserFolder("Bea")));
   EXPECT_EQ(Run({"import", "--user", "..", "--table", "notes"}, "").status, 2);
   EXPECT_EQ(Run({"import", "--user", "Bea", "--table", "moods"}, "").status, 2);
+}
+
+TEST_F(ToolTest, CsvGoesOutAndComesBackWithASummary) {
+  InstallFixture("Fix");
+  const Result out = Run({"export", "--user", "Fix", "--password-file", Pw(), "--from", "2006-03-04", "--to=2006-03-05"});
+  ASSERT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(out.out,
+            "date,temperature.value,temperature.exclude,bleeding.value,bleeding.exclude,note.value,pain.cramps,"
+            "mood.other,mood.note\n"
+            "2006-03-04,,,,,,true,true,PMS\n"
+            "2006-03-05,,,2,false,\"Tired, took a long walk in the park after work.\",,true,PMS\n");
+  const Result in = Run({"import-csv", "--user", "Ann", "--password-file", Pw()}, out.out);
+  ASSERT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(in.err, "2 day(s) imported\n");
+  EXPECT_EQ(Run({"show", "--user", "Ann", "--password-file", Pw(), "--table", "notes"}).out,
+            "2006-03-04\t3\n2006-03-05\t2\n");
+  EXPECT_EQ(Run({"export", "--user", "Fix", "--from", "2006-02-30"}).status, 2);
+}
+
+// One bad row anywhere leaves every file as it was, byte for byte.
+TEST_F(ToolTest, BadCsvChangesNoFile) {
+  InstallFixture("Fix");
+  const auto files = [&] {
+    std::string all;
+    for (const char* f : {"Temperature.dat", "Bleeding.dat", "Notes.dat", "NotePages.dat"}) {
+      all += ReadFile(UserFolder("Fix") + "/" + f);
+    }
+    return all;
+  };
+  const std::string before = files();
+  const char* bad[] = {
+      "date,temperature.value,bleeding.value,note.value,weight\n",
+      "temperature.value,bleeding.value,note.value\n36.5,1,\n",
+      "date,temperature.value,bleeding.value,note.value\n2006-03-01,36.5,,\n2006-03-11,,1,\n",
+      "date,temperature.value,bleeding.value,note.value\n2006-03-01,36.5,,\n2006-02-30,,1,\n",
+      "date,temperature.value,bleeding.value,note.value\n2006-03-01,90,,\n",
+      "date,temperature.value,bleeding.value,note.value\n2006-03-01,36.5,,\n2006-03-02,,,\"never closed\n",
+  };
+  for (const char* input : bad) {
+    const Result r = Run({"import-csv", "--user", "Fix", "--password-file", Pw()}, input);
+    EXPECT_EQ(r.status, 2) << input;
+    EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
+    EXPECT_EQ(files(), before) << input;
+  }
 }
 
 TEST_F(ToolTest, CheckReportsEveryFile) {
