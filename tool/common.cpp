@@ -14,7 +14,7 @@
 #include "foundation/date.h"
 #include "resources/strings/string_table.h"
 #include "storage/folders.h"
-#include "storage/user_data.h"
+#include "storage/user_store.h"
 #include "tool/tool.h"
 
 namespace tool {
@@ -64,7 +64,7 @@ bool UserName(const Options& options, std::u16string* user) {
   return true;
 }
 
-bool OpenStore(UserData& store, const std::u16string& user, const Password& password) {
+bool OpenStore(UserStore& store, const std::u16string& user, const Password& password) {
   if (store.Open(user.c_str(), password.Text())) return true;
   PrintError(ErrorText(GetLastError()));
   return false;

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "core/unicode.h"
-#include "storage/user_data.h"
+#include "storage/user_store.h"
 #include "tool/tool.h"
 
 namespace tool {
@@ -422,7 +422,7 @@ std::string CelsiusText(std::int32_t hundredthsFahrenheit) {
   return text;
 }
 
-std::string ExportCsv(UserData& store, DateKey from, DateKey to) {
+std::string ExportCsv(UserStore& store, DateKey from, DateKey to) {
   struct Row {
     std::optional<std::int32_t> temperature, bleeding;
     std::uint32_t marks = 0;
@@ -521,7 +521,7 @@ bool ReadCsv(std::string_view text, const SYSTEMTIME& today, CsvImport* out, std
   return true;
 }
 
-bool ApplyCsv(const CsvImport& import, UserData& store) {
+bool ApplyCsv(const CsvImport& import, UserStore& store) {
   for (const CsvDay& d : import.days) {
     if (d.temperature && !(store.SetCurrentDay(d.day) && store.SetTemperature(*d.temperature))) return false;
     if (d.bleeding && !(store.SetCurrentDay(d.day) && store.SetBleeding(*d.bleeding))) return false;

@@ -19,7 +19,7 @@
 #include "foundation/date.h"
 #include "core/types.h"
 
-class UserData;
+class UserStore;
 
 namespace tool {
 
@@ -40,7 +40,7 @@ inline constexpr std::int32_t CSV_HIGHEST_TEMPERATURE = 11300;
 
 // The rows of every day from..to (both included) that has a record in any
 // table, in date order, header first.
-std::string ExportCsv(UserData& store, DateKey from, DateKey to);
+std::string ExportCsv(UserStore& store, DateKey from, DateKey to);
 
 // A stored temperature as export writes it: degrees Celsius with two
 // decimals when they give back the same hundredths of a degree Fahrenheit,
@@ -80,7 +80,7 @@ bool ReadCsv(std::string_view text, const SYSTEMTIME& today, CsvImport* out, std
 // Sets every day through the store's setters, replacing the diary's values.
 // False when the store refused a change (only a listener can); the store may
 // then hold part of the import, so the caller must not save it.
-bool ApplyCsv(const CsvImport& import, UserData& store);
+bool ApplyCsv(const CsvImport& import, UserStore& store);
 
 // The summary for standard error: days imported, then one line per kind of
 // value skipped.

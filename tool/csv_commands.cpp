@@ -8,7 +8,7 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
-#include "storage/user_data.h"
+#include "storage/user_store.h"
 #include "tool/csv.h"
 #include "tool/tool.h"
 
@@ -60,7 +60,7 @@ int ExportCommand(const std::vector<std::string>& args) {
   Password password;
   DateKey from = ToDateKey({1601, 1, 0, 1, 0, 0, 0, 0}), to = ToDateKey({2500, 12, 0, 31, 0, 0, 0, 0});
   if (!Prepare(args, true, &options, &user, &password, &from, &to)) return EXIT_USAGE;
-  UserData store;
+  UserStore store;
   if (!OpenStore(store, user, password)) return EXIT_FAILED;
   const std::string csv = ExportCsv(store, from, to);
   if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0) {
@@ -93,7 +93,7 @@ int ImportCsvCommand(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
 
-  UserData store;
+  UserStore store;
   if (!OpenStore(store, user, password)) return EXIT_FAILED;
   if (!ApplyCsv(import, store)) {  // nobody listens here, so this would be a fault of the store
     PrintError("the store refused a record; nothing was saved");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/test_device_root.h"
-#include "storage/user_data.h"
+#include "storage/user_store.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ CsvImport Read(const std::string& text) {
   return import;
 }
 
-std::string Export(UserData& store) { return tool::ExportCsv(store, 0, 0x7FFFFFFF); }
+std::string Export(UserStore& store) { return tool::ExportCsv(store, 0, 0x7FFFFFFF); }
 
-std::u16string Note(UserData& store, const SYSTEMTIME& day) {
+std::u16string Note(UserStore& store, const SYSTEMTIME& day) {
   const auto text = store.GetNoteText(day);
   return text ? text.get() : u"";
 }
@@ -48,7 +48,7 @@ TEST_F(CsvTest, ARandomDiaryComesBackAsTheSameFiles) {
   std::mt19937 random(2006);
   const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   {
-    UserData store;
+    UserStore store;
     SYSTEMTIME day = Day(2001, 1, 1);
     for (; !IsLater(day, kToday); day = AddDays(day, pick(1, 3))) {
       store.SetCurrentDay(day);
@@ -65,11 +65,11 @@ TEST_F(CsvTest, ARandomDiaryComesBackAsTheSameFiles) {
     store.SetNoteText(u"\U0001F319 moon", AddDays(kToday, 5));  // notes may lie ahead
     ASSERT_TRUE(store.Save(u"Ann", u"Luna2006"));
   }
-  UserData ann;
+  UserStore ann;
   ASSERT_TRUE(ann.Open(u"Ann", u"Luna2006"));
   const std::string csv = Export(ann);
   const CsvImport import = Read(csv);
-  UserData bea;
+  UserStore bea;
   ASSERT_TRUE(bea.Open(u"Bea", u"Luna2006"));
   ASSERT_TRUE(tool::ApplyCsv(import, bea));
   ASSERT_TRUE(bea.Save(u"Bea", u"Luna2006"));
@@ -83,7 +83,7 @@ TEST_F(CsvTest, ARandomDiaryComesBackAsTheSameFiles) {
 
 // Every plausible temperature goes out as Celsius and comes back the same.
 TEST_F(CsvTest, EveryPlausibleTemperatureComesBackExactly) {
-  UserData store;
+  UserStore store;
   SYSTEMTIME day = Day(1990, 1, 1);
   for (std::int32_t t = tool::CSV_LOWEST_TEMPERATURE; t <= tool::CSV_HIGHEST_TEMPERATURE; ++t, day = AddDays(day, 1)) {
     store.SetCurrentDay(day);
@@ -139,7 +139,7 @@ TEST_F(CsvTest, ATrackersFileComesInWithTheDocumentedMapping) {
             "ignored 1 value(s) of mucus.value: the diary has no place for them\n"
             "ignored 1 value(s) of temperature.time: the diary has no place for them\n");
 
-  UserData store;
+  UserStore store;
   store.SetCurrentDay(Day(2006, 3, 4));
   store.SetTemperature(9800);                          // replaced
   store.SetNoteMarks(NOTE_CRAMPS | 4, Day(2006, 3, 4));  // Cramps cleared, the unknown bit kept

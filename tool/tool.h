@@ -7,7 +7,7 @@
 
 #include "core/types.h"
 
-class UserData;
+class UserStore;
 
 namespace tool {
 
@@ -67,7 +67,7 @@ class Password {
 
 // Opens the user's diary; false (the file's message printed) when a file
 // cannot be read.
-bool OpenStore(UserData& store, const std::u16string& user, const Password& password);
+bool OpenStore(UserStore& store, const std::u16string& user, const Password& password);
 
 // A real calendar day "YYYY-MM-DD" within the years the data files accept
 // (1601 to 2500), as a date without time.
