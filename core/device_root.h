@@ -17,4 +17,11 @@ std::string DeviceRoot();
 // A relative device path is taken from the device's root folder as well.
 std::string HostPath(LPCWSTR devicePath);
 
+// Makes the device root when it is missing, with the host folders above it
+// that are missing too, readable by the owner only as the data files are: a
+// fresh machine has none yet, and the diary's first save must not fail for
+// it. Folders that exist are left as they are. False, with the last-error
+// code set, when the root is not a folder afterwards.
+bool MakeDeviceRoot();
+
 }  // namespace platform

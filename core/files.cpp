@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "core/device_root.h"
@@ -74,6 +75,15 @@ bool Matches(const char16_t* pattern, const char16_t* name) {
   return *pattern == 0;
 }
 
+// Whether the device path names an entry of the device's root folder
+// ("\\My Documents", "\\My Documents\\").
+bool InDeviceRoot(LPCWSTR path) {
+  std::u16string_view p = path ? std::u16string_view(path) : std::u16string_view();
+  while (!p.empty() && p.front() == u'\\') p.remove_prefix(1);
+  while (!p.empty() && p.back() == u'\\') p.remove_suffix(1);
+  return !p.empty() && p.find(u'\\') == std::u16string_view::npos;
+}
+
 struct FindEntry {
   std::u16string name;
   WIN32_FIND_DATAW data;
@@ -131,8 +141,18 @@ BOOL DeleteFileW(LPCWSTR path) {
 }
 
 BOOL CreateDirectoryW(LPCWSTR path, void* /*securityAttributes*/) {
-  if (mkdir(platform::HostPath(path).c_str(), 0777) == 0) return TRUE;
-  return Fail(errno == ENOENT ? ENOTDIR : errno);
+  // Owner-only, as the data files inside: a diary is nobody else's to read.
+  const std::string host = platform::HostPath(path);
+  if (mkdir(host.c_str(), 0700) == 0) return TRUE;
+  int err = errno;
+  // The device's root folder always exists on the device; here it is made
+  // the first time something goes into it.
+  if (err == ENOENT && InDeviceRoot(path)) {
+    if (!platform::MakeDeviceRoot()) return FALSE;
+    if (mkdir(host.c_str(), 0700) == 0) return TRUE;
+    err = errno;
+  }
+  return Fail(err == ENOENT ? ENOTDIR : err);
 }
 
 BOOL RemoveDirectoryW(LPCWSTR path) { return rmdir(platform::HostPath(path).c_str()) == 0 ? TRUE : Fail(errno); }

@@ -41,7 +41,8 @@ FILE* OpenDeviceFile(LPCWSTR path, const char* mode);
 BOOL CopyFileW(LPCWSTR existingPath, LPCWSTR newPath, BOOL failIfExists);
 // Files only; ERROR_FILE_NOT_FOUND when there is none.
 BOOL DeleteFileW(LPCWSTR path);
-// The parent must exist; ERROR_ALREADY_EXISTS when the folder is there.
+// The parent must exist (the device root is made when missing);
+// ERROR_ALREADY_EXISTS when the folder is there. Owner-only.
 BOOL CreateDirectoryW(LPCWSTR path, void* securityAttributes);
 // Empty folders only.
 BOOL RemoveDirectoryW(LPCWSTR path);

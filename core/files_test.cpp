@@ -49,6 +49,27 @@ TEST_F(FilesTest, FoldersAndFiles) {
   EXPECT_TRUE(RemoveDirectoryW(u"\\a"));
 }
 
+// The device always has its root folder; on a fresh machine the host folder
+// for it is made, owner-only, by the first folder that goes into it.
+TEST_F(FilesTest, TheFirstFolderMakesAMissingDeviceRoot) {
+  const std::string fresh = root_.Root() + "/not/yet";
+  setenv("LUNETTA_ROOT", fresh.c_str(), 1);
+  EXPECT_FALSE(CreateDirectoryW(u"\\a\\b", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_FALSE(std::filesystem::exists(fresh)) << "a failed call makes nothing";
+  ASSERT_TRUE(CreateDirectoryW(u"\\a\\", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"\\a\\b", nullptr));
+  for (const std::string& folder : {root_.Root() + "/not", fresh, fresh + "/a", fresh + "/a/b"}) {
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all) << folder;
+  }
+
+  // A root that cannot be a folder: the reason is the host's.
+  TestDeviceRoot::WriteBytes(root_.Root() + "/file", {1});
+  setenv("LUNETTA_ROOT", (root_.Root() + "/file/root").c_str(), 1);
+  EXPECT_FALSE(CreateDirectoryW(u"\\a", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
 TEST_F(FilesTest, CopyReplacesWholeOrRefuses) {
   ASSERT_TRUE(platform::WriteFileAtomically(u"\\src", "new contents", 12));
   ASSERT_TRUE(platform::WriteFileAtomically(u"\\dst", "old", 3));

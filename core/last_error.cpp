@@ -34,4 +34,26 @@ DWORD ErrorFromErrno(int err) {
   }
 }
 
+LPCWSTR SystemErrorText(DWORD code) {
+  switch (code) {
+    case ERROR_SUCCESS: return u"No error";
+    case ERROR_FILE_NOT_FOUND: return u"No such file";
+    case ERROR_PATH_NOT_FOUND: return u"A folder on the way does not exist";
+    case ERROR_ACCESS_DENIED: return u"Access denied";
+    case ERROR_INVALID_HANDLE: return u"Not an open handle";
+    case ERROR_NOT_ENOUGH_MEMORY: return u"Not enough memory";
+    case ERROR_NO_MORE_FILES: return u"No more files";
+    case ERROR_WRITE_FAULT: return u"Reading or writing failed";
+    case ERROR_READ_FAULT: return u"Reading failed";
+    case ERROR_FILE_EXISTS: return u"The file exists";
+    case ERROR_INVALID_PARAMETER: return u"Invalid argument";
+    case ERROR_DISK_FULL: return u"The disk is full";
+    case ERROR_INSUFFICIENT_BUFFER: return u"The buffer is too small";
+    case ERROR_DIR_NOT_EMPTY: return u"The folder is not empty";
+    case ERROR_ALREADY_EXISTS: return u"It exists already";
+    case ERROR_FILENAME_EXCED_RANGE: return u"The name or path is too long";
+    default: return nullptr;
+  }
+}
+
 }  // namespace platform

@@ -33,4 +33,9 @@ namespace platform {
 // anything without a closer match).
 DWORD ErrorFromErrno(int err);
 
+// The system's words for one of the codes above, for a message that has to
+// say what failed ("A folder on the way does not exist"); null for any other
+// code, the program's own ones included (those are string-table texts).
+LPCWSTR SystemErrorText(DWORD code);
+
 }  // namespace platform

@@ -467,9 +467,8 @@ Store& Sync() {
 class ChangeLock {
  public:
   ChangeLock() {
-    std::error_code ec;
-    std::filesystem::create_directories(platform::DeviceRoot(), ec);
-    fd_ = ::open((platform::DeviceRoot() + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    platform::MakeDeviceRoot();  // a failure shows as the lock file's
+    fd_ = ::open((platform::DeviceRoot() + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ >= 0) ::flock(fd_, LOCK_EX);
   }
   ~ChangeLock() {

@@ -1,69 +1,30 @@
 // lunetta-tool predict as other programs run it: a real process on the
 // diary fixture (password Luna2006) in a temporary device root.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/test_device_root.h"
+#include "tests/test_tool_runner.h"
 
 namespace {
 
-struct Output {
-  int status;
-  std::string out;
-  std::string err;
-  std::vector<std::string> lines;
-};
+using tooltest::RunTool;
+using tooltest::ToolResult;
 
 class PredictTest : public ::testing::Test {
  protected:
   PredictTest() {
-    std::ofstream(root_.Root() + "/pw") << "Luna2006\n";
-    const std::string folder = root_.Root() + "/Program Files/Lunetta/Fix";
-    std::filesystem::create_directories(folder);
-    for (const auto& f : std::filesystem::directory_iterator(std::string(LUNETTA_SOURCE_DIR) +
-                                                             "/tests/fixtures/datafiles/enciphered")) {
-      std::filesystem::copy_file(f.path(), folder + "/" + f.path().filename().string());
-    }
+    tooltest::WriteText(root_.Root() + "/pw", "Luna2006\n");
+    tooltest::InstallDiaryFixture(root_.Root(), "Fix");
   }
 
-  static std::string Read(const std::string& path) {
-    std::ostringstream s;
-    s << std::ifstream(path, std::ios::binary).rdbuf();
-    return s.str();
-  }
-
-  // Runs lunetta-tool with args, each passed as one word, with no terminal.
-  Output Run(const std::vector<std::string>& args) const {
-    const std::string out = root_.Root() + "/stdout", err = root_.Root() + "/stderr";
-    std::string command = "setsid '" + std::string(LUNETTA_BINARY_DIR) + "/lunetta-tool'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " </dev/null >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    Output r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(out), Read(err), {}};
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
-    return r;
-  }
-  Output Predict(std::vector<std::string> more) const {
+  ToolResult Predict(std::vector<std::string> more) const {
     std::vector<std::string> args = {"predict", "--user", "Fix", "--password-file", root_.Root() + "/pw"};
     args.insert(args.end(), more.begin(), more.end());
-    return Run(args);
-  }
-
-  static bool Has(const Output& r, const std::string& line) {
-    for (const std::string& l : r.lines) {
-      if (l == line) return true;
-    }
-    return false;
+    return RunTool(args);
   }
 
   platform::TestDeviceRoot root_{"2006-03-10T12:00"};
@@ -72,7 +33,7 @@ class PredictTest : public ::testing::Test {
 // The fixture holds two periods: 5 to 8 February (2, 3, 2, 1) and 5 to 7
 // March 2006, so one valid cycle of 28 days.
 TEST_F(PredictTest, ReportsStatusDaysAndTexts) {
-  const Output r = Predict({"--today", "2006-03-10"});
+  const ToolResult r = Predict({"--today", "2006-03-10"});
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_GE(r.lines.size(), 4u);
   EXPECT_EQ(r.lines[0], "status\tToo few valid cycles for stable prediction. ");
@@ -95,9 +56,9 @@ TEST_F(PredictTest, ReportsStatusDaysAndTexts) {
            "text\t2006-03-18\t1st day pregnancy possible. ",
            "text\t2006-04-02\t1st day bleeding possible. ",
        }) {
-    EXPECT_TRUE(Has(r, line)) << line;
+    EXPECT_TRUE(r.HasLine(line)) << line;
   }
-  EXPECT_FALSE(Has(r, "text\t2006-02-06\t"));
+  EXPECT_FALSE(r.HasLine("text\t2006-02-06\t"));
 
   // Day lines in date order, then text lines in date order.
   std::string previous;
@@ -118,8 +79,8 @@ TEST_F(PredictTest, ReportsStatusDaysAndTexts) {
 }
 
 TEST_F(PredictTest, JsonHoldsTheSameReport) {
-  const Output lines = Predict({"--today", "2006-03-10"});
-  const Output json = Predict({"--today=2006-03-10", "--json"});
+  const ToolResult lines = Predict({"--today", "2006-03-10"});
+  const ToolResult json = Predict({"--today=2006-03-10", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   for (const char* part : {
            "\"status\": \"Too few valid cycles for stable prediction. \"",
@@ -142,38 +103,47 @@ TEST_F(PredictTest, JsonHoldsTheSameReport) {
 }
 
 TEST_F(PredictTest, TodayDefaultsToTheDeviceClock) {
-  const Output byClock = Predict({});
+  const ToolResult byClock = Predict({});
+  ASSERT_EQ(byClock.status, 0) << byClock.err;
   EXPECT_EQ(byClock.out, Predict({"--today", "2006-03-10"}).out);
-  const Output later = Predict({"--today", "2006-04-20"});
+  const ToolResult later = Predict({"--today", "2006-04-20"});
+  ASSERT_FALSE(later.lines.empty()) << later.err;
   EXPECT_EQ(later.lines[0],
             "status\tToo few valid cycles for stable prediction. Too far from the last valid period start. "
             "Prediction not meaningfull! ");
-  EXPECT_TRUE(Has(later, "2006-04-20\t-\t-\t-\t-\t0xC00000\t\t0"));
-  EXPECT_TRUE(Has(later, "text\t2006-04-20\tYou may be pregnant. Go see a doctor. "));
+  EXPECT_TRUE(later.HasLine("2006-04-20\t-\t-\t-\t-\t0xC00000\t\t0"));
+  EXPECT_TRUE(later.HasLine("text\t2006-04-20\tYou may be pregnant. Go see a doctor. "));
 }
 
 TEST_F(PredictTest, EmptyDiaryAndBadInput) {
-  const Output empty = Run({"predict", "--user", "Nobody", "--today", "2006-03-10"});
+  const ToolResult empty = RunTool({"predict", "--user", "Nobody", "--today", "2006-03-10"});
   ASSERT_EQ(empty.status, 0) << empty.err;
   EXPECT_EQ(empty.out, "status\tNo statistical data. \nlast_period_start\tnone\ntoday_has_bleeding\t0\ncounts\t0\t0\t0\n");
 
-  const Output wrong = Run({"predict", "--user", "Fix", "--today", "2006-03-10"});  // no password
+  const ToolResult wrong = RunTool({"predict", "--user", "Fix", "--today", "2006-03-10"});  // no password
   EXPECT_EQ(wrong.status, 1);
   EXPECT_NE(wrong.err.find("User/Password invalid"), std::string::npos) << wrong.err;
   EXPECT_TRUE(wrong.out.empty());
 
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--today", "2006-02-30"},
-           {"--today", "10.03.2006"},
-           {"--today"},
-           {"--tomorrow"},
-           {"--table", "bleeding"},
-       }) {
-    const Output r = Predict(args);
-    EXPECT_EQ(r.status, 2) << args[0];
-    EXPECT_TRUE(r.out.empty()) << args[0];
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--today", "2006-02-30"}, "'2006-02-30' is not a date (YYYY-MM-DD)"},
+      {{"--today", "10.03.2006"}, "'10.03.2006' is not a date (YYYY-MM-DD)"},
+      {{"--today"}, "option --today needs a value"},
+      {{"--tomorrow"}, "unexpected argument '--tomorrow'"},
+      {{"--table", "bleeding"}, "predict takes no --table"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult r = Predict(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, std::string("lunetta-tool: ") + c.message + "\n");
+    EXPECT_TRUE(r.out.empty()) << c.message;
   }
-  EXPECT_EQ(Run({"predict", "--today", "2006-03-10"}).status, 2);  // no user
+  const ToolResult noUser = RunTool({"predict", "--today", "2006-03-10"});
+  EXPECT_EQ(noUser.status, 2);
+  EXPECT_EQ(noUser.err, "lunetta-tool: --user NAME is required\n");
 }
 
 }  // namespace

@@ -1,79 +1,74 @@
 // lunetta-tool as a user runs it: a real process, a temporary device root
 // and a fixed device clock.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <sys/stat.h>
+
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/test_device_root.h"
+#include "tests/test_tool_runner.h"
 
 namespace {
 
-using platform::TestDeviceRoot;
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using tooltest::RunTool;
+using tooltest::ToolResult;
+using tooltest::WriteText;
 
 class ToolTest : public ::testing::Test {
  protected:
   ToolTest() {
-    WriteFile(root_.Root() + "/pw", "Luna2006\n");
-    WriteFile(root_.Root() + "/wrong", "Luna2007");
+    WriteText(root_.Root() + "/pw", "Luna2006\n");
+    WriteText(root_.Root() + "/wrong", "Luna2007");
   }
 
-  static void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  static std::string ReadFile(const std::string& path) {
-    std::ostringstream s;
-    s << std::ifstream(path, std::ios::binary).rdbuf();
-    return s.str();
-  }
   std::string UserFolder(const std::string& user) const { return root_.Root() + "/Program Files/Lunetta/" + user; }
-  void InstallFixture(const std::string& user) const {
-    std::filesystem::create_directories(UserFolder(user));
-    for (const auto& f : std::filesystem::directory_iterator(std::string(LUNETTA_SOURCE_DIR) +
-                                                             "/tests/fixtures/datafiles/enciphered")) {
-      std::filesystem::copy_file(f.path(), UserFolder(user) + "/" + f.path().filename().string());
-    }
-  }
-
-  // Runs lunetta-tool with args (each passed as one word) and input on its
-  // standard input; no terminal, so nothing prompts.
-  Result Run(const std::vector<std::string>& args, const std::string& input = "") const {
-    const std::string in = root_.Root() + "/stdin", out = root_.Root() + "/stdout", err = root_.Root() + "/stderr";
-    WriteFile(in, input);
-    std::string command = "setsid '" + std::string(LUNETTA_BINARY_DIR) + "/lunetta-tool'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " <'" + in + "' >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
-  }
   std::string Pw() const { return root_.Root() + "/pw"; }
 
-  TestDeviceRoot root_{"2006-03-10T12:00"};
+  platform::TestDeviceRoot root_{"2006-03-10T12:00"};
 };
 
 TEST_F(ToolTest, HelpListsTheCommands) {
-  const Result r = Run({"--help"});
+  const ToolResult r = RunTool({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* command : {"show", "import", "check", "export", "import-csv", "--password-file"}) {
     EXPECT_NE(r.out.find(command), std::string::npos) << command;
   }
-  EXPECT_EQ(Run({"frobnicate"}).status, 2);
+}
+
+TEST_F(ToolTest, AWrongCommandLineSaysWhatIsWrongAndExitsTwo) {
+  std::filesystem::create_directories(root_.Root() + "/pwdir");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"show", "--table", "notes"}, "--user NAME is required"},
+      {{"show", "--user", "..", "--table", "notes"}, "'..': This user name cannot be used."},
+      {{"import", "--user", "Bea", "--table", "moods"}, "unknown table 'moods'"},
+      {{"show", "--user", "Bea"}, "--table bleeding|temperature|notes|note-text is required"},
+      {{"show", "--user", "Bea", "--table", "notes", "extra"}, "unexpected argument 'extra'"},
+      {{"show", "--user"}, "option --user needs a value"},
+      {{"show", "--user", "Bea", "--password-file", root_.Root() + "/none", "--table", "notes"},
+       "cannot read the password file"},
+      // A password file that cannot be read is no empty password: nothing
+      // may be written in the clear.
+      {{"import", "--user", "Bea", "--password-file", root_.Root() + "/pwdir", "--table", "notes"},
+       "cannot read the password file"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult r = RunTool(c.args, "2006-03-01\t1\n");
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_NE(r.err.find(std::string("lunetta-tool: ") + c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.message;
+  }
+  EXPECT_FALSE(std::filesystem::exists(UserFolder("Bea")));
 }
 
 TEST_F(ToolTest, ShowPrintsEachTableInDateOrder) {
-  InstallFixture("Fix");
+  tooltest::InstallDiaryFixture(root_.Root(), "Fix");
   const std::pair<const char*, const char*> tables[] = {
       {"bleeding", "2006-02-05\t2\n2006-02-06\t3\n2006-02-07\t2\n2006-02-08\t1\n2006-03-05\t2\n2006-03-06\t2\n"
                    "2006-03-07\t1\n"},
@@ -83,39 +78,39 @@ TEST_F(ToolTest, ShowPrintsEachTableInDateOrder) {
                     "2006-03-07\tA note of exactly thirty-four char\n"},
   };
   for (const auto& [table, expected] : tables) {
-    const Result r = Run({"show", "--user", "Fix", "--password-file", Pw(), "--table", table});
+    const ToolResult r = RunTool({"show", "--user", "Fix", "--password-file", Pw(), "--table", table});
     EXPECT_EQ(r.status, 0) << table << r.err;
     EXPECT_EQ(r.out, expected) << table;
   }
 }
 
 TEST_F(ToolTest, AFileThatFailsToLoadPrintsItsTextAndExitsOne) {
-  InstallFixture("Fix");
+  tooltest::InstallDiaryFixture(root_.Root(), "Fix");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"show", "--user", "Fix", "--password-file", root_.Root() + "/wrong", "--table", "notes"},
         std::vector<std::string>{"show", "--user", "Fix", "--table", "notes"}}) {
-    const Result r = Run(args);
+    const ToolResult r = RunTool(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("User/Password invalid"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
-  EXPECT_EQ(Run({"show", "--user", "Fix", "--password-file", root_.Root() + "/none", "--table", "notes"}).status, 2);
 }
 
 TEST_F(ToolTest, ImportSetsThroughTheStoreAndSaves) {
-  const Result r = Run({"import", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"},
+  const ToolResult r = RunTool({"import", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"},
                        "2006-03-02\t9810\r\n\n2006-03-01\t9790\n2006-03-03\t9800\n2006-03-03\t9750\n");
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "4 record(s) imported\n");
   // Enciphered with the password: readable only with it.
-  EXPECT_EQ(Run({"show", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"}).out,
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"}).out,
             "2006-03-01\t9790\n2006-03-02\t9810\n");
-  EXPECT_EQ(Run({"show", "--user", "Ann", "--table", "temperature"}).status, 1);
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--table", "temperature"}).status, 1);
 
   const std::string notes = "2006-03-04\tline one\\nline\\ttwo \\\\ end\n2006-03-20\tafter today is fine for notes\n";
-  ASSERT_EQ(Run({"import", "--user", "Ann", "--password-file", Pw(), "--table", "note-text"}, notes).status, 0);
-  EXPECT_EQ(Run({"show", "--user", "Ann", "--password-file", Pw(), "--table", "note-text"}).out, notes);
-  ASSERT_EQ(Run({"import", "--user", "Ann", "--password-file", Pw(), "--table", "note-text"}, "2006-03-04\t\n").status, 0);
-  EXPECT_EQ(Run({"show", "--user", "Ann", "--password-file", Pw(), "--table", "note-text"}).out,
+  ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", Pw(), "--table", "note-text"}, notes).status, 0);
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "note-text"}).out, notes);
+  ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", Pw(), "--table", "note-text"}, "2006-03-04\t\n").status, 0);
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "note-text"}).out,
             "2006-03-20\tafter today is fine for notes\n");
 }
 
@@ -133,21 +128,11 @@ TEST_F(ToolTest, BadInputChangesNothing) {
       {"note-text", "2006-03-01\tbad \\q escape\n"},
   };
   for (const Case& c : cases) {
-    const Result r = Run({"import", "--user", "Bea", "--table", c.table}, c.input);
+    const ToolResult r = RunTool({"import", "--user", "Bea", "--table", c.table}, c.input);
     EXPECT_EQ(r.status, 2) << c.input;
     EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(UserFolder("Bea"))) << c.input;
   }
-  // A password file that cannot be read is no empty password: nothing may be
-  // written in the clear.
-  std::filesystem::create_directories(root_.Root() + "/pwdir");
-  const Result r = Run({"import", "--user", "Bea", "--password-file", root_.Root() + "/pwdir", "--table", "notes"},
-                       "2006-03-01\t1\n");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("password file"), std::string::npos) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(UserFolder("Bea")));
-  EXPECT_EQ(Run({"import", "--user", "..", "--table", "notes"}, "").status, 2);
-  EXPECT_EQ(Run({"import", "--user", "Bea", "--table", "moods"}, "").status, 2);
 }
 
 TEST_F(ToolTest, CsvGoesOutAndComesBackWithASummary) {
@@ -195,10 +180,10 @@ TEST_F(ToolTest, BadCsvChangesNoFile) {
 }
 
 TEST_F(ToolTest, CheckReportsEveryFile) {
-  InstallFixture("Fix");
-  WriteFile(UserFolder("Fix") + "/Notes.dat", "LT\x02");
+  tooltest::InstallDiaryFixture(root_.Root(), "Fix");
+  WriteText(UserFolder("Fix") + "/Notes.dat", "LT\x02");
   std::filesystem::remove(UserFolder("Fix") + "/Temperature.dat");
-  const Result r = Run({"check", "--user", "Fix", "--password-file", Pw()});
+  const ToolResult r = RunTool({"check", "--user", "Fix", "--password-file", Pw()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "Temperature.dat\tmissing\tThe file does not exist\n"
@@ -206,7 +191,46 @@ TEST_F(ToolTest, CheckReportsEveryFile) {
             "Notes.dat\tfailed\tData file is corupted or wrong type (57347)\n"
             "NotePages.dat\tok\t5 pages\n");
   std::filesystem::remove(UserFolder("Fix") + "/Notes.dat");
-  EXPECT_EQ(Run({"check", "--user", "Fix", "--password-file", Pw()}).status, 0);
+  const ToolResult fine = RunTool({"check", "--user", "Fix", "--password-file", Pw()});
+  EXPECT_EQ(fine.status, 0);
+  EXPECT_EQ(fine.out,
+            "Temperature.dat\tmissing\tThe file does not exist\n"
+            "Bleeding.dat\tok\t7 records\n"
+            "Notes.dat\tmissing\tThe file does not exist\n"
+            "NotePages.dat\tok\t5 pages\n");
+}
+
+// A new user on a fresh machine: no device root yet, not even the folders
+// above the default one.
+TEST_F(ToolTest, ImportIntoADeviceRootThatDoesNotExistYet) {
+  const std::string home = root_.Root() + "/home";
+  const std::vector<std::pair<std::string, std::string>> fresh = {
+      {"LUNETTA_ROOT", ""}, {"XDG_DATA_HOME", ""}, {"HOME", home}};
+  const ToolResult r = RunTool({"import", "--user", "Ann", "--table", "bleeding"}, "2006-03-01\t2\n", fresh);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1 record(s) imported\n");
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--table", "bleeding"}, "", fresh).out, "2006-03-01\t2\n");
+
+  // Nobody else may look into the diary.
+  const auto mode = [](const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+  };
+  std::string folder = home;
+  for (const char* part : {"", "/.local", "/share", "/lunetta", "/Program Files", "/Lunetta", "/Ann"}) {
+    folder += part;
+    EXPECT_EQ(mode(folder), 0700u) << folder;
+  }
+  EXPECT_EQ(mode(folder + "/Bleeding.dat"), 0600u);
+}
+
+TEST_F(ToolTest, AFailedSaveSaysWhyInWords) {
+  WriteText(root_.Root() + "/file", "not a folder");
+  const ToolResult r = RunTool({"import", "--user", "Ann", "--table", "bleeding"}, "2006-03-01\t2\n",
+                               {{"LUNETTA_ROOT", root_.Root() + "/file/root"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lunetta-tool: saving failed, the files stay as they were: A folder on the way does not exist\n");
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ void PrintError(const std::string& message) { std::fprintf(stderr, "lunetta-tool
 
 std::string ErrorText(DWORD code) {
   if (LPCWSTR text = StringTableText(code)) return platform::ToUtf8(text);
-  return "error " + std::to_string(code);
+  if (LPCWSTR text = platform::SystemErrorText(code)) return platform::ToUtf8(text);
+  return "unknown error " + std::to_string(code);
 }
 
 bool UserName(const Options& options, std::u16string* user) {

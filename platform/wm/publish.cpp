@@ -133,6 +133,7 @@ bool Listen() {
   r.published.clear();  // entries of another root or of the parent process are not ours
   std::error_code ec;
   fs::path folder = FolderOf(root);
+  MakeDeviceRoot();  // owner-only; a failure shows below
   fs::create_directories(folder, ec);
   if (ec) {
     Warn(folder.string() + ": " + ec.message());
