@@ -76,10 +76,11 @@ inline constexpr UINT SBM_GETSCROLLINFO = 0x00EA;  // lParam: SCROLLINFO*
 inline constexpr int HTHSCROLL = 6;
 inline constexpr int HTVSCROLL = 7;
 
-// Returns the new position; 0 for a window without such a bar (last error set).
+// Returns the new position; 0 for an invalid window (last error set). An
+// SB_CTL call goes to the control as SBM_SETSCROLLINFO / SBM_GETSCROLLINFO.
 int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw);
-// Fills the fields fMask asks for; FALSE for a window without such a bar or a
-// standard bar that was never given a range.
+// Fills the fields fMask asks for; FALSE for an invalid window. A standard
+// bar keeps its values while hidden; one never set reads 0 .. 0.
 BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info);
 // The old position.
 int SetScrollPos(HWND window, int bar, int pos, BOOL redraw);

@@ -82,6 +82,7 @@ inline constexpr UINT WM_NCCREATE = 0x0081;  // before WM_CREATE; FALSE fails th
 inline constexpr UINT WM_NCDESTROY = 0x0082;  // the last message, children first
 inline constexpr UINT WM_NCPAINT = 0x0085;    // default: draws border and caption
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
+inline constexpr UINT WM_NCMOUSEMOVE = 0x00A0;    // only while a standard scroll bar is held
 inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;  // wParam: HT*; lParam: screen point
 inline constexpr UINT WM_NCLBUTTONUP = 0x00A2;
 inline constexpr UINT WM_KEYDOWN = 0x0100;  // wParam: virtual key

@@ -1,6 +1,7 @@
 // DefWindowProcW: what a window does with the messages its procedure leaves.
 #include <algorithm>
 
+#include "platform/scrollbar.h"
 #include "platform/wm/state.h"
 
 namespace platform::wm {
@@ -54,6 +55,7 @@ void DrawFrame(Wnd* w) {
     r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
   }
   if (w->exStyle & WS_EX_STATICEDGE) Frame(dc, r, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+  PaintStandardBars(w, dc);
   ReleaseDC(w->handle, dc);
 }
 
@@ -107,6 +109,13 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) SetFocus(window);
+      return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONUP:
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+        StandardBarInput(w, message, static_cast<int>(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      }
       return 0;
     case WM_CANCELMODE:
       if (GetCapture() == window) ReleaseCapture();

@@ -8,6 +8,7 @@
 #include "core/last_error.h"
 #include "platform/host.h"
 #include "platform/input.h"
+#include "platform/scrollbar.h"
 #include "platform/wm/state.h"
 
 namespace platform::wm {
@@ -59,7 +60,10 @@ Wnd* StylusTarget(POINT p, int* hit) {
   if (!w || (w->style & WS_DISABLED)) return nullptr;
   for (;;) {
     if (!Contains(ClientOnScreen(w), p)) {
-      *hit = Contains(CaptionOnScreen(w), p) ? HTCAPTION : HTBORDER;
+      *hit = Contains(CaptionOnScreen(w), p)                    ? HTCAPTION
+             : Contains(StandardBarOnScreen(w, SB_VERT), p) ? HTVSCROLL
+             : Contains(StandardBarOnScreen(w, SB_HORZ), p) ? HTHSCROLL
+                                                             : HTBORDER;
       return w;
     }
     Wnd* child = nullptr;
@@ -91,6 +95,12 @@ bool Route(QueuedMessage& q) {
   } else if (q.source == Source::Stylus) {
     Wnd* target = Find(s.capture);
     int hit = HTCLIENT;
+    if (!target && (target = Find(s.barTrack))) {
+      hit = s.barTrackHit;
+      if (msg.message == WM_MOUSEMOVE) msg.message = WM_NCMOUSEMOVE;
+      // The tracking ends with the lift even if the window keeps it from DefWindowProcW.
+      if (msg.message == WM_LBUTTONUP) s.barTrack = nullptr;
+    }
     if (!target) target = StylusTarget(msg.pt, &hit);
     if (!target) return false;
     msg.hwnd = target->handle;
@@ -99,7 +109,7 @@ bool Route(QueuedMessage& q) {
       msg.lParam = MAKELPARAM(msg.pt.x - o.x, msg.pt.y - o.y);
     } else {
       if (msg.message == WM_MOUSEMOVE) return false;
-      msg.message = msg.message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP;
+      if (msg.message != WM_NCMOUSEMOVE) msg.message = msg.message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP;
       msg.wParam = static_cast<WPARAM>(hit);
       msg.lParam = MAKELPARAM(msg.pt.x, msg.pt.y);
     }

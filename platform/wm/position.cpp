@@ -104,6 +104,7 @@ void LoseFocusAndCapture(Wnd* w) {
   State& s = S();
   Wnd* capture = Find(s.capture);
   if (capture && IsDescendant(w, capture)) ReleaseCapture();
+  EndStandardBarTrack(w);
   Wnd* focus = Find(s.focus);
   if (focus && IsDescendant(w, focus)) {
     Wnd* parent = (w->style & WS_CHILD) ? w->parent : nullptr;

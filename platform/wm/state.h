@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ctl/scroll_model.h"
 #include "platform/window.h"
 
 namespace platform::wm {
@@ -45,6 +46,11 @@ struct Wnd {
   RECT update{};                // client coordinates; empty: nothing to paint
   bool erase = false;           // WM_ERASEBKGND due at the next BeginPaint
   bool frameDirty = false;      // the frame (border, caption) needs WM_NCPAINT
+  // The standard bars; shown while the style has WS_VSCROLL / WS_HSCROLL.
+  platform::ctl::ScrollModel vScroll;
+  platform::ctl::ScrollModel hScroll;
+  bool vDisabled = false;  // greyed by SIF_DISABLENOSCROLL rather than hidden
+  bool hDisabled = false;
   bool destroying = false;
   bool dead = false;
 };
@@ -77,6 +83,10 @@ struct State {
   HWND focus = nullptr;
   HWND active = nullptr;
   HWND capture = nullptr;
+  // A standard bar held by the stylus: the stylus goes to its window as
+  // non-client input (hit HTVSCROLL / HTHSCROLL) until it is lifted.
+  HWND barTrack = nullptr;
+  int barTrackHit = 0;
 
   std::deque<QueuedMessage> queue;
   bool quit = false;
@@ -113,6 +123,8 @@ POINT ClientOrigin(const Wnd* w);  // screen
 RECT FrameOnScreen(const Wnd* w);
 RECT ClientOnScreen(const Wnd* w);
 RECT CaptionOnScreen(const Wnd* w);  // empty without a caption
+// A standard bar (SB_VERT, SB_HORZ) in screen coordinates; empty when not shown.
+RECT StandardBarOnScreen(const Wnd* w, int bar);
 bool VisibleChain(const Wnd* w);
 bool EnabledChain(const Wnd* w);
 // The part of the screen the window (client only, or with its frame) may draw
@@ -168,5 +180,14 @@ bool ListeningForForeignRequests();
 
 // --- Messages (message.cpp) ---
 void DropTimers(HWND window);
+
+// --- Standard scroll bars (scroll_bars.cpp) ---
+// Draws the shown bars into a context of the whole window (origin at the frame's corner).
+void PaintStandardBars(Wnd* w, HDC windowDc);
+// DefWindowProcW's handling of the stylus on a standard bar: WM_NCLBUTTONDOWN,
+// WM_NCMOUSEMOVE and WM_NCLBUTTONUP with hit HTVSCROLL / HTHSCROLL.
+void StandardBarInput(Wnd* w, UINT message, int hit, POINT screen);
+// The window that holds the stylus on a bar goes away or stops taking input.
+void EndStandardBarTrack(Wnd* w);
 
 }  // namespace platform::wm

@@ -5,6 +5,7 @@
 
 #include "core/last_error.h"
 #include "platform/ctl/control.h"
+#include "platform/scrollbar.h"
 #include "platform/surface.h"
 #include "platform/wm/state.h"
 
@@ -189,7 +190,10 @@ RECT FrameInsets(const Wnd* w) {
   int border = (w->style & (WS_BORDER | WS_DLGFRAME)) ? 1 : 0;
   int edge = ((w->exStyle & WS_EX_CLIENTEDGE) ? 2 : 0) + ((w->exStyle & WS_EX_STATICEDGE) ? 1 : 0);
   int caption = (w->style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
-  return {border + edge, border + caption + edge, border + edge, border + edge};
+  // The standard bars lie inside the edges, beside and below the client area.
+  int vbar = (w->style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  int hbar = (w->style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+  return {border + edge, border + caption + edge, border + edge + vbar, border + edge + hbar};
 }
 
 RECT ClientLocal(const Wnd* w) {
@@ -221,6 +225,13 @@ RECT CaptionOnScreen(const Wnd* w) {
   if ((w->style & WS_CAPTION) != WS_CAPTION) return {};
   RECT f = FrameOnScreen(w);
   return {f.left + 1, f.top + 1, f.right - 1, f.top + 1 + GetSystemMetrics(SM_CYCAPTION)};
+}
+
+RECT StandardBarOnScreen(const Wnd* w, int bar) {
+  RECT c = ClientOnScreen(w);
+  if (bar == SB_VERT && (w->style & WS_VSCROLL)) return {c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
+  if (bar == SB_HORZ && (w->style & WS_HSCROLL)) return {c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+  return {};
 }
 
 bool VisibleChain(const Wnd* w) {
