@@ -8,6 +8,7 @@ using Describe = ControlClass (*)();
 
 constexpr Describe CLASSES[] = {
     StaticClass,
+    ButtonClass,
 };
 
 bool Register(const ControlClass& c) {

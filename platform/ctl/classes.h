@@ -6,5 +6,6 @@
 namespace platform::ctl {
 
 ControlClass StaticClass();
+ControlClass ButtonClass();
 
 }  // namespace platform::ctl

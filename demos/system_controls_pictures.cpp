@@ -1,0 +1,121 @@
+// system_controls_pictures [DIR]: draws the system controls ("static",
+// "button", "edit") in their states on the headless screen and saves the
+// screen as system_controls.png in DIR (made when missing; by default the
+// folder this program lies in). Exits 1 when a control cannot be made or the
+// file not written.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/controls.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int CRAMPS = 1014;
+
+std::string DefaultFolder() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string exe(path, size_t(n));
+  const size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+// The dialog-like frame: the Notes dialog's red check box text comes from here.
+LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLORSTATIC && GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == CRAMPS) {
+    LRESULT brush = DefWindowProcW(window, message, wParam, lParam);
+    SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 64, 64));
+    return brush;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND MakeFrame() {
+  WNDCLASSW c{};
+  c.lpfnWndProc = FrameProc;
+  c.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_STATIC + 1));
+  c.lpszClassName = u"SystemControlsPictures";
+  RegisterClassW(&c);
+  const platform::Surface& screen = platform::Screen();
+  return CreateWindowExW(0, c.lpszClassName, u"", WS_POPUP | WS_VISIBLE, 0, 0, screen.width, screen.height, nullptr,
+                         nullptr, nullptr, nullptr);
+}
+
+struct Item {
+  LPCWSTR cls;
+  LPCWSTR text;
+  DWORD style;
+  int x, y, width, height;
+  int id;
+};
+
+// Each control once per state worth seeing; the last column of comments says which.
+constexpr Item ITEMS[] = {
+    {WC_STATIC, u"Start date:", SS_RIGHT, 4, 4, 70, 14, 0},             // right-aligned
+    {WC_STATIC, u"Centred", SS_CENTER, 80, 4, 70, 14, 0},               // centred
+    {WC_STATIC, u"Left", SS_LEFT, 156, 4, 80, 14, 0},                   // left
+    {WC_STATIC, u"Disabled text", SS_LEFT | WS_DISABLED, 4, 20, 110, 14, 0},
+    {WC_STATIC, u"A label that wraps onto two lines", SS_LEFT, 120, 20, 116, 28, 0},
+    {WC_BUTTON, u"OK", BS_DEFPUSHBUTTON, 4, 52, 56, 22, 1},             // default
+    {WC_BUTTON, u"Cancel", BS_PUSHBUTTON, 64, 52, 56, 22, 2},           // plain
+    {WC_BUTTON, u"Pressed", BS_PUSHBUTTON, 124, 52, 56, 22, 3},         // BM_SETSTATE below
+    {WC_BUTTON, u"Off", BS_PUSHBUTTON | WS_DISABLED, 184, 52, 52, 22, 4},
+    {WC_BUTTON, u"Delete\nCurrent", BS_PUSHBUTTON | BS_MULTILINE, 4, 78, 70, 32, 5},
+    {WC_BUTTON, u"Focused", BS_PUSHBUTTON, 80, 78, 70, 32, 6},          // SetFocus below
+    {WC_BUTTON, u"PMS", BS_AUTOCHECKBOX, 4, 116, 60, 16, 1015},
+    {WC_BUTTON, u"Cramps", BS_AUTOCHECKBOX, 70, 116, 70, 16, CRAMPS},  // ticked, red
+    {WC_BUTTON, u"Half", BS_AUTOCHECKBOX, 150, 116, 70, 16, 1017},     // indeterminate
+    {WC_BUTTON, u"Save changes before backup", BS_AUTOCHECKBOX | BS_MULTILINE, 4, 136, 150, 30, 1024},
+    {WC_BUTTON, u"Disabled", BS_AUTOCHECKBOX | WS_DISABLED, 160, 142, 76, 16, 1019},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string folder = argc > 1 ? argv[1] : DefaultFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  // Top-level windows are published in the device root: keep ours out of the user's.
+  static char root[] = "/tmp/system-controls-pictures-XXXXXX";
+  if (mkdtemp(root)) {
+    setenv("LUNETTA_ROOT", root, 1);
+    std::atexit([] { std::filesystem::remove_all(root); });
+  }
+  HWND frame = MakeFrame();
+  if (!frame) {
+    std::fprintf(stderr, "system_controls_pictures: no window\n");
+    return 1;
+  }
+  for (const Item& item : ITEMS) {
+    HWND control = CreateWindowExW(0, item.cls, item.text, WS_CHILD | WS_VISIBLE | item.style, item.x, item.y,
+                                   item.width, item.height, frame,
+                                   reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id)), nullptr, nullptr);
+    if (!control) {
+      std::fprintf(stderr, "system_controls_pictures: cannot make a control\n");
+      return 1;
+    }
+  }
+  SendDlgItemMessageW(frame, 3, BM_SETSTATE, 1, 0);
+  SendDlgItemMessageW(frame, CRAMPS, BM_SETCHECK, BST_CHECKED, 0);
+  SendDlgItemMessageW(frame, 1017, BM_SETCHECK, BST_INDETERMINATE, 0);
+  SendDlgItemMessageW(frame, 1024, BM_SETCHECK, BST_CHECKED, 0);
+  SendDlgItemMessageW(frame, 1019, BM_SETCHECK, BST_CHECKED, 0);
+  SetFocus(GetDlgItem(frame, 6));
+  UpdateWindow(frame);
+
+  const std::string path = folder + "/system_controls.png";
+  if (!platform::SaveSurfacePng(platform::Screen(), path)) {
+    std::fprintf(stderr, "system_controls_pictures: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("%s\n", path.c_str());
+  return 0;
+}

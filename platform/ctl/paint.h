@@ -1,0 +1,18 @@
+// Drawing shared by the system controls: their one-pixel frames and focus marks.
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+namespace platform::ctl {
+
+// A one-pixel frame just inside r.
+void Frame(HDC dc, const RECT& r, COLORREF color);
+// The focus mark: every other pixel of a frame just inside r.
+void DottedFrame(HDC dc, const RECT& r, COLORREF color);
+RECT Inset(const RECT& r, int by);
+// The text's size drawn with `format` inside `width` (DT_CALCRECT).
+SIZE MeasureText(HDC dc, const std::u16string& text, int width, UINT format);
+
+}  // namespace platform::ctl
