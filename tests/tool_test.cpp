@@ -13,6 +13,7 @@
 
 namespace {
 
+using tooltest::ReadText;
 using tooltest::RunTool;
 using tooltest::ToolResult;
 using tooltest::WriteText;
@@ -136,29 +137,29 @@ TEST_F(ToolTest, BadInputChangesNothing) {
 }
 
 TEST_F(ToolTest, CsvGoesOutAndComesBackWithASummary) {
-  InstallFixture("Fix");
-  const Result out = Run({"export", "--user", "Fix", "--password-file", Pw(), "--from", "2006-03-04", "--to=2006-03-05"});
+  tooltest::InstallDiaryFixture(root_.Root(), "Fix");
+  const ToolResult out = RunTool({"export", "--user", "Fix", "--password-file", Pw(), "--from", "2006-03-04", "--to=2006-03-05"});
   ASSERT_EQ(out.status, 0) << out.err;
   EXPECT_EQ(out.out,
             "date,temperature.value,temperature.exclude,bleeding.value,bleeding.exclude,note.value,pain.cramps,"
             "mood.other,mood.note\n"
             "2006-03-04,,,,,,true,true,PMS\n"
             "2006-03-05,,,2,false,\"Tired, took a long walk in the park after work.\",,true,PMS\n");
-  const Result in = Run({"import-csv", "--user", "Ann", "--password-file", Pw()}, out.out);
+  const ToolResult in = RunTool({"import-csv", "--user", "Ann", "--password-file", Pw()}, out.out);
   ASSERT_EQ(in.status, 0) << in.err;
   EXPECT_EQ(in.err, "2 day(s) imported\n");
-  EXPECT_EQ(Run({"show", "--user", "Ann", "--password-file", Pw(), "--table", "notes"}).out,
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "notes"}).out,
             "2006-03-04\t3\n2006-03-05\t2\n");
-  EXPECT_EQ(Run({"export", "--user", "Fix", "--from", "2006-02-30"}).status, 2);
+  EXPECT_EQ(RunTool({"export", "--user", "Fix", "--from", "2006-02-30"}).status, 2);
 }
 
 // One bad row anywhere leaves every file as it was, byte for byte.
 TEST_F(ToolTest, BadCsvChangesNoFile) {
-  InstallFixture("Fix");
+  tooltest::InstallDiaryFixture(root_.Root(), "Fix");
   const auto files = [&] {
     std::string all;
     for (const char* f : {"Temperature.dat", "Bleeding.dat", "Notes.dat", "NotePages.dat"}) {
-      all += ReadFile(UserFolder("Fix") + "/" + f);
+      all += ReadText(UserFolder("Fix") + "/" + f);
     }
     return all;
   };
@@ -172,7 +173,7 @@ TEST_F(ToolTest, BadCsvChangesNoFile) {
       "date,temperature.value,bleeding.value,note.value\n2006-03-01,36.5,,\n2006-03-02,,,\"never closed\n",
   };
   for (const char* input : bad) {
-    const Result r = Run({"import-csv", "--user", "Fix", "--password-file", Pw()}, input);
+    const ToolResult r = RunTool({"import-csv", "--user", "Fix", "--password-file", Pw()}, input);
     EXPECT_EQ(r.status, 2) << input;
     EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
     EXPECT_EQ(files(), before) << input;
