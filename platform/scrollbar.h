@@ -19,6 +19,8 @@
 
 #include "platform/window.h"
 
+inline constexpr WCHAR WC_SCROLLBAR[] = u"scrollbar";
+
 // "scrollbar" styles
 inline constexpr DWORD SBS_HORZ = 0x0000;
 inline constexpr DWORD SBS_VERT = 0x0001;

@@ -9,6 +9,7 @@ using Describe = ControlClass (*)();
 constexpr Describe CLASSES[] = {
     StaticClass,
     ButtonClass,
+    ScrollBarClass,
 };
 
 bool Register(const ControlClass& c) {

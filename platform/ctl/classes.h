@@ -7,5 +7,6 @@ namespace platform::ctl {
 
 ControlClass StaticClass();
 ControlClass ButtonClass();
+ControlClass ScrollBarClass();
 
 }  // namespace platform::ctl

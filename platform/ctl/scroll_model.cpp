@@ -1,6 +1,9 @@
 #include "platform/ctl/scroll_model.h"
 
 #include <algorithm>
+#include <climits>
+
+#include "platform/scrollbar.h"
 
 namespace platform::ctl {
 
@@ -51,5 +54,21 @@ void ScrollModel::BeginTrack() {
 void ScrollModel::Track(int pos) { trackPos_ = Clamp(pos); }
 
 void ScrollModel::EndTrack() { tracking_ = false; }
+
+void ApplyScrollInfo(ScrollModel& model, const SCROLLINFO& info) {
+  if (info.fMask & SIF_RANGE) model.SetRange(info.nMin, std::max(info.nMin, info.nMax));
+  if (info.fMask & SIF_PAGE) model.SetPage(static_cast<int>(std::min<UINT>(info.nPage, INT_MAX)));
+  if (info.fMask & SIF_POS) model.SetPos(info.nPos);
+}
+
+void ReadScrollInfo(const ScrollModel& model, SCROLLINFO& info) {
+  if (info.fMask & SIF_RANGE) {
+    info.nMin = model.Min();
+    info.nMax = model.Max();
+  }
+  if (info.fMask & SIF_PAGE) info.nPage = static_cast<UINT>(model.Page());
+  if (info.fMask & SIF_POS) info.nPos = model.Pos();
+  if (info.fMask & SIF_TRACKPOS) info.nTrackPos = model.TrackPos();
+}
 
 }  // namespace platform::ctl

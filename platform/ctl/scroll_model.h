@@ -7,6 +7,8 @@
 // stepping "up" goes toward the upper bound. Internal to the platform.
 #pragma once
 
+struct SCROLLINFO;
+
 namespace platform::ctl {
 
 class ScrollModel {
@@ -49,5 +51,11 @@ class ScrollModel {
   int trackPos_ = 0;
   bool tracking_ = false;
 };
+
+// What SetScrollInfo and GetScrollInfo do with the fields that fMask names,
+// for the control and the standard bars alike. A scroll bar's maximum below
+// its minimum counts as the minimum.
+void ApplyScrollInfo(ScrollModel& model, const SCROLLINFO& info);
+void ReadScrollInfo(const ScrollModel& model, SCROLLINFO& info);
 
 }  // namespace platform::ctl

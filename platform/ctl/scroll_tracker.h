@@ -59,10 +59,4 @@ class ScrollTracker {
   bool repeating_ = false;
 };
 
-// Draws the bar in the handheld's style: a one-pixel black outline, square
-// arrow boxes, a light track and a raised thumb; a held arrow or page area
-// shows pressed; a disabled bar or one with nowhere to go shows grey arrows
-// and no thumb.
-void PaintScrollBar(HDC dc, const ScrollGeometry& geometry, bool enabled, ScrollZone pressed);
-
 }  // namespace platform::ctl

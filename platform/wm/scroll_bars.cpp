@@ -1,10 +1,8 @@
 // The standard scroll bars of windows made with WS_VSCROLL / WS_HSCROLL, and
 // the scroll-bar calls, which hand a "scrollbar" control's bar (SB_CTL) to
 // the control itself.
-#include <algorithm>
-#include <climits>
-
 #include "core/last_error.h"
+#include "platform/ctl/scroll_paint.h"
 #include "platform/ctl/scroll_tracker.h"
 #include "platform/scrollbar.h"
 #include "platform/wm/state.h"
@@ -158,9 +156,7 @@ int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
   if (!w) return 0;
   if (bar == SB_CTL) return static_cast<int>(SendMessageW(window, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
   ScrollModel& model = ModelOf(w, bar);
-  if (info->fMask & SIF_RANGE) model.SetRange(info->nMin, std::max(info->nMin, info->nMax));
-  if (info->fMask & SIF_PAGE) model.SetPage(static_cast<int>(std::min<UINT>(info->nPage, INT_MAX)));
-  if (info->fMask & SIF_POS) model.SetPos(info->nPos);
+  platform::ctl::ApplyScrollInfo(model, *info);
   bool& disabled = bar == SB_VERT ? w->vDisabled : w->hDisabled;
   if (info->fMask & (SIF_RANGE | SIF_PAGE)) {
     bool keep = (info->fMask & SIF_DISABLENOSCROLL) != 0;
@@ -176,14 +172,7 @@ BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info) {
   Wnd* w = Require(window, bar, info);
   if (!w) return FALSE;
   if (bar == SB_CTL) return SendMessageW(window, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)) != 0;
-  const ScrollModel& model = ModelOf(w, bar);
-  if (info->fMask & SIF_RANGE) {
-    info->nMin = model.Min();
-    info->nMax = model.Max();
-  }
-  if (info->fMask & SIF_PAGE) info->nPage = static_cast<UINT>(model.Page());
-  if (info->fMask & SIF_POS) info->nPos = model.Pos();
-  if (info->fMask & SIF_TRACKPOS) info->nTrackPos = model.TrackPos();
+  platform::ctl::ReadScrollInfo(ModelOf(w, bar), *info);
   return TRUE;
 }
 
