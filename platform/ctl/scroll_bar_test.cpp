@@ -118,7 +118,7 @@ TEST_F(ScrollBarTest, AParentThatDestroysTheBarWhileToldEndsTheTapSafely) {
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(LOWORD(requests[0].wParam), SB_LINEDOWN);
   // Losing its capture as it goes ends the scroll; nothing comes after that.
-  if (requests.size() > 1) EXPECT_EQ(LOWORD(requests.back().wParam), SB_ENDSCROLL);
+  EXPECT_EQ(LOWORD(requests.back().wParam), requests.size() > 1 ? SB_ENDSCROLL : SB_LINEDOWN);
   EXPECT_LE(requests.size(), 2u);
   EXPECT_EQ(GetCapture(), nullptr);
 }
