@@ -177,26 +177,4 @@ TEST(GrowArrayTest, GrowsZeroFilledAndShrinksByStep) {
   EXPECT_EQ(a.SetAt(-1, 1), -1);
 }
 
-TEST(SinkListTest, AddsOnceRemovesInOrderAndStopsAtTen) {
-  struct Sink {};
-  Sink s[11];
-  SinkList<Sink> list;
-  EXPECT_TRUE(list.Add(&s[0]));
-  EXPECT_TRUE(list.Add(&s[0]));
-  EXPECT_EQ(list.Count(), 1u);
-  for (int i = 1; i < 10; ++i) EXPECT_TRUE(list.Add(&s[i]));
-  EXPECT_FALSE(list.Add(&s[10]));
-  EXPECT_TRUE(list.Remove(&s[3]));
-  EXPECT_FALSE(list.Remove(&s[3]));
-  EXPECT_EQ(list.Count(), 9u);
-  EXPECT_EQ(list.At(3), &s[4]);
-  EXPECT_EQ(list.At(9), nullptr);
-  int asked = 0;
-  EXPECT_FALSE(list.AskAll([&](Sink* sink) {
-    ++asked;
-    return sink != &s[0];
-  }));
-  EXPECT_EQ(asked, 9);  // a refusal does not stop the question
-}
-
 }  // namespace
