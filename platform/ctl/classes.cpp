@@ -10,6 +10,8 @@ constexpr Describe CLASSES[] = {
     StaticClass,
     ButtonClass,
     ScrollBarClass,
+    DatePickerClass,
+    MonthDropDownClass,
 };
 
 bool Register(const ControlClass& c) {

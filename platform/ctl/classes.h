@@ -8,5 +8,7 @@ namespace platform::ctl {
 ControlClass StaticClass();
 ControlClass ButtonClass();
 ControlClass ScrollBarClass();
+ControlClass DatePickerClass();
+ControlClass MonthDropDownClass();
 
 }  // namespace platform::ctl

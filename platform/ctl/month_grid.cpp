@@ -37,6 +37,27 @@ SYSTEMTIME WithDayOfWeek(SYSTEMTIME date) {
   return date;
 }
 
+SYSTEMTIME AddDaysWithin(const SYSTEMTIME& date, int days) {
+  std::int64_t number = std::clamp(DaysFrom1601(date.wYear, date.wMonth, date.wDay) + days, FirstDayNumber(),
+                                   LastDayNumber());
+  int year = 0, month = 0, day = 0;
+  DateFrom1601(number, &year, &month, &day);
+  SYSTEMTIME moved = date;
+  moved.wYear = static_cast<WORD>(year);
+  moved.wMonth = static_cast<WORD>(month);
+  moved.wDay = static_cast<WORD>(day);
+  return WithDayOfWeek(moved);
+}
+
+SYSTEMTIME AddMonthsWithin(const SYSTEMTIME& date, int months) {
+  int index = std::clamp(date.wYear * 12 + (date.wMonth - 1) + months, FIRST_YEAR * 12, LAST_YEAR * 12 + 11);
+  SYSTEMTIME moved = date;
+  moved.wYear = static_cast<WORD>(index / 12);
+  moved.wMonth = static_cast<WORD>(index % 12 + 1);
+  moved.wDay = static_cast<WORD>(std::min<int>(date.wDay, DaysInMonth(moved.wYear, moved.wMonth)));
+  return WithDayOfWeek(moved);
+}
+
 MonthGrid::MonthGrid(int year, int month) {
   year_ = year;
   month_ = std::clamp(month, 1, 12);

@@ -22,6 +22,11 @@ int DayOfWeek(int year, int month, int day);
 bool IsValidDate(const SYSTEMTIME& date);
 // The date with the weekday that belongs to it.
 SYSTEMTIME WithDayOfWeek(SYSTEMTIME date);
+// A valid date moved by whole days, or by months keeping the day where the
+// new month has it (else its last day); the time of day stays. The result
+// stops at the calendar's ends.
+SYSTEMTIME AddDaysWithin(const SYSTEMTIME& date, int days);
+SYSTEMTIME AddMonthsWithin(const SYSTEMTIME& date, int months);
 
 // One month laid out in 6 weeks of 7 days, Sunday first. The cells before
 // the 1st and after the last day hold the neighbouring months' days, so that

@@ -72,5 +72,27 @@ TEST(MonthGridTest, PagingCrossesYearsAndStopsAtTheEndsOfTheCalendar) {
   EXPECT_EQ(MonthGrid(1500, 5).Month(), 1);
 }
 
+TEST(MonthGridTest, MovingByDaysAndMonthsKeepsTheTimeAndStopsAtTheEnds) {
+  struct Case {
+    SYSTEMTIME from;
+    int days, months;
+    int year, month, day;
+  } cases[] = {
+      {{2004, 2, 0, 28, 14, 30, 0, 0}, 1, 0, 2004, 2, 29},
+      {{2005, 3, 0, 1, 14, 30, 0, 0}, -1, 0, 2005, 2, 28},
+      {{2005, 12, 0, 31, 14, 30, 0, 0}, 7, 0, 2006, 1, 7},
+      {{2006, 1, 0, 31, 14, 30, 0, 0}, 0, 1, 2006, 2, 28},
+      {{2006, 1, 0, 15, 14, 30, 0, 0}, 0, -13, 2004, 12, 15},
+      {{1601, 1, 0, 3, 14, 30, 0, 0}, -10, 0, 1601, 1, 1},
+      {{9999, 12, 0, 3, 14, 30, 0, 0}, 0, 2, 9999, 12, 3},
+  };
+  for (const Case& c : cases) {
+    SYSTEMTIME d = c.months ? AddMonthsWithin(c.from, c.months) : AddDaysWithin(c.from, c.days);
+    EXPECT_EQ(std::make_tuple(d.wYear, d.wMonth, d.wDay), std::make_tuple(c.year, c.month, c.day));
+    EXPECT_EQ(std::make_tuple(d.wHour, d.wMinute), std::make_tuple(14, 30));
+    EXPECT_EQ(d.wDayOfWeek, DayOfWeek(d.wYear, d.wMonth, d.wDay));
+  }
+}
+
 }  // namespace
 }  // namespace platform::ctl
