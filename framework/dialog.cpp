@@ -1,0 +1,120 @@
+#include "framework/dialog.h"
+
+namespace {
+
+Window* mainWindowObject = nullptr;
+Dialog* pendingDialog = nullptr;  // set while RunModal or CreateModeless runs, taken at WM_INITDIALOG
+
+HWND OwnerOf(Window* parent) {
+  if (!parent) parent = mainWindowObject;
+  return parent ? parent->Handle() : nullptr;
+}
+
+LPCDLGTEMPLATEW FindTemplate(UINT resourceId) {
+  HRSRC resource = FindResourceW(ModuleInstance(), MAKEINTRESOURCEW(resourceId), RT_DIALOG);
+  return static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(ModuleInstance(), resource)));
+}
+
+// A dialog that the dialog manager never initialised leaves its object pending.
+void ClearPending(Dialog* dialog) {
+  if (pendingDialog == dialog) pendingDialog = nullptr;
+}
+
+// The shell's full-screen initialisation: the dialog fills the work area.
+BOOL InitFullScreen(HWND dialog) {
+  RECT work{};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return FALSE;
+  return SetWindowPos(dialog, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top,
+                      SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+Window* MainWindowObject() { return mainWindowObject; }
+void SetMainWindowObject(Window* window) { mainWindowObject = window; }
+
+int Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  LRESULT answer = 0;
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) {
+        OnOK();
+      } else if (LOWORD(wParam) == IDCANCEL) {
+        OnCancel();
+      } else {
+        return 0;
+      }
+      break;
+    case WM_INITDIALOG: answer = OnInitDialog(wParam, lParam); break;
+    default: return 0;
+  }
+  if (result) *result = answer;
+  return 1;
+}
+
+INT_PTR Dialog::RunModal() {
+  HWND owner = OwnerOf(parent_);
+  pendingDialog = this;
+  INT_PTR result = DialogBoxIndirectParamW(ModuleInstance(), FindTemplate(resourceId_), owner, FrameworkDialogProc, 0);
+  ClearPending(this);
+  return result;
+}
+
+int Dialog::OnInitDialog(WPARAM, LPARAM) {
+  UpdateData(FALSE);
+  if (fullScreen_) {
+    SetForegroundWindow(Handle());
+    // A dialog the shell cannot make full screen works at its own size.
+    InitFullScreen(Handle());
+  }
+  return 1;
+}
+
+void Dialog::OnOK() {
+  UpdateData(TRUE);
+  EndDialog(Handle(), IDOK);
+}
+
+void Dialog::OnCancel() { EndDialog(Handle(), IDCANCEL); }
+
+BOOL Dialog::CreateModeless(Dialog* dialog, UINT resourceId, Window* parent) {
+  if (!dialog) return 0;
+  dialog->resourceId_ = resourceId;
+  dialog->parent_ = parent;
+  pendingDialog = dialog;
+  HWND window =
+      CreateDialogIndirectParamW(ModuleInstance(), FindTemplate(resourceId), OwnerOf(parent), FrameworkDialogProc, 0);
+  ClearPending(dialog);
+  return window ? 1 : 0;
+}
+
+INT_PTR FrameworkDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_INITDIALOG) return FALSE;
+  Dialog* pending = pendingDialog;
+  pendingDialog = nullptr;
+  if (pending) pending->Subclass(dialog);
+  return FrameworkWindowProc(dialog, WM_INITDIALOG, wParam, lParam);
+}
+
+bool RunOwnerLoop(HWND dialog, const std::function<bool()>& accept) {
+  HACCEL keys = LoadAcceleratorsW(ModuleInstance(), MAKEINTRESOURCEW(OWNER_LOOP_ACCELERATORS));
+  MSG msg;
+  for (;;) {
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
+    }
+    if (msg.message == WM_DIALOG_OK) {
+      if (accept()) return true;
+      continue;
+    }
+    if (msg.message == WM_DIALOG_CANCEL) return false;
+    if (keys && TranslateAcceleratorW(msg.hwnd, keys, &msg)) continue;
+    // The device's loop has no keyboard handling for the dialog; without it
+    // Enter, Escape and Tab would do nothing in a modeless dialog.
+    if (IsWindow(dialog) && IsDialogMessageW(dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}

@@ -1,0 +1,169 @@
+#include "framework/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "core/test_device_root.h"
+#include "platform/test_host.h"
+
+namespace {
+
+constexpr UINT SAMPLE = 9501;
+constexpr UINT MISSING = 9599;
+
+constexpr platform::DialogTemplate kSample = {
+    .caption = u"Sample", .style = WS_POPUP | WS_CAPTION | DS_SETFONT, .cx = 138, .cy = 60, .fontName = u"System",
+    .fontPointSize = 8};
+
+// A dialog that logs what reaches it and may answer through a hook.
+class Probe : public Dialog {
+ public:
+  explicit Probe(Window* parent = nullptr) : Dialog(SAMPLE, parent) {}
+
+  std::vector<UINT> seen;
+  int saves = 0;
+  int loads = 0;
+  std::function<void(Probe&)> onInit;
+
+  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    seen.push_back(message);
+    return Dialog::OnMessage(message, wParam, lParam, result);
+  }
+  int OnInitDialog(WPARAM wParam, LPARAM lParam) override {
+    int answer = Dialog::OnInitDialog(wParam, lParam);
+    if (onInit) onInit(*this);
+    return answer;
+  }
+  void ExchangeData(DataExchange& exchange) override { ++(exchange.save ? saves : loads); }
+  bool Saw(UINT message) const { return std::find(seen.begin(), seen.end(), message) != seen.end(); }
+};
+
+// A modeless dialog as the owners use them: OK and Cancel are posted to itself.
+class Posting : public Probe {
+ public:
+  void OnOK() override {
+    UpdateData(TRUE);
+    PostMessageW(Handle(), WM_DIALOG_OK, 0, 0);
+  }
+  void OnCancel() override { PostMessageW(Handle(), WM_DIALOG_CANCEL, 0, 0); }
+};
+
+class FrameworkDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::RegisterDialogResource(SAMPLE, &kSample); }
+  void TearDown() override {
+    while (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD)) DestroyWindow(w);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    EXPECT_EQ(WindowMap::Current(), nullptr) << "every window detached";
+  }
+
+  platform::TestDeviceRoot root_;
+  platform::ScriptedHost host_;
+};
+
+TEST_F(FrameworkDialogTest, CommandOneEndsAsOkWhateverItsCodeAndTwoAsCancel) {
+  struct Case {
+    WORD id;
+    WORD code;
+    INT_PTR result;
+    int saves;
+  } cases[] = {{IDOK, 0, IDOK, 1}, {IDOK, 0x1234, IDOK, 1}, {IDCANCEL, 0x0300, IDCANCEL, 0}};
+  for (const Case& c : cases) {
+    Probe dialog;
+    dialog.onInit = [&](Probe& d) { PostMessageW(d.Handle(), WM_COMMAND, MAKEWPARAM(c.id, c.code), 0); };
+    EXPECT_EQ(dialog.RunModal(), c.result) << c.code;
+    EXPECT_EQ(dialog.loads, 1) << "members to controls at the start";
+    EXPECT_EQ(dialog.saves, c.saves);
+    EXPECT_EQ(dialog.Handle(), nullptr) << "detached when the dialog went";
+  }
+  EXPECT_EQ(host_.DryWaits(), 0);
+}
+
+TEST_F(FrameworkDialogTest, TheDialogFillsTheWorkAreaInFrontOfItsOwner) {
+  struct Owner : Window {
+  } owner;
+  ASSERT_TRUE(owner.Create(0, nullptr, u"owner", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr));
+  Probe dialog(&owner);
+  RECT work{}, rect{};
+  HWND active = nullptr;
+  bool ownerEnabled = true;
+  dialog.onInit = [&](Probe& d) {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(d.Handle(), &rect);
+    active = GetActiveWindow();
+    ownerEnabled = IsWindowEnabled(owner.Handle());
+    EndDialog(d.Handle(), 5);
+  };
+  EXPECT_EQ(dialog.RunModal(), 5);
+  EXPECT_EQ(rect.left, work.left);
+  EXPECT_EQ(rect.top, work.top);
+  EXPECT_EQ(rect.right, work.right);
+  EXPECT_EQ(rect.bottom, work.bottom);
+  EXPECT_NE(active, nullptr);
+  EXPECT_NE(active, owner.Handle()) << "the dialog came to the front";
+  EXPECT_FALSE(ownerEnabled);
+  EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
+}
+
+TEST_F(FrameworkDialogTest, AMissingTemplateFails) {
+  Dialog absent(MISSING, nullptr);
+  EXPECT_EQ(absent.RunModal(), -1);
+  Probe modeless;
+  EXPECT_EQ(Dialog::CreateModeless(&modeless, MISSING, nullptr), 0);
+  EXPECT_EQ(modeless.Handle(), nullptr);
+  EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), nullptr);
+}
+
+TEST_F(FrameworkDialogTest, AWindowMayRunADialogFromItsCreate) {
+  struct Frame : Window {
+    Probe dialog{this};
+    INT_PTR result = 0;
+    int OnMessage(UINT message, WPARAM, LPARAM, LRESULT*) override {
+      if (message == WM_CREATE) {
+        dialog.onInit = [](Probe& d) { PostMessageW(d.Handle(), WM_COMMAND, IDOK, 0); };
+        result = dialog.RunModal();
+      }
+      return 0;
+    }
+  } frame;
+  ASSERT_TRUE(frame.Create(0, nullptr, u"frame", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr));
+  EXPECT_EQ(frame.result, IDOK);
+  EXPECT_TRUE(frame.dialog.Saw(WM_INITDIALOG));
+  EXPECT_EQ(Window::FromHandle(frame.Handle()), &frame);
+}
+
+TEST_F(FrameworkDialogTest, TheOwnerLoopTakesOutTheModelessDialogsPrivateMessages) {
+  Posting dialog;
+  ASSERT_TRUE(Dialog::CreateModeless(&dialog, SAMPLE, nullptr));
+  ShowWindow(dialog.Handle(), SW_SHOW);
+  int asked = 0;
+  // The first OK is refused (the dialog goes on), the second accepted.
+  host_.Then([&] { PostMessageW(dialog.Handle(), WM_COMMAND, IDOK, 0); });
+  host_.Then([&] { PostMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(IDOK, 7), 0); });
+  EXPECT_TRUE(RunOwnerLoop(dialog.Handle(), [&] { return ++asked == 2; }));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(dialog.saves, 2);
+  EXPECT_FALSE(dialog.Saw(WM_DIALOG_OK)) << "taken out before dispatch";
+
+  host_.Then([&] { PostMessageW(dialog.Handle(), WM_COMMAND, IDCANCEL, 0); });
+  EXPECT_FALSE(RunOwnerLoop(dialog.Handle(), [&] { return ++asked, true; }));
+  EXPECT_EQ(asked, 2) << "Cancel asks nothing";
+  EXPECT_FALSE(dialog.Saw(WM_DIALOG_CANCEL));
+
+  // Escape reaches a modeless dialog through the loop too.
+  host_.Then([] { platform::input::KeyDown(VK_ESCAPE); });
+  EXPECT_FALSE(RunOwnerLoop(dialog.Handle(), [] { return true; }));
+  EXPECT_EQ(host_.DryWaits(), 0);
+
+  host_.Then([] { PostQuitMessage(6); });
+  EXPECT_FALSE(RunOwnerLoop(dialog.Handle(), [] { return true; }));
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit request stays posted";
+  EXPECT_EQ(msg.wParam, 6u);
+  DestroyWindow(dialog.Handle());
+}
+
+}  // namespace

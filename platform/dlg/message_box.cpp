@@ -1,0 +1,178 @@
+// Message boxes: a modal dialog laid out for its text on the small screen,
+// with an icon drawn here and the system's push buttons.
+#include <algorithm>
+#include <span>
+
+#include "core/last_error.h"
+#include "platform/controls.h"
+#include "platform/dc_scope.h"
+#include "platform/dialog.h"
+
+namespace {
+
+constexpr int MARGIN = 8;      // around the contents and between icon and text
+constexpr int BUTTON_GAP = 8;
+constexpr int BUTTON_HEIGHT = 24;
+constexpr int BUTTON_MIN_WIDTH = 64;
+
+struct Button {
+  int id;
+  LPCWSTR text;
+};
+
+constexpr Button OK_BUTTONS[] = {{IDOK, u"OK"}};
+constexpr Button OK_CANCEL_BUTTONS[] = {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
+constexpr Button YES_NO_BUTTONS[] = {{IDYES, u"&Yes"}, {IDNO, u"&No"}};
+
+struct Box {
+  LPCWSTR text = u"";
+  UINT icon = 0;  // MB_ICONEXCLAMATION, MB_ICONINFORMATION or 0
+  std::span<const Button> buttons;
+  int escapeAnswer = IDOK;  // Escape, closing, a quit request
+  RECT textRect{};          // client coordinates
+};
+
+// The same sizes as the dialogs' own buttons and texts: the system font.
+SIZE TextExtent(HDC dc, LPCWSTR text, int width, UINT format) {
+  RECT r{0, 0, width, 0};
+  DrawTextW(dc, text, -1, &r, format | DT_CALCRECT);
+  return {r.right, r.bottom};
+}
+
+void DrawInformation(HDC dc, int x, int y) {
+  platform::GdiObject fill(CreateSolidBrush(RGB(0x1E, 0x5A, 0xC8)));
+  platform::GdiObject pen(CreatePen(PS_SOLID, 1, RGB(0x10, 0x3C, 0x8C)));
+  platform::SelectIn brushIn(dc, fill);
+  platform::SelectIn penIn(dc, pen);
+  Ellipse(dc, x, y, x + 32, y + 32);
+  RECT dot{x + 14, y + 7, x + 18, y + 11};
+  RECT stem{x + 14, y + 13, x + 18, y + 25};
+  FillRect(dc, &dot, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  FillRect(dc, &stem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+void DrawExclamation(HDC dc, int x, int y) {
+  platform::GdiObject fill(CreateSolidBrush(RGB(0xFF, 0xD2, 0x1E)));
+  platform::SelectIn brushIn(dc, fill);
+  platform::SelectIn penIn(dc, GetStockObject(BLACK_PEN));
+  POINT triangle[] = {{x + 16, y + 1}, {x + 31, y + 30}, {x + 1, y + 30}};
+  Polygon(dc, triangle, 3);
+  RECT stem{x + 14, y + 10, x + 18, y + 22};
+  RECT dot{x + 14, y + 24, x + 18, y + 28};
+  FillRect(dc, &stem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  FillRect(dc, &dot, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+// Lays the box out for its text: the full width of the work area less a
+// margin, as high as the text needs (up to the work area), buttons centred
+// below.
+bool Layout(HWND window, Box& box) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT frame{}, client{};
+  GetWindowRect(window, &frame);
+  GetClientRect(window, &client);
+  int frameWidth = frame.right - frame.left - client.right;
+  int frameHeight = frame.bottom - frame.top - client.bottom;
+  int clientWidth = work.right - work.left - 2 * MARGIN - frameWidth;
+  int maxClientHeight = work.bottom - work.top - 2 * MARGIN - frameHeight;
+
+  HDC dc = GetDC(window);
+  platform::SelectIn font(dc, GetStockObject(SYSTEM_FONT));
+  int iconSize = box.icon ? GetSystemMetrics(SM_CXICON) : 0;
+  int textLeft = MARGIN + (iconSize ? iconSize + MARGIN : 0);
+  int textWidth = std::max(clientWidth - textLeft - MARGIN, 1);
+  SIZE text = TextExtent(dc, box.text, textWidth, DT_WORDBREAK | DT_NOPREFIX);
+  int buttonWidth = BUTTON_MIN_WIDTH;
+  for (const Button& b : box.buttons) buttonWidth = std::max<int>(buttonWidth, TextExtent(dc, b.text, 0, DT_SINGLELINE).cx + 16);
+  ReleaseDC(window, dc);
+
+  int contentHeight = std::max<int>(iconSize, text.cy);
+  int buttonsTop = MARGIN + contentHeight + MARGIN + 4;
+  int clientHeight = std::min(buttonsTop + BUTTON_HEIGHT + MARGIN, maxClientHeight);
+  buttonsTop = clientHeight - MARGIN - BUTTON_HEIGHT;
+  // A short text sits level with the middle of the icon.
+  int textTop = MARGIN + (text.cy < iconSize ? (iconSize - text.cy) / 2 : 0);
+  box.textRect = {textLeft, textTop, textLeft + textWidth, std::max(textTop, buttonsTop - MARGIN)};
+
+  int count = static_cast<int>(box.buttons.size());
+  int rowWidth = count * buttonWidth + (count - 1) * BUTTON_GAP;
+  int x = (clientWidth - rowWidth) / 2;
+  for (size_t i = 0; i < box.buttons.size(); ++i) {
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    HWND button = CreateWindowExW(0, WC_BUTTON, box.buttons[i].text, style, x, buttonsTop, buttonWidth, BUTTON_HEIGHT,
+                                  window, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(box.buttons[i].id)),
+                                  nullptr, nullptr);
+    if (!button) return false;
+    x += buttonWidth + BUTTON_GAP;
+  }
+  int width = clientWidth + frameWidth, height = clientHeight + frameHeight;
+  SetWindowPos(window, nullptr, work.left + (work.right - work.left - width) / 2,
+               work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
+void Paint(HWND window, const Box& box) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  if (dc) {
+    if (box.icon == MB_ICONINFORMATION) DrawInformation(dc, MARGIN, MARGIN);
+    if (box.icon == MB_ICONEXCLAMATION) DrawExclamation(dc, MARGIN, MARGIN);
+    platform::SelectIn font(dc, GetStockObject(SYSTEM_FONT));
+    platform::TextState state(dc);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    RECT text = box.textRect;
+    DrawTextW(dc, box.text, -1, &text, DT_WORDBREAK | DT_NOPREFIX);
+  }
+  EndPaint(window, &ps);
+}
+
+INT_PTR BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* box = reinterpret_cast<Box*>(GetWindowLongW(window, GWL_USERDATA));
+  switch (message) {
+    case WM_INITDIALOG:
+      box = reinterpret_cast<Box*>(lParam);
+      SetWindowLongW(window, GWL_USERDATA, lParam);
+      if (!Layout(window, *box)) EndDialog(window, 0);
+      return TRUE;  // the focus goes to the first button, the default
+    case WM_PAINT:
+      if (!box) return FALSE;
+      Paint(window, *box);
+      return TRUE;
+    case WM_COMMAND: {
+      if (!box) return FALSE;
+      int id = LOWORD(wParam);
+      bool known = std::any_of(box->buttons.begin(), box->buttons.end(), [&](const Button& b) { return b.id == id; });
+      if (known) {
+        EndDialog(window, id);
+      } else if (id == IDCANCEL) {
+        EndDialog(window, box->escapeAnswer);
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  Box box;
+  switch (type & MB_TYPEMASK) {
+    case MB_OK: box.buttons = OK_BUTTONS; box.escapeAnswer = IDOK; break;
+    case MB_OKCANCEL: box.buttons = OK_CANCEL_BUTTONS; box.escapeAnswer = IDCANCEL; break;
+    case MB_YESNO: box.buttons = YES_NO_BUTTONS; box.escapeAnswer = IDNO; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+  }
+  UINT icon = type & MB_ICONMASK;
+  box.icon = icon == MB_ICONEXCLAMATION || icon == MB_ICONINFORMATION ? icon : 0;
+  box.text = text ? text : u"";
+
+  platform::DialogTemplate frame{.caption = caption ? caption : u"Error", .style = WS_POPUP | WS_CAPTION};
+  INT_PTR answer = DialogBoxIndirectParamW(nullptr, &frame, owner, BoxProc, reinterpret_cast<LPARAM>(&box));
+  if (answer <= 0) return 0;  // the box could not be made; the last error says why
+  // A quit request ends the loop as Cancel does, and a box without Cancel answers as for Escape.
+  if (answer == IDCANCEL) answer = box.escapeAnswer;
+  return static_cast<int>(answer);
+}
