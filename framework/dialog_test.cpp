@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/test_device_root.h"
 #include "platform/test_host.h"
+#include "platform/test_windows.h"
 
 namespace {
 
@@ -52,15 +52,15 @@ class Posting : public Probe {
 
 class FrameworkDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::RegisterDialogResource(SAMPLE, &kSample); }
+  void SetUp() override {
+    wmtest::Reset();
+    platform::RegisterDialogResource(SAMPLE, &kSample);
+  }
   void TearDown() override {
-    while (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD)) DestroyWindow(w);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    wmtest::Reset();
     EXPECT_EQ(WindowMap::Current(), nullptr) << "every window detached";
   }
 
-  platform::TestDeviceRoot root_;
   platform::ScriptedHost host_;
 };
 

@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "core/last_error.h"
-#include "core/test_device_root.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/test_host.h"
-#include "platform/wm/wm_test_support.h"
+#include "platform/test_windows.h"
 
 using namespace wmtest;
 namespace input = platform::input;
@@ -97,7 +96,6 @@ class DialogManagerTest : public ::testing::Test {
     }
   }
 
-  platform::TestDeviceRoot root_;
   platform::ScriptedHost host_;
 };
 
