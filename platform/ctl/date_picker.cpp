@@ -11,10 +11,11 @@ namespace {
 constexpr UINT VK_F4 = 0x73;
 constexpr int TEXT_INDENT = 3;
 
-SYSTEMTIME Today() {
+// A new picker shows today; two-digit years are read around this year.
+DateFields TodaysFields() {
   SYSTEMTIME today{};
   GetLocalTime(&today);
-  return today;
+  return DateFields(today, today.wYear);
 }
 
 HWND TopLevelOf(HWND window) {
@@ -24,7 +25,7 @@ HWND TopLevelOf(HWND window) {
 
 class DatePicker : public Control {
  public:
-  explicit DatePicker(HWND window) : Control(window), fields_(Today(), Today().wYear) {}
+  explicit DatePicker(HWND window) : Control(window), fields_(TodaysFields()) {}
 
  protected:
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {

@@ -281,6 +281,39 @@ TEST_F(DatePickerTest, AParentThatRefusesADayIsShownAtOnce) {
   EXPECT_EQ(Ymd(Date()), std::make_tuple(2006, 3, 9)) << "editing goes on from the date set back";
 }
 
+TEST_F(DatePickerTest, TheWidestDateFitsThePickerOfTheGraphViewsLabelRow) {
+  // The graph view lays its label row out from the system font's metrics:
+  // "Date: " from the left edge plus 10, the picker up to 5 before the middle.
+  HDC dc = GetDC(parent);
+  TEXTMETRICW metrics{};
+  SIZE label{};
+  ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+  ASSERT_TRUE(GetTextExtentPoint32W(dc, u"Date: ", 6, &label));
+  ReleaseDC(parent, dc);
+  int left = 10 + label.cx, width = 240 / 2 - 5 - left, height = metrics.tmHeight + 8;
+  DestroyWindow(picker);
+  picker = CreateWindowExW(WS_EX_STATICEDGE, DATETIMEPICK_CLASSW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, left,
+                           280, width, height, parent,
+                           reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(PICKER_ID)), nullptr, nullptr);
+  SYSTEMTIME widest = Day(2006, 12, 31);
+  SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&widest));
+  Pump();
+  RECT client;
+  GetClientRect(picker, &client);
+  int firstInk = -1, lastInk = -1, inkRows = 0;
+  for (int x = 0; x < client.right; ++x) {
+    if (CountPixels(picker, {x, 0, x + 1, client.bottom}, 0x000000) == 0) continue;
+    if (firstInk < 0) firstInk = x;
+    lastInk = x;
+  }
+  for (int y = 0; y < client.bottom; ++y) inkRows += CountPixels(picker, {0, y, client.right, y + 1}, 0x000000) > 0;
+  EXPECT_GT(firstInk, 0);
+  EXPECT_LT(lastInk, client.right - 1) << "\"12/31/06\" is not cut at the right";
+  EXPECT_GE(inkRows, metrics.tmAscent / 2) << "the text is there";
+  EXPECT_EQ(CountPixels(picker, {0, 0, client.right, 1}, 0x000000), 0) << "nor at the top";
+  EXPECT_EQ(CountPixels(picker, {0, client.bottom - 1, client.right, client.bottom}, 0x000000), 0);
+}
+
 TEST_F(DatePickerTest, APickerThatGoesAwayTakesItsCalendarAlong) {
   Tap(picker, 20, 10);
   ASSERT_NE(DropDown(), nullptr);
