@@ -57,6 +57,9 @@ class DatePicker : public Control {
       case WM_SHOWWINDOW:
         if (!wParam) CloseUp();
         return std::nullopt;
+      case WM_CANCELMODE:
+        CloseUp();
+        return std::nullopt;
       case WM_DESTROY:
         CloseUp();
         return std::nullopt;

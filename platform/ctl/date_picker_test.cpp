@@ -192,6 +192,7 @@ TEST_F(DatePickerTest, TheCalendarClosesWithoutAPick) {
       {"the picker losing the focus", [this] { SetFocus(parent); }},
       {"the picker disabled", [this] { EnableWindow(picker, FALSE); }},
       {"the picker hidden", [this] { ShowWindow(picker, SW_HIDE); }},
+      {"a request to cancel modes", [this] { SendMessageW(picker, WM_CANCELMODE, 0, 0); }},
   };
   for (const Case& c : cases) {
     EnableWindow(picker, TRUE);
