@@ -9,6 +9,7 @@
 #include "platform/ctl/ctl_test_support.h"
 #include "platform/ctl/month_drop_down.h"
 #include "platform/datetime.h"
+#include "platform/dialog.h"
 
 using namespace ctltest;
 using platform::ctl::MonthGrid;
@@ -339,6 +340,73 @@ TEST_F(DatePickerTest, APickerThatGoesAwayTakesItsCalendarAlong) {
   ASSERT_NE(DropDown(), nullptr);
   DestroyWindow(other);  // the calendar, owned by the picker's window, goes first
   EXPECT_EQ(DropDown(), nullptr);
+}
+
+// In a dialog, as the period history has its pickers: the dialog's own keys
+// (Enter for the default button, Escape for Cancel) belong to the calendar
+// while it is down.
+std::vector<int> dialogCommands;
+
+INT_PTR RecordingDialogProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND) dialogCommands.push_back(LOWORD(wParam));
+  return message == WM_INITDIALOG || message == WM_COMMAND;
+}
+
+TEST(DatePickerDialogTest, EnterAndEscapeServeTheCalendarWhileItIsDown) {
+  setenv("LUNETTA_CLOCK", "2006-03-10T09:00", 1);
+  wmtest::Reset();
+  ASSERT_TRUE(InitDateClasses());
+  static const platform::DialogItem items[] = {
+      {1019, DATETIMEPICK_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 65, 7, 66, 15},
+      {1, u"button", u"Add", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 13, 88, 50, 14},
+      {2, u"button", u"Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 73, 88, 50, 14},
+  };
+  static const platform::DialogTemplate history{u"History", WS_POPUP | WS_CAPTION | WS_VISIBLE, 138, 109,
+                                                nullptr, 0, items};
+  HWND owner = wmtest::Make(nullptr, 0, 0, 240, 320);
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &history, owner, RecordingDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND picker = GetDlgItem(dialog, 1019);
+  auto loop = [dialog] {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessageW(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+  };
+  auto key = [&loop](UINT k) {
+    platform::input::KeyDown(k);
+    platform::input::KeyUp(k);
+    loop();
+  };
+  SYSTEMTIME start = Day(2006, 3, 7);
+  SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
+  SetFocus(picker);
+  loop();
+  dialogCommands.clear();
+
+  key(0x73);
+  ASSERT_NE(FindWindowW(platform::ctl::MONTH_DROP_DOWN_CLASS, nullptr), nullptr);
+  key(VK_ESCAPE);
+  EXPECT_EQ(FindWindowW(platform::ctl::MONTH_DROP_DOWN_CLASS, nullptr), nullptr);
+  EXPECT_TRUE(dialogCommands.empty()) << "Escape closed the calendar, not the dialog";
+
+  key(0x73);
+  key(VK_LEFT);
+  key(VK_RETURN);
+  SYSTEMTIME picked{};
+  SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&picked));
+  EXPECT_EQ(Ymd(picked), std::make_tuple(2006, 3, 6));
+  EXPECT_TRUE(dialogCommands.empty()) << "Enter picked the day, it did not press Add";
+
+  key(VK_RETURN);
+  key(VK_ESCAPE);
+  EXPECT_EQ(dialogCommands, (std::vector<int>{IDOK, IDCANCEL})) << "with the calendar closed, the keys are the dialog's";
+  DestroyWindow(dialog);
+  wmtest::Reset();
+  unsetenv("LUNETTA_CLOCK");
 }
 
 }  // namespace
