@@ -12,6 +12,7 @@ constexpr Describe CLASSES[] = {
     ScrollBarClass,
     DatePickerClass,
     MonthDropDownClass,
+    ComboBoxClass,
 };
 
 bool Register(const ControlClass& c) {

@@ -10,5 +10,6 @@ ControlClass ButtonClass();
 ControlClass ScrollBarClass();
 ControlClass DatePickerClass();
 ControlClass MonthDropDownClass();
+ControlClass ComboBoxClass();
 
 }  // namespace platform::ctl
