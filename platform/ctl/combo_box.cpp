@@ -119,7 +119,10 @@ class ComboBox : public Control {
     itemHeight_ = tm.tmHeight + 2;
     int closed = itemHeight_ + 4;
     listHeight_ = std::max(create.cy - closed, 0);
-    SetWindowPos(Handle(), nullptr, 0, 0, create.cx, closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A scroll-bar style is meant for the list, which scrolls when it must; the box has none.
+    SetWindowLongW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(Style() & ~(WS_VSCROLL | WS_HSCROLL)));
+    SetWindowPos(Handle(), nullptr, 0, 0, create.cx, closed,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return true;
   }
 

@@ -38,10 +38,22 @@ void Triangle(HDC dc, const RECT& box, ArrowDirection direction, int color) {
   }
 }
 
+// The outline with a raised face inside: light along the top and left, shadow
+// along the bottom and right, so that it stands off the track beside it.
+void Raised(HDC dc, const RECT& r) {
+  Box(dc, r, COLOR_BTNFACE);
+  if (r.right - r.left < 4 || r.bottom - r.top < 4) return;
+  Fill(dc, {r.left + 1, r.top + 1, r.right - 1, r.top + 2}, COLOR_BTNHIGHLIGHT);
+  Fill(dc, {r.left + 1, r.top + 1, r.left + 2, r.bottom - 1}, COLOR_BTNHIGHLIGHT);
+  Fill(dc, {r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1}, COLOR_BTNSHADOW);
+  Fill(dc, {r.right - 2, r.top + 2, r.right - 1, r.bottom - 1}, COLOR_BTNSHADOW);
+}
+
 }  // namespace
 
 void PaintArrowBox(HDC dc, const RECT& box, ArrowDirection direction, bool pressed, bool enabled) {
-  Box(dc, box, pressed ? COLOR_WINDOWFRAME : COLOR_BTNFACE);
+  if (pressed) Box(dc, box, COLOR_WINDOWFRAME);
+  else Raised(dc, box);
   Triangle(dc, box, direction, !enabled ? COLOR_GRAYTEXT : pressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNTEXT);
 }
 
@@ -60,7 +72,10 @@ void PaintScrollBar(HDC dc, const ScrollGeometry& g, bool enabled, ScrollZone pr
                 pressed == ScrollZone::LineBack, live);
   PaintArrowBox(dc, g.ZoneRect(ScrollZone::LineForward), g.Vertical() ? ArrowDirection::Down : ArrowDirection::Right,
                 pressed == ScrollZone::LineForward, live);
-  if (live) Box(dc, g.ZoneRect(ScrollZone::Thumb), pressed == ScrollZone::Thumb ? COLOR_BTNSHADOW : COLOR_BTNFACE);
+  if (!live) return;
+  RECT thumb = g.ZoneRect(ScrollZone::Thumb);
+  if (pressed == ScrollZone::Thumb) Box(dc, thumb, COLOR_BTNSHADOW);
+  else Raised(dc, thumb);
 }
 
 }  // namespace platform::ctl

@@ -99,9 +99,16 @@ Wnd* Require(HWND window, int bar, const void* info) {
 
 void PaintStandardBars(Wnd* w, HDC dc) {
   RECT frame = FrameOnScreen(w);
+  // Inside a plain border the bars' outer outlines are the border itself, so
+  // that the frame stays one pixel wide.
+  bool merge = (w->style & WS_BORDER) && !(w->exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+  bool caption = (w->style & WS_CAPTION) == WS_CAPTION;
+  bool both = (w->style & WS_VSCROLL) && (w->style & WS_HSCROLL);
   for (int bar : {SB_VERT, SB_HORZ}) {
     RECT area = StandardBarOnScreen(w, bar);
     if (Empty(area)) continue;
+    if (merge && bar == SB_VERT) area = {area.left, area.top - (caption ? 0 : 1), area.right + 1, area.bottom + (both ? 0 : 1)};
+    if (merge && bar == SB_HORZ) area = {area.left - 1, area.top, area.right + (both ? 0 : 1), area.bottom + 1};
     bool enabled = EnabledChain(w) && !(bar == SB_VERT ? w->vDisabled : w->hDisabled);
     ScrollZone pressed = Held().Is(w, bar) ? Tracker().PressedZone() : ScrollZone::None;
     platform::ctl::ScrollGeometry geometry(Offset(area, -frame.left, -frame.top), bar == SB_VERT, ModelOf(w, bar));
