@@ -3,6 +3,7 @@
 // when missing; by default the folder this program lies in):
 //   scrolling_controls.png  every control at rest, a held arrow, a disabled
 //                           bar, a window's standard bars, a focused box
+//   scrolling_controls_updown.png  the same with an up-down arrow held
 //   combo_dropped.png       the same with a combo box's list dropped
 // Exits 1 when a control cannot be made or a file not written.
 #include <unistd.h>
@@ -14,10 +15,12 @@
 #include <system_error>
 
 #include "platform/combobox.h"
+#include "platform/common_controls.h"
 #include "platform/controls.h"
 #include "platform/input.h"
 #include "platform/scrollbar.h"
 #include "platform/surface.h"
+#include "platform/updown.h"
 #include "platform/window.h"
 
 namespace {
@@ -110,6 +113,20 @@ int main(int argc, char** argv) {
   Range(pane, SB_VERT, 40, 10, 0);
   Range(pane, SB_HORZ, 20, 15, 5);
 
+  // Up-down controls: the Graph view's beside its value box, and the period
+  // history's set into the right end of its box.
+  INITCOMMONCONTROLSEX init{sizeof init, ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&init);
+  HWND value = Make(frame, WC_STATIC, SS_CENTER | SS_CENTERIMAGE, 120, 240, 101, 22, 3007, WS_EX_STATICEDGE);
+  SetWindowTextW(value, u"97.5");
+  HWND graphUpDown = Make(frame, UPDOWN_CLASSW, UDS_AUTOBUDDY | UDS_ARROWKEYS, 220, 240, 13, 22, 3008);
+  SendMessageW(graphUpDown, UDM_SETRANGE, 0, MAKELPARAM(1000, 950));
+  HWND length = Make(frame, WC_STATIC, SS_LEFT | SS_CENTERIMAGE, 10, 240, 99, 22, 1016, WS_EX_STATICEDGE);
+  SetWindowTextW(length, u"5");
+  Make(frame, UPDOWN_CLASSW, UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 95, 240, 14, 22, 1021);
+  HWND offUpDown = Make(frame, UPDOWN_CLASSW, WS_DISABLED, 10, 270, 13, 22, 1022);
+  (void)offUpDown;
+
   // Combo boxes: the Restore dialog's, a focused one and a disabled one.
   HWND restore = Make(frame, WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL, 60, 100, 170, 90, 1023);
   for (LPCWSTR name : {u"07-Mar-2006 14-05", u"01-Jan-2006 09-00", u"12-Dec-2005 18-30", u"Before the trip",
@@ -131,6 +148,12 @@ int main(int argc, char** argv) {
   platform::input::StylusDown(arrow.left + 6, arrow.bottom - 6);
   if (!Save(folder, "scrolling_controls.png")) return 1;
   platform::input::StylusUp(arrow.left + 6, arrow.bottom - 6);
+  // And the Graph view's up arrow.
+  GetWindowRect(graphUpDown, &arrow);
+  platform::input::StylusDown(arrow.left + 6, arrow.top + 4);
+  Pump();
+  if (!Save(folder, "scrolling_controls_updown.png")) return 1;
+  platform::input::StylusUp(arrow.left + 6, arrow.top + 4);
   Pump();
 
   SetFocus(restore);

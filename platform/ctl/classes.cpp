@@ -13,6 +13,7 @@ constexpr Describe CLASSES[] = {
     DatePickerClass,
     MonthDropDownClass,
     ComboBoxClass,
+    UpDownClass,
 };
 
 bool Register(const ControlClass& c) {

@@ -11,5 +11,6 @@ ControlClass ScrollBarClass();
 ControlClass DatePickerClass();
 ControlClass MonthDropDownClass();
 ControlClass ComboBoxClass();
+ControlClass UpDownClass();
 
 }  // namespace platform::ctl
