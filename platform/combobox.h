@@ -2,7 +2,7 @@
 // drops a list of all items below it (or above, where there is more room),
 // on top of everything; a tap on an item picks it, a tap elsewhere closes
 // the list. The list scrolls when it holds more items than fit. With the
-// focus, Up and Down step through the items, Alt+Down drops the list, and
+// focus, Up and Down step through the items, F4 or Alt+Down drops the list, and
 // in the dropped list Enter picks and Escape closes; a typed letter goes to
 // the next item that begins with it.
 //

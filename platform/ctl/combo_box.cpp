@@ -27,6 +27,7 @@ constexpr UINT CBM_LISTCANCEL = WM_USER + 0x51;  // closed without a pick
 constexpr UINT CBM_LISTHOT = WM_USER + 0x52;     // wParam: the item under the stylus
 
 constexpr WCHAR LIST_CLASS[] = u"ComboBoxDropList";
+constexpr UINT VK_F4 = 0x73;
 constexpr int MIN_ROWS = 5;  // a list a stylus can use, whatever the template allowed
 constexpr int TEXT_INSET = 3;
 
@@ -200,6 +201,7 @@ class ComboBox : public Control {
       case CBM_LISTCANCEL: Close(CBN_SELENDCANCEL); return 0;
       case CBM_LISTHOT: SetHot(index); return 0;
       case WM_VSCROLL: ScrollList(LOWORD(wParam), HIWORD(wParam)); return 0;
+      case WM_CANCELMODE: Close(CBN_SELENDCANCEL); return std::nullopt;
       case WM_DESTROY: CloseQuietly(); return std::nullopt;
     }
     return std::nullopt;
@@ -235,7 +237,7 @@ class ComboBox : public Control {
 
   void OnKeyDown(UINT key) override {
     bool alt = GetKeyState(VK_MENU) < 0;
-    if (alt && (key == VK_DOWN || key == VK_UP)) {
+    if (key == VK_F4 || (alt && (key == VK_DOWN || key == VK_UP))) {
       if (list_) Pick(hot_);
       else Drop();
       return;
