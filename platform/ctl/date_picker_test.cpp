@@ -181,6 +181,31 @@ TEST_F(DatePickerTest, ATapDropsTheCalendarDownAndATappedDayIsPickedAndReported)
   EXPECT_EQ(Ymd(Date()), std::make_tuple(2006, 2, 28));
 }
 
+TEST_F(DatePickerTest, TheCalendarFramesTodayAndMarksThePickersDate) {
+  const std::uint32_t highlight = 0x000080, todayRed = 0xD00000, grey = 0x808080;
+  RECT client;
+  GetClientRect(picker, &client);
+  EXPECT_EQ(CountPixels(picker, client, highlight), 0) << "no field marked without the focus";
+  SetFocus(picker);
+  Pump();
+  EXPECT_GT(CountPixels(picker, client, highlight), 0) << "the field the keys edit";
+
+  Tap(picker, 20, 10);
+  HWND dropDown = DropDown();
+  ASSERT_NE(dropDown, nullptr);
+  EXPECT_EQ(CountPixels(picker, client, highlight), 0) << "the calendar has the keys now";
+  MonthLayout layout = MonthLayout::Measure(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+  MonthGrid march(2006, 3);
+  RECT marked = layout.Cell(march.CellOf(2006, 3, 7)), today = layout.Cell(march.CellOf(2006, 3, 10));
+  RECT neighbour = layout.Cell(march.CellOf(2006, 2, 26)), plain = layout.Cell(march.CellOf(2006, 3, 8));
+  EXPECT_GT(CountPixels(dropDown, marked, highlight), (marked.right - marked.left) * (marked.bottom - marked.top) / 2);
+  EXPECT_EQ(CountPixels(dropDown, today, todayRed), 2 * (today.right - today.left + today.bottom - today.top) - 4);
+  EXPECT_GT(CountPixels(dropDown, neighbour, grey), 0) << "February's days in grey";
+  EXPECT_EQ(CountPixels(dropDown, neighbour, 0x000000), 0);
+  EXPECT_GT(CountPixels(dropDown, plain, 0x000000), 0);
+  EXPECT_EQ(CountPixels(dropDown, plain, highlight) + CountPixels(dropDown, plain, todayRed), 0);
+}
+
 TEST_F(DatePickerTest, TheCalendarClosesWithoutAPick) {
   struct Case {
     const char* name;
