@@ -1,9 +1,9 @@
 // The common controls: their set-up call and the WM_NOTIFY record that they
 // report through.
 //
-// The classes behind them are registered with the other system controls, so
-// InitCommonControlsEx only checks what it is asked for; programs still call
-// it first, as the device wants.
+// As on the device, the classes of the common controls ("SysDateTimePick32",
+// "msctls_updown32") exist only once InitCommonControlsEx has asked for them;
+// asking again changes nothing.
 #pragma once
 
 #include "platform/window.h"
