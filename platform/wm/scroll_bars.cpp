@@ -1,6 +1,8 @@
 // The standard scroll bars of windows made with WS_VSCROLL / WS_HSCROLL, and
 // the scroll-bar calls, which hand a "scrollbar" control's bar (SB_CTL) to
 // the control itself.
+#include <utility>
+
 #include "core/last_error.h"
 #include "platform/ctl/scroll_paint.h"
 #include "platform/ctl/scroll_tracker.h"
@@ -72,6 +74,13 @@ int BarOfHit(int hit) { return hit == HTVSCROLL ? SB_VERT : SB_HORZ; }
 // Shows or hides the bar by its style; the client area changes with it.
 void ShowBar(Wnd* w, int bar, bool show) {
   if (((w->style & StyleOf(bar)) != 0) == show) return;
+  // A window that sets its bar again from WM_SIZE may ask for the opposite of
+  // what it just caused, and would hide and show the bar until the stack ran
+  // out: while it is told of one change, the bar keeps what was decided and
+  // only its values change.
+  static HWND resizing = nullptr;
+  if (resizing == w->handle) return;
+  HWND outer = std::exchange(resizing, w->handle);
   if (Held().Is(w, bar)) EndStandardBarTrack(w);
   if (show) w->style |= StyleOf(bar);
   else w->style &= ~StyleOf(bar);
@@ -80,6 +89,7 @@ void ShowBar(Wnd* w, int bar, bool show) {
   SetWindowPos(w->handle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   RECT client = ClientLocal(w);
   if (!w->dead) Call(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  resizing = outer;
 }
 
 Wnd* Require(HWND window, int bar, const void* info) {

@@ -71,6 +71,22 @@ TEST_F(StandardBarTest, TheBarTakesItsWidthFromTheClientAreaAndGoesWhenEverythin
   EXPECT_EQ(GetScrollPos(window, SB_VERT), 41) << "the last page starts at 41";
 }
 
+TEST_F(StandardBarTest, AWindowThatAsksForTheOppositeOnEveryResizeDoesNotToggleTheBarForever) {
+  // Needs the bar when it is wide and not when it is narrow: every answer to
+  // WM_SIZE undoes the last.
+  int sizes = 0;
+  Hooks()[window] = [&](HWND w, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+    if (message != WM_SIZE) return std::nullopt;
+    ++sizes;
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, LOWORD(lParam) < 90 ? 8 : 11, 10, 0, 0};
+    SetScrollInfo(w, SB_VERT, &info, TRUE);
+    return 0;
+  };
+  SetRange(0, 8, 10, 0);
+  EXPECT_LT(sizes, 4);
+  EXPECT_TRUE(IsWindow(window));
+}
+
 TEST_F(StandardBarTest, TapsOnArrowsAndPageAreasAskTheWindowToScroll) {
   struct Case {
     int y;
