@@ -4,9 +4,12 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,20 +20,38 @@ namespace platform {
 class TestDeviceRoot {
  public:
   // clock: a LUNETTA_CLOCK value, or null to leave the clock alone.
-  explicit TestDeviceRoot(const char* clock = "2006-03-10T12:00") {
+  explicit TestDeviceRoot(const char* clock = "2006-03-10T12:00")
+      : previousRoot_(Variable("LUNETTA_ROOT")), previousClock_(Variable("LUNETTA_CLOCK")) {
     std::string pattern = (std::filesystem::temp_directory_path() / "lunetta-test-XXXXXX").string();
-    root_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    if (!mkdtemp(pattern.data())) {
+      // Without a folder of its own a test would write into the user's diary.
+      std::perror("lunetta test: cannot make a temporary device root");
+      std::abort();
+    }
+    root_ = pattern;
     setenv("LUNETTA_ROOT", root_.c_str(), 1);
     if (clock) setenv("LUNETTA_CLOCK", clock, 1);
   }
+  // The root and the clock become what they were before, so that a test
+  // never falls back to the user's own root afterwards.
   ~TestDeviceRoot() {
     std::error_code ignored;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
-    unsetenv("LUNETTA_ROOT");
-    unsetenv("LUNETTA_CLOCK");
+    std::filesystem::remove_all(root_, ignored);
+    Restore("LUNETTA_ROOT", previousRoot_);
+    Restore("LUNETTA_CLOCK", previousClock_);
   }
   TestDeviceRoot(const TestDeviceRoot&) = delete;
   TestDeviceRoot& operator=(const TestDeviceRoot&) = delete;
+
+  // One root for the whole test process, removed at exit, for tests whose
+  // state outlives a test (the window manager publishes top-level windows
+  // in the root). Points LUNETTA_ROOT at it again on every call; the clock
+  // is left alone.
+  static const TestDeviceRoot& ForThisProcess() {
+    static const TestDeviceRoot root(nullptr);
+    setenv("LUNETTA_ROOT", root.Root().c_str(), 1);
+    return root;
+  }
 
   const std::string& Root() const { return root_; }
   // Host path of a device path such as u"\\Program Files\\Lunetta\\Ann".
@@ -47,6 +68,20 @@ class TestDeviceRoot {
   }
 
  private:
+  static std::optional<std::string> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+
+  std::optional<std::string> previousRoot_;
+  std::optional<std::string> previousClock_;
   std::string root_;
 };
 

@@ -130,7 +130,6 @@ class WindowMap {
   bool Remove(HWND window);
   Window* ObjectAt(int index) const { return entries_[index].object; }
   int Count() const { return count_; }
-  int Capacity() const { return capacity_; }
 
  private:
   void Resize(int capacity);

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "core/test_device_root.h"
 
 namespace {
 
@@ -48,24 +49,10 @@ HWND MakePlain() {
   return CreateWindowExW(0, u"FrameworkTestPlain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
 }
 
-// A device root of this test process's own, gone at exit.
-void UseTemporaryRoot() {
-  static std::string root;
-  if (root.empty()) {
-    std::string pattern = ::testing::TempDir() + "lunetta-framework-test-XXXXXX";
-    root = mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(root, ec);
-    });
-  }
-  setenv("LUNETTA_ROOT", root.c_str(), 1);
-}
-
 class FrameworkWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseTemporaryRoot();  // top-level windows are published there
+    platform::TestDeviceRoot::ForThisProcess();  // top-level windows are published there
     plainLog.clear();
   }
   void TearDown() override {
@@ -275,12 +262,13 @@ TEST_F(FrameworkWindowTest, InvalidateAndUpdatePaintTheWholeClientArea) {
   EXPECT_FALSE(GetUpdateRect(probe.Handle(), &update, FALSE));
 }
 
-TEST(WindowMapTest, GrowsSortsAndShrinksInStepsOfTen) {
+// Handles arrive in falling order, so every look-up after an insert sorts.
+TEST(WindowMapTest, FindsEveryObjectThroughInsertsReplacementsAndRemovals) {
   WindowMap map;
   Window* objects = reinterpret_cast<Window*>(0x1000);
   auto handle = [](int i) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x9000 - 8 * i)); };
   for (int i = 0; i < 26; ++i) map.Insert(handle(i), objects + i);
-  EXPECT_EQ(map.Capacity(), 30);
+  EXPECT_EQ(map.Count(), 26);
   for (int i = 0; i < 26; ++i) ASSERT_EQ(map.ObjectAt(map.Find(handle(i))), objects + i) << i;
   map.Insert(handle(3), objects + 99);
   EXPECT_EQ(map.Count(), 26) << "a known handle gets the new object";
@@ -288,9 +276,9 @@ TEST(WindowMapTest, GrowsSortsAndShrinksInStepsOfTen) {
   EXPECT_EQ(map.Find(handle(40)), -1);
   for (int i = 0; i < 11; ++i) ASSERT_TRUE(map.Remove(handle(i)));
   EXPECT_EQ(map.Count(), 15);
-  EXPECT_EQ(map.Capacity(), 20) << "15 free places gave back 10";
   EXPECT_FALSE(map.Remove(handle(0)));
-  EXPECT_EQ(map.ObjectAt(map.Find(handle(25))), objects + 25);
+  for (int i = 11; i < 26; ++i) ASSERT_EQ(map.ObjectAt(map.Find(handle(i))), objects + i) << i;
+  EXPECT_EQ(map.Find(handle(0)), -1);
 }
 
 // A dialog-like parent with fake button and combo box children.

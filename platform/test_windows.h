@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/test_device_root.h"
 #include "platform/window.h"
 
 namespace wmtest {
@@ -94,27 +93,11 @@ inline void Pump() {
   }
 }
 
-// Top-level windows are published in the device root: tests keep theirs in a
-// folder of their own rather than in the user's.
-// Each test process has its own, as tests run side by side; it goes at exit.
-inline void UseTemporaryRoot() {
-  static std::string root = [] {
-    std::string pattern = ::testing::TempDir() + "lunetta-wm-test-XXXXXX";
-    if (!mkdtemp(pattern.data())) return ::testing::TempDir();
-    static std::string made;
-    made = pattern;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(made, ec);
-    });
-    return pattern;
-  }();
-  setenv("LUNETTA_ROOT", root.c_str(), 1);
-}
-
 // Destroys every top-level window that a test left behind and forgets the log.
 inline void Reset() {
-  UseTemporaryRoot();
+  // Top-level windows are published in the device root: tests keep theirs
+  // out of the user's.
+  platform::TestDeviceRoot::ForThisProcess();
   Pump();
   while (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD)) DestroyWindow(w);
   Pump();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/test_device_root.h"
+#include "storage/test_recording_listener.h"
 #include "storage/user_store.h"
 
 namespace {
@@ -81,24 +82,9 @@ TEST_F(NotesTest, PagesOfADayThatAreNotTogetherStopAtTheFirstGap) {
   EXPECT_EQ(PageDays(), (std::vector<int>{2, 1}));
 }
 
-class Listener : public UserDataListener {
- public:
-  bool refuse = false;
-  std::vector<std::u16string> seen;
-  bool OnNoteMarksChanging(UserStore*, std::uint32_t o, std::uint32_t n) override {
-    seen.push_back(u"marks " + std::u16string(1, u'0' + o) + u">" + std::u16string(1, u'0' + n));
-    return !refuse;
-  }
-  void OnNoteMarksChanged(UserStore*, std::uint32_t n) override { seen.push_back(u"marked " + std::u16string(1, u'0' + n)); }
-  bool OnNoteTextChanging(UserStore*, LPCWSTR o, LPCWSTR n) override {
-    seen.push_back(u"text " + std::u16string(o ? o : u"(null)") + u">" + (n ? n : u"(null)"));
-    return !refuse;
-  }
-  void OnNoteTextChanged(UserStore*, LPCWSTR n) override { seen.push_back(u"texted " + std::u16string(n ? n : u"(null)")); }
-};
-
 TEST_F(NotesTest, MarksAndTextFollowTheChangeProtocol) {
-  Listener l;
+  std::vector<std::string> log;
+  storetest::RecordingListener l(&log, "l");
   store_.AddListener(&l);
   ASSERT_TRUE(store_.SetNoteMarks(NOTE_CRAMPS | NOTE_PMS, Day(3, 4)));  // not CurrentDay
   EXPECT_EQ(store_.GetNoteMarks(Day(3, 4)), 3u);
@@ -111,8 +97,10 @@ TEST_F(NotesTest, MarksAndTextFollowTheChangeProtocol) {
   l.refuse = false;
   ASSERT_TRUE(store_.SetNoteMarks(0, Day(3, 4)));
   EXPECT_EQ(store_.NotesTable.count, 0);
-  EXPECT_EQ(l.seen, (std::vector<std::u16string>{u"marks 0>3", u"marked 3", u"text (null)>hi", u"texted hi",
-                                                 u"text hi>bye", u"marks 3>0", u"marks 3>0", u"marked 0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"l: NoteMarksChanging 0>3", "l: NoteMarksChanged 3",
+                                          "l: NoteTextChanging (null)>hi", "l: NoteTextChanged hi",
+                                          "l: NoteTextChanging hi>bye", "l: NoteMarksChanging 3>0",
+                                          "l: NoteMarksChanging 3>0", "l: NoteMarksChanged 0"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/last_error.h"
 #include "core/test_device_root.h"
 #include "resources/strings/string_table.h"
+#include "storage/test_recording_listener.h"
 
 namespace {
 
@@ -24,37 +25,6 @@ std::string UserFile(const char16_t* user, const char* file) {
   return TestDeviceRoot::Host((std::u16string(u"\\Program Files\\Lunetta\\") + user).c_str()) + "/" + file;
 }
 
-// Writes down every call, and refuses what it is told to.
-class Recorder : public UserDataListener {
- public:
-  explicit Recorder(std::vector<std::string>* log, const char* name) : log_(log), name_(name) {}
-  bool refuse = false;
-
-  bool OnDayChanging(UserStore*, const SYSTEMTIME* current, const SYSTEMTIME* next) override {
-    Log("DayChanging " + std::to_string(ToDateKey(*current)) + ">" + std::to_string(ToDateKey(*next)));
-    return !refuse;
-  }
-  void OnDayChanged(UserStore* store, const SYSTEMTIME* previous, const SYSTEMTIME* current) override {
-    Log("DayChanged " + std::to_string(ToDateKey(*previous)) + ">" + std::to_string(ToDateKey(*current)) +
-        (current == &store->CurrentDay ? " live" : " copy"));
-  }
-  bool OnTemperatureChanging(UserStore*, std::int32_t o, std::int32_t n) override {
-    Log("TemperatureChanging " + std::to_string(o) + ">" + std::to_string(n));
-    return !refuse;
-  }
-  void OnTemperatureChanged(UserStore*, std::int32_t n) override { Log("TemperatureChanged " + std::to_string(n)); }
-  bool OnBleedingChanging(UserStore*, std::int32_t o, std::int32_t n) override {
-    Log("BleedingChanging " + std::to_string(o) + ">" + std::to_string(n));
-    return !refuse;
-  }
-  void OnBleedingChanged(UserStore*, std::int32_t n) override { Log("BleedingChanged " + std::to_string(n)); }
-
- private:
-  void Log(const std::string& s) { log_->push_back(name_ + ": " + s); }
-  std::vector<std::string>* log_;
-  std::string name_;
-};
-
 class UserDataTest : public ::testing::Test {
  protected:
   UserDataTest() {
@@ -65,7 +35,7 @@ class UserDataTest : public ::testing::Test {
   TestDeviceRoot root_{"2006-03-10T12:00"};
   UserStore store_;
   std::vector<std::string> log_;
-  Recorder a_{&log_, "a"}, b_{&log_, "b"};
+  storetest::RecordingListener a_{&log_, "a"}, b_{&log_, "b"};
 };
 
 TEST_F(UserDataTest, RefusalStillAsksEveryoneAndChangesNothing) {
