@@ -47,6 +47,19 @@ TEST_F(ScrollBarTest, TapsTellTheParentAndLeaveThePositionToIt) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(ScrollBarTest, TheThumbIsDrawnWhereThePositionSays) {
+  constexpr std::uint32_t FACE = 0xC0C0C0, TRACK = 0xC8C8C8;
+  HWND bar = MakeVertical();
+  SetScrollPos(bar, SB_CTL, 0, TRUE);
+  Pump();
+  EXPECT_EQ(PixelAt(bar, 6, 19), FACE);  // the thumb just below the up arrow
+  EXPECT_EQ(PixelAt(bar, 6, 180), TRACK);
+  SetScrollPos(bar, SB_CTL, 730, TRUE);
+  Pump();
+  EXPECT_EQ(PixelAt(bar, 6, 19), TRACK);
+  EXPECT_EQ(PixelAt(bar, 6, 180), FACE);  // just above the down arrow
+}
+
 TEST_F(ScrollBarTest, AHorizontalBarSendsHorizontalRequestsAndTheThumbFollowsADrag) {
   HWND bar = Create(WC_SCROLLBAR, u"", SBS_HORZ, 34, 250, 206, 13, 3003);
   SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, 0, 180, 0, 0, 0};

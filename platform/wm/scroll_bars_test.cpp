@@ -4,6 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/scrollbar.h"
+#include "platform/surface.h"
 #include "platform/test_windows.h"
 
 using namespace wmtest;
@@ -85,6 +86,15 @@ TEST_F(StandardBarTest, AWindowThatAsksForTheOppositeOnEveryResizeDoesNotToggleT
   SetRange(0, 8, 10, 0);
   EXPECT_LT(sizes, 4);
   EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(StandardBarTest, SettingThePositionRedrawsTheThumbInTheFrame) {
+  auto at = [](int x, int y) { return platform::Screen().At(x, y); };
+  EXPECT_EQ(at(102, 28), 0xC0C0C0u);  // the thumb, at the top of the track
+  SetScrollPos(window, SB_VERT, 91, TRUE);
+  Pump();
+  EXPECT_EQ(at(102, 28), 0xC8C8C8u);
+  EXPECT_EQ(at(102, 111), 0xC0C0C0u);  // at the bottom
 }
 
 TEST_F(StandardBarTest, TapsOnArrowsAndPageAreasAskTheWindowToScroll) {
