@@ -366,7 +366,8 @@ class ComboBox : public Control {
     bool down = wanted <= below || below >= above;
     int rows = std::max(std::min(wanted, down ? below : above), 1);
     int height = rows * itemHeight_ + 2;
-    int top = down ? box.bottom : box.top - height;
+    // Overlapping the box by a pixel, so that the two frames share a line.
+    int top = down ? box.bottom - 1 : box.top - height + 1;
     listScroll_.SetRange(0, std::max(count - 1, 0));
     listScroll_.SetPage(rows);
     hot_ = -1;

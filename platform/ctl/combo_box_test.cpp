@@ -104,7 +104,7 @@ TEST_F(ComboBoxTest, ATapDropsTheListBelowAndATapOnAnItemPicksIt) {
   RECT boxRect{}, listRect{};
   GetWindowRect(box, &boxRect);
   GetWindowRect(List(), &listRect);
-  EXPECT_EQ(listRect.top, boxRect.bottom);
+  EXPECT_EQ(listRect.top, boxRect.bottom - 1);
   EXPECT_EQ(listRect.left, boxRect.left);
   EXPECT_EQ(listRect.bottom - listRect.top, 3 * rowHeight + 2) << "as tall as its three items";
 
@@ -177,7 +177,7 @@ TEST_F(ComboBoxTest, ALongListNearTheBottomDropsUpwardsAndScrolls) {
   RECT boxRect{}, listRect{};
   GetWindowRect(box, &boxRect);
   GetWindowRect(list, &listRect);
-  EXPECT_EQ(listRect.bottom, boxRect.top);
+  EXPECT_EQ(listRect.bottom, boxRect.top + 1);
   EXPECT_GE(listRect.top, 0);
   int rows = (listRect.bottom - listRect.top - 2) / rowHeight;
   EXPECT_LT(rows, 40);
