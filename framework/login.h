@@ -1,0 +1,114 @@
+// Who is using the program: the login and change-password dialogs, the loops
+// their owner runs them in, and the session password kept masked between uses.
+//
+// The dialogs and the loops know their owner only through LoginHost, so that
+// the diary's main frame and the restore program (which has no store and no
+// views) run the same login.
+#pragma once
+
+#include "framework/dialog.h"
+#include "framework/dialog_host.h"
+#include "framework/settings.h"
+
+// A non-empty password has at least this many characters.
+inline constexpr int MIN_PASSWORD_CHARS = 4;
+
+// The password of the logged-in user. Between uses the first sixteen
+// characters (eight 32-bit words) lie XOR-masked with a random word, and every
+// MaskPassword draws a new one; the rest of the buffer, which a password of up
+// to 31 characters may reach, is kept as it is. Every use in the clear is
+// bracketed: UnmaskPassword, use, MaskPassword (or WipePassword when the
+// password is no longer needed). Construction and destruction wipe it.
+struct MaskedPassword {
+  MaskedPassword() { WipePassword(); }
+  ~MaskedPassword();
+  MaskedPassword(const MaskedPassword&) = delete;
+  MaskedPassword& operator=(const MaskedPassword&) = delete;
+
+  // Mask 0; the masked words become random values.
+  void WipePassword();
+  // A fresh mask XORed into the masked words.
+  void MaskPassword();
+  // The masked words XOR the mask; the mask is kept.
+  void UnmaskPassword();
+  // WipePassword, then the password (cut to 31 characters, the rest of the
+  // buffer zeros), then MaskPassword.
+  void TakePassword(LPCWSTR password);
+
+  WCHAR SessionPassword[NAME_CHARS] = {};
+  DWORD PasswordMask = 0;
+};
+
+// The owner of the login dialogs: the main frame, or the restore program's window.
+class LoginHost : public DialogHost {
+ public:
+  // The logged-in user's name, NAME_CHARS characters with the terminator: the
+  // name offered at login (empty: "Unknown"), the accepted name afterwards.
+  virtual LPWSTR LoginUserName() = 0;
+  virtual MaskedPassword& LoginPassword() = 0;
+  // The login's accept step: opens the user's diary with the name and the
+  // password in the clear. False with the last-error code set keeps the
+  // dialog open and shows that code's message. The restore program, which
+  // needs no diary, accepts every name the dialog lets through.
+  virtual bool OpenUser(LPCWSTR user, LPCWSTR password) = 0;
+  // After a password change: the next save rewrites every file under it.
+  virtual void MarkAllModified() {}
+};
+
+// Dialog 108. Fields are exchanged through 32-character buffers, so longer
+// input is cut to 31 characters.
+class LoginDialog : public Dialog {
+ public:
+  explicit LoginDialog(Window* parent);
+  ~LoginDialog() override;
+
+  void ExchangeData(DataExchange& exchange) override;
+  int OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Refuses an empty name, a name that cannot be a folder name and a password
+  // of 1 to 3 characters with their messages; otherwise posts WM_DIALOG_OK.
+  void OnOK() override;
+  void OnCancel() override;
+
+  // After a refused login: the password field emptied and focused.
+  void ClearPassword();
+
+  WCHAR UserName[NAME_CHARS];
+  WCHAR Password[NAME_CHARS] = {};
+  DWORD SavedInputFlags = 0;
+};
+
+// Dialog 109.
+class ChangePasswordDialog : public Dialog {
+ public:
+  explicit ChangePasswordDialog(Window* parent);
+  ~ChangePasswordDialog() override;
+
+  void ExchangeData(DataExchange& exchange) override;
+  int OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // New password and confirmation must agree and be empty or long enough;
+  // otherwise posts WM_DIALOG_OK.
+  void OnOK() override;
+  void OnCancel() override;
+
+  // After a wrong old password: that field emptied and focused.
+  void ClearOldPassword();
+
+  WCHAR OldPassword[NAME_CHARS] = {};
+  WCHAR NewPassword[NAME_CHARS] = {};
+  WCHAR Confirmation[NAME_CHARS] = {};
+  DWORD SavedInputFlags = 0;
+};
+
+// Asks who is using the program until the host opens a diary for the name and
+// password given, or the user cancels. 1: the host's user name and password
+// are the accepted ones (the password masked); 0: cancelled or a quit
+// request, and nothing of the host changed.
+int RunLogin(LoginHost& host);
+
+// Replaces the host's password once the old one is given. 1: replaced (and
+// every table marked for rewriting); 0: cancelled.
+int RunChangePassword(LoginHost& host);
