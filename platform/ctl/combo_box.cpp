@@ -110,18 +110,12 @@ class ComboBox : public Control {
 
  protected:
   bool OnCreate(const CREATESTRUCTW& create) override {
-    HDC dc = GetDC(Handle());
-    TEXTMETRICW tm{};
-    {
-      SelectIn font(dc, Font());
-      GetTextMetricsW(dc, &tm);
-    }
-    ReleaseDC(Handle(), dc);
-    itemHeight_ = tm.tmHeight + 2;
+    MeasureItems();
     int closed = itemHeight_ + 4;
     listHeight_ = std::max(create.cy - closed, 0);
-    // A scroll-bar style is meant for the list, which scrolls when it must; the box has none.
-    SetWindowLongW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(Style() & ~(WS_VSCROLL | WS_HSCROLL)));
+    // A scroll-bar style is meant for the list, which scrolls when it must;
+    // the box draws its own frame.
+    SetWindowLongW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(Style() & ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER)));
     SetWindowPos(Handle(), nullptr, 0, 0, create.cx, closed,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return true;
@@ -138,8 +132,8 @@ class ComboBox : public Control {
         if (message == CB_INSERTSTRING && (index < -1 || index > count)) return CB_ERR;
         int at = message == CB_INSERTSTRING ? (index < 0 ? count : index) : count;
         if (message == CB_ADDSTRING && (Style() & CBS_SORT)) {
-          auto place = std::upper_bound(items_.begin(), items_.end(), std::u16string_view(text),
-                                        [](std::u16string_view a, const std::u16string& b) { return CompareFolded(a, b) < 0; });
+          auto before = [](std::u16string_view a, const std::u16string& b) { return CompareFolded(a, b) < 0; };
+          auto place = std::upper_bound(items_.begin(), items_.end(), std::u16string_view(text), before);
           at = static_cast<int>(place - items_.begin());
         }
         items_.insert(items_.begin() + at, text);
@@ -283,6 +277,18 @@ class ComboBox : public Control {
   }
 
  private:
+  // One line of the font the box has now (a dialog may set another after creation).
+  void MeasureItems() {
+    HDC dc = GetDC(Handle());
+    TEXTMETRICW tm{};
+    {
+      SelectIn font(dc, Font());
+      GetTextMetricsW(dc, &tm);
+    }
+    ReleaseDC(Handle(), dc);
+    itemHeight_ = std::max(static_cast<int>(tm.tmHeight) + 2, 1);
+  }
+
   RECT ButtonRect(const RECT& client) const {
     int width = std::min(GetSystemMetrics(SM_CXVSCROLL), client.right - client.left);
     return {client.right - width, client.top, client.right, client.bottom};
@@ -345,7 +351,6 @@ class ComboBox : public Control {
 
   void ItemsChanged() {
     listScroll_.SetRange(0, std::max(static_cast<int>(items_.size()) - 1, 0));
-    listScroll_.SetPage(listScroll_.Page());
     Control::Redraw();
     if (list_) InvalidateRect(list_, nullptr, FALSE);
   }
@@ -356,6 +361,7 @@ class ComboBox : public Control {
     if (list_ || !Enabled()) return;
     NotifyParent(CBN_DROPDOWN);
     if (!Alive() || list_) return;
+    MeasureItems();
     RECT box{};
     GetWindowRect(Handle(), &box);
     int count = static_cast<int>(items_.size());
@@ -372,6 +378,7 @@ class ComboBox : public Control {
     listScroll_.SetPage(rows);
     hot_ = -1;
     listScroll_.SetPos(0);
+    listScroll_.EndTrack();  // a thumb still held when the last list went
     RegisterList();
     list_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, LIST_CLASS, u"", WS_POPUP | WS_BORDER, box.left, top,
                             box.right - box.left, height, Handle(), nullptr, nullptr, this);

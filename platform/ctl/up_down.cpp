@@ -242,7 +242,8 @@ class UpDown : public Control {
       x = buddy.left;
       buddy.left += giving;
     }
-    SetWindowPos(buddy_, nullptr, buddy.left, buddy.top, buddy.right - buddy.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(buddy_, nullptr, buddy.left, buddy.top, buddy.right - buddy.left, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(Handle(), nullptr, x, buddy.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 

@@ -19,7 +19,8 @@ class UpDownTest : public ControlTest {
   // A buddy (a logging window standing in for the value box) and, made right
   // after it, the up-down control.
   HWND MakePair(DWORD style, RECT buddyRect, RECT own) {
-    buddy = wmtest::Make(parent, buddyRect.left, buddyRect.top, buddyRect.right, buddyRect.bottom, WS_VISIBLE | WS_BORDER, 3007);
+    buddy = wmtest::Make(parent, buddyRect.left, buddyRect.top, buddyRect.right, buddyRect.bottom,
+                         WS_VISIBLE | WS_BORDER, 3007);
     return Create(UPDOWN_CLASSW, u"", style, own.left, own.top, own.right, own.bottom, 3008);
   }
   // The positions in the scroll messages the parent got; each must be SB_THUMBPOSITION from `control`.

@@ -109,7 +109,8 @@ bool Route(QueuedMessage& q) {
       msg.lParam = MAKELPARAM(msg.pt.x - o.x, msg.pt.y - o.y);
     } else {
       if (msg.message == WM_MOUSEMOVE) return false;
-      if (msg.message != WM_NCMOUSEMOVE) msg.message = msg.message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP;
+      if (msg.message == WM_LBUTTONDOWN) msg.message = WM_NCLBUTTONDOWN;
+      if (msg.message == WM_LBUTTONUP) msg.message = WM_NCLBUTTONUP;
       msg.wParam = static_cast<WPARAM>(hit);
       msg.lParam = MAKELPARAM(msg.pt.x, msg.pt.y);
     }

@@ -86,7 +86,8 @@ void ShowBar(Wnd* w, int bar, bool show) {
   else w->style &= ~StyleOf(bar);
   // The frame's new shape is drawn by SetWindowPos; the size is told here, as
   // the client area changed before it looked.
-  SetWindowPos(w->handle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(w->handle, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   RECT client = ClientLocal(w);
   if (!w->dead) Call(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
   resizing = outer;
@@ -117,7 +118,9 @@ void PaintStandardBars(Wnd* w, HDC dc) {
   for (int bar : {SB_VERT, SB_HORZ}) {
     RECT area = StandardBarOnScreen(w, bar);
     if (Empty(area)) continue;
-    if (merge && bar == SB_VERT) area = {area.left, area.top - (caption ? 0 : 1), area.right + 1, area.bottom + (both ? 0 : 1)};
+    if (merge && bar == SB_VERT) {
+      area = {area.left, area.top - (caption ? 0 : 1), area.right + 1, area.bottom + (both ? 0 : 1)};
+    }
     if (merge && bar == SB_HORZ) area = {area.left - 1, area.top, area.right + (both ? 0 : 1), area.bottom + 1};
     bool enabled = EnabledChain(w) && !(bar == SB_VERT ? w->vDisabled : w->hDisabled);
     ScrollZone pressed = Held().Is(w, bar) ? Tracker().PressedZone() : ScrollZone::None;
@@ -171,7 +174,9 @@ using namespace platform::wm;
 int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
   Wnd* w = Require(window, bar, info);
   if (!w) return 0;
-  if (bar == SB_CTL) return static_cast<int>(SendMessageW(window, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
+  if (bar == SB_CTL) {
+    return static_cast<int>(SendMessageW(window, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
+  }
   ScrollModel& model = ModelOf(w, bar);
   platform::ctl::ApplyScrollInfo(model, *info);
   bool& disabled = bar == SB_VERT ? w->vDisabled : w->hDisabled;

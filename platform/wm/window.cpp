@@ -229,8 +229,10 @@ RECT CaptionOnScreen(const Wnd* w) {
 
 RECT StandardBarOnScreen(const Wnd* w, int bar) {
   RECT c = ClientOnScreen(w);
-  if (bar == SB_VERT && (w->style & WS_VSCROLL)) return {c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
-  if (bar == SB_HORZ && (w->style & WS_HSCROLL)) return {c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+  int width = GetSystemMetrics(SM_CXVSCROLL);
+  int height = GetSystemMetrics(SM_CYHSCROLL);
+  if (bar == SB_VERT && (w->style & WS_VSCROLL)) return {c.right, c.top, c.right + width, c.bottom};
+  if (bar == SB_HORZ && (w->style & WS_HSCROLL)) return {c.left, c.bottom, c.right, c.bottom + height};
   return {};
 }
 
