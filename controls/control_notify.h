@@ -1,20 +1,10 @@
-// What the program's own controls share: the header that leads every
-// notification record they hand to their owners, the listener interface of
-// the calendar strip and the agenda, the tap record of both, and the month
-// colours that every owner of a calendar strip paints its bands with.
+// What the calendar strip and the agenda share: their listener interface, the
+// tap record of both, and the month colours that every owner of a calendar
+// strip paints its bands with. The record header, ControlNotify, is every
+// control's (framework/control.h).
 #pragma once
 
-#include "core/types.h"
-
-class Window;
-
-// Leads every notification record of the custom controls. Laid out like the
-// platform's notification header, so a record can also travel as WM_NOTIFY.
-struct ControlNotify {
-  HWND hwndFrom;  // the control's window
-  UINT idFrom;    // the control id given at creation
-  UINT code;      // what the record is; for ControlSink the operation's slot + 1
-};
+#include "framework/control.h"
 
 // Codes of the records a ControlSink receives.
 inline constexpr UINT CN_QUERY = 1;          // OnQuery

@@ -1,5 +1,7 @@
 #include "controls/toggle_button.h"
 
+#include "platform/dc_scope.h"
+
 namespace {
 
 constexpr int EDGE_WIDTH = 4;  // centred on the client's border: two pixels of it show
@@ -7,64 +9,55 @@ constexpr int CAPTION_CHARS = 32;
 
 // One edge pair of the frame, with its own pen that is gone again afterwards.
 void Edge(HDC dc, COLORREF color, const POINT (&points)[3]) {
-  HPEN pen = CreatePen(PS_SOLID, EDGE_WIDTH, color);
-  HGDIOBJ previous = SelectObject(dc, pen);
+  platform::GdiObject pen(CreatePen(PS_SOLID, EDGE_WIDTH, color));
+  platform::SelectIn selected(dc, pen);
   Polyline(dc, points, 3);
-  SelectObject(dc, previous);
-  DeleteObject(pen);
 }
 
 }  // namespace
 
 BOOL ToggleButton::Create(LPCWSTR caption, int x, int y, int width, int height, HWND parent, UINT id) {
-  return Window::Create(0, nullptr, caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y, width, height, parent,
-                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr);
+  return Control::Create(caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y, width, height, parent, id);
 }
 
 void ToggleButton::SetCheck(WPARAM state) {
-  state_ = state == BST_UNCHECKED || state == BST_CHECKED ? static_cast<int>(state) : BST_INDETERMINATE;
+  const int kept = state == BST_UNCHECKED || state == BST_CHECKED ? static_cast<int>(state) : BST_INDETERMINATE;
+  if (kept == state_) return;
+  state_ = kept;
   // Always with erasing: the face colour comes only from the erase step.
   if (Handle()) Invalidate(TRUE);
 }
 
-int ToggleButton::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
-  LRESULT answer = 0;
+bool ToggleButton::OnControlMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   switch (message) {
-    case WM_PAINT:
-      PaintWith([this](HDC dc) { Paint(dc); });
-      break;
-    case WM_ERASEBKGND:
-      EraseBackground(reinterpret_cast<HDC>(wParam));
-      answer = 1;
-      break;
-    case WM_LBUTTONUP:
-      sinks_.ForEach([this](ToggleButtonSink* sink) { sink->OnClicked(sink, this); });
-      break;
     case BM_SETCHECK:
       SetCheck(wParam);
-      break;
+      return true;
     case BM_GETCHECK:
-      answer = GetCheck();
-      break;
+      result = GetCheck();
+      return true;
     default:
-      return 0;
+      return false;
   }
-  if (result) *result = answer;
-  return 1;
 }
 
-void ToggleButton::EraseBackground(HDC dc) const {
-  RECT r;
-  GetClientRect(Handle(), &r);
-  HBRUSH face = CreateSolidBrush(FACE);
-  FillRect(dc, &r, face);
-  DeleteObject(face);
+void ToggleButton::OnStylusUp(POINT) {
+  Sinks().ForEach([this](ToggleButtonSink* sink) { sink->OnClicked(sink, this); });
 }
 
-void ToggleButton::Paint(HDC dc) const {
+bool ToggleButton::OnEraseBackground(HDC dc) {
   RECT r;
   GetClientRect(Handle(), &r);
-  int previousMode = SetBkMode(dc, TRANSPARENT);
+  platform::GdiObject face(CreateSolidBrush(FACE));
+  FillRect(dc, &r, static_cast<HBRUSH>(face.Get()));
+  return true;
+}
+
+void ToggleButton::OnPaint(HDC dc, const RECT&) {
+  RECT r;
+  GetClientRect(Handle(), &r);
+  platform::TextState text(dc);
+  SetBkMode(dc, TRANSPARENT);
   // Only the pressed state looks pressed; indeterminate is drawn raised.
   bool raised = state_ != BST_CHECKED;
   Edge(dc, raised ? LIGHT_EDGE : DARK_EDGE, {{r.left, r.bottom}, {r.left, r.top}, {r.right, r.top}});
@@ -73,5 +66,4 @@ void ToggleButton::Paint(HDC dc) const {
   WCHAR caption[CAPTION_CHARS] = {};
   int length = GetWindowTextW(Handle(), caption, CAPTION_CHARS);
   DrawTextW(dc, caption, length, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  SetBkMode(dc, previousMode);
 }

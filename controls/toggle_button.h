@@ -4,8 +4,7 @@
 // the graph view keeps exactly one of its two buttons pressed that way).
 #pragma once
 
-#include "foundation/sink_list.h"
-#include "framework/window.h"
+#include "framework/control.h"
 #include "platform/controls.h"  // BM_GETCHECK, BM_SETCHECK and the BST_ states
 
 class ToggleButton;
@@ -19,7 +18,7 @@ class ToggleButtonSink {
   ~ToggleButtonSink() = default;  // owners are never deleted through their sink
 };
 
-class ToggleButton : public Window {
+class ToggleButton : public SinkControl<ToggleButtonSink> {
  public:
   // The 3D look, as RGB.
   static constexpr COLORREF LIGHT_EDGE = RGB(216, 208, 200);
@@ -34,23 +33,18 @@ class ToggleButton : public Window {
   // A visible tab-stop child showing `caption`.
   BOOL Create(LPCWSTR caption, int x, int y, int width, int height, HWND parent, UINT id);
 
-  // The sink must outlive its registration; the owner removes it before it goes.
-  BOOL AddSink(ToggleButtonSink* sink) { return sinks_.Add(sink) ? TRUE : FALSE; }
-  BOOL RemoveSink(ToggleButtonSink* sink) { return sinks_.Remove(sink) ? TRUE : FALSE; }
-
   // BM_SETCHECK: 0 and 1 are kept, anything else becomes indeterminate (2);
-  // the button is redrawn on its face colour.
+  // a new state is redrawn on the face colour.
   void SetCheck(WPARAM state);
   // BM_GETCHECK.
   int GetCheck() const { return state_; }
 
  protected:
-  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnPaint(HDC dc, const RECT& dirty) override;
+  bool OnEraseBackground(HDC dc) override;
+  void OnStylusUp(POINT point) override;
+  bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
-  void Paint(HDC dc) const;
-  void EraseBackground(HDC dc) const;
-
-  SinkList<ToggleButtonSink> sinks_;
   int state_ = BST_UNCHECKED;
 };

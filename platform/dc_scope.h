@@ -63,9 +63,32 @@ class SelectIn {
     }
   }
 
+  // False when the object could not be selected (a bitmap that another
+  // memory context holds, a handle that is no object).
+  explicit operator bool() const { return previous_ != nullptr; }
+
  private:
   HDC dc_;
   HGDIOBJ previous_;
+};
+
+// A memory context compatible with another, deleted at the end of the scope.
+// Declare it before the selections made in it.
+class MemoryDC {
+ public:
+  explicit MemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
+  MemoryDC(const MemoryDC&) = delete;
+  MemoryDC& operator=(const MemoryDC&) = delete;
+  ~MemoryDC() {
+    if (dc_ != nullptr) {
+      DeleteDC(dc_);
+    }
+  }
+
+  operator HDC() const { return dc_; }  // NOLINT: reads like the handle it holds
+
+ private:
+  HDC dc_;
 };
 
 // Keeps the text colour, background colour and background mode of a context
