@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/wstr.h"
+#include "platform/dc_scope.h"
 
 namespace {
 
@@ -38,9 +39,8 @@ void DrawPointer(HDC dc, POINT a, POINT b) {
       {tip.x + Nearest(-10 * ux - 4 * uy), tip.y + Nearest(4 * ux - 10 * uy)},
       tip,
   };
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  platform::SelectIn white(dc, GetStockObject(WHITE_BRUSH));
   Polygon(dc, head, 4);
-  SelectObject(dc, oldBrush);
 }
 
 // The picture's size, or false when the handle holds no bitmap.
@@ -66,15 +66,22 @@ HFONT CreateBoldFont(HDC dc, const TEXTMETRICW& metrics) {
   return CreateFontIndirectW(&font);
 }
 
-}  // namespace
-
-BOOL AgendaCtrl::Create(LPCWSTR text, DWORD style, int x, int y, int width, int height, HWND parent, UINT id) {
-  return Window::Create(0, nullptr, text, style, x, y, width, height, parent,
-                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr);
+// Where a picture stands in its box: centred, one pixel right of and below
+// the middle.
+RECT PictureRect(SIZE size, int boxLeft, int columnWidth, int rowTop, int rowHeight) {
+  const int x = boxLeft + (columnWidth - size.cx) / 2 + 1, y = rowTop + (rowHeight - size.cy) / 2 + 1;
+  return RECT{x, y, x + size.cx, y + size.cy};
 }
+
+bool Meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
 
 BOOL AgendaCtrl::SetColumns(int columns, int columnWidth) {
   if (columns < 1 || columnWidth < 1 || std::int64_t{columns} * columnWidth > MAX_GRID_WIDTH) return FALSE;
+  if (columns == columns_ && columnWidth == columnWidth_) return TRUE;
   columns_ = columns;
   columnWidth_ = columnWidth;
   if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
@@ -91,168 +98,163 @@ int AgendaCtrl::HitTest(AgendaHitTest* hit) const {
   return ACHT_COLUMN;
 }
 
-int AgendaCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  LRESULT answer = 0;
+bool AgendaCtrl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
-    case WM_PAINT:
-      PaintWith([this](HDC dc) { Paint(dc); });
-      break;
-    case WM_LBUTTONUP:
-      NotifyClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      break;
     case ACM_SETCOLUMNS:
       // Both arrive as signed 32-bit numbers in wider words.
-      answer = SetColumns(static_cast<std::int32_t>(wParam), static_cast<std::int32_t>(lParam));
-      break;
+      result = SetColumns(static_cast<std::int32_t>(wParam), static_cast<std::int32_t>(lParam));
+      return true;
     case ACM_HITTEST:
-      answer = lParam ? HitTest(reinterpret_cast<AgendaHitTest*>(lParam)) : 0;
-      break;
+      result = lParam ? HitTest(reinterpret_cast<AgendaHitTest*>(lParam)) : 0;
+      return true;
     default:
-      return 0;
+      return false;
   }
-  if (result) *result = answer;
-  return 1;
 }
 
-void AgendaCtrl::NotifyClick(int x, int y) {
-  ControlClick click{{Handle(), static_cast<UINT>(GetDlgCtrlID(Handle())), CN_AGENDACLICK}, x, y};
-  sinks_.ForEach([&](ControlSink* sink) { sink->OnAgendaClick(this, &click.header); });
+void AgendaCtrl::OnStylusUp(POINT point) {
+  ControlClick click{Notification(CN_AGENDACLICK), point.x, point.y};
+  Sinks().ForEach([&](ControlSink* sink) { sink->OnAgendaClick(this, &click.header); });
 }
 
-void AgendaCtrl::Paint(HDC dc) {
-  RECT r{};
-  GetClientRect(Handle(), &r);
-  // An owner may set new columns while it is asked about a row: this paint
-  // keeps the grid its record and brushes were made for.
-  const int columns = columns_;
-  const int cw = columnWidth_;
+void AgendaCtrl::Ask(Snapshot& s, const RECT& dirty) {
+  GetClientRect(Handle(), &s.client);
+  s.columns = columns_;
+  s.columnWidth = columnWidth_;
+  const RECT& r = s.client;
+  const int cw = s.columnWidth;
 
   // One record for all rows; the owner fills it anew for each.
-  std::vector<AgendaCell> cells(static_cast<size_t>(columns), AgendaCell{});
+  std::vector<AgendaCell> cells(static_cast<size_t>(s.columns), AgendaCell{});
   AgendaRowQuery row{};
-  row.header = ControlNotify{Handle(), static_cast<UINT>(GetDlgCtrlID(Handle())), CN_QUERY};
-  row.cells = cells.data();
-
-  // A brush per column, made again only when the column's colour changes.
-  struct CachedBrush {
-    COLORREF color = WHITE;
-    HBRUSH brush = nullptr;
-  };
-  std::vector<CachedBrush> brushes(static_cast<size_t>(columns));
-  HGDIOBJ initialBrush = GetCurrentObject(dc, OBJ_BRUSH);
-  auto brushFor = [&](int column, COLORREF colour) {
-    CachedBrush& cached = brushes[static_cast<size_t>(column)];
-    if (!cached.brush || cached.color != colour) {
-      SelectObject(dc, initialBrush);
-      if (cached.brush) DeleteObject(cached.brush);
-      cached = CachedBrush{colour, CreateSolidBrush(colour)};
-    }
-    return cached.brush;
-  };
-
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const int lineHeight = std::max<LONG>(metrics.tmHeight, 1);
-  const int pad = lineHeight / 3;
-  const int gridRight = columns * cw + r.left;
-  const int bubbleLeft = (columns + 2) * cw + r.left;
-  int textTop = r.top;
-
-  HBRUSH bubbleBrush = CreateSolidBrush(BUBBLE);
-  const COLORREF oldBackground = GetBkColor(dc);
-  const COLORREF oldText = SetTextColor(dc, BLACK);
-  HFONT boldFont = CreateBoldFont(dc, metrics);
-  HGDIOBJ regularFont = SelectObject(dc, boldFont);
-
-  RECT beside{gridRight + 1, r.top, r.right, r.bottom};
-  FillRect(dc, &beside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-
-  HDC pictures = CreateCompatibleDC(dc);
-  HGDIOBJ pictureDefault = GetCurrentObject(pictures, OBJ_BITMAP);
-  // Pictures stand centred in their box, one pixel right of and below its middle.
-  auto pictureAt = [&](SIZE size, int column, int y, int h) {
-    return POINT{column * cw + (cw - size.cx) / 2 + r.left + 1, y + (h - size.cy) / 2 + 1};
-  };
-  auto blit = [&](HBITMAP picture, SIZE size, POINT at, DWORD rop) {
-    if (!SelectObject(pictures, picture)) return;
-    BitBlt(dc, at.x, at.y, size.cx, size.cy, pictures, 0, 0, rop);
-    SelectObject(pictures, pictureDefault);
-  };
+  row.header = Notification(CN_QUERY);
 
   for (int y = r.top, index = 0; y < r.bottom; ++index) {
     row.rowIndex = index;
-    row.columnCount = columns;
+    row.columnCount = s.columns;
     row.cells = cells.data();  // whatever an earlier answer did to the pointer
     bool answered = false;
-    sinks_.ForEach([&](ControlSink* sink) {
+    Sinks().ForEach([&](ControlSink* sink) {
       if (sink->OnQuery(this, &row.header)) answered = true;
     });
     if (!answered) break;
     const int h = std::clamp<LONG>(row.rowHeight, 1, MAX_ROW_HEIGHT);
     row.text[AGENDA_TEXT_SIZE - 1] = 0;
 
+    // Only the cells up to the last one that draws inside the paint's area
+    // are kept: a grid far wider or a table far longer than the screen would
+    // otherwise be held whole. A picture larger than its box may reach
+    // beyond it.
+    size_t kept = 0;
+    for (size_t c = 0; c < cells.size(); ++c) {
+      const int x = static_cast<int>(c) * cw + r.left;
+      bool shows = Meets(RECT{x, y, x + cw + 1, y + h + 1}, dirty);
+      for (HBITMAP picture : {cells[c].background, cells[c].mark}) {
+        SIZE size{};
+        if (!shows && PictureSize(picture, &size)) shows = Meets(PictureRect(size, x, cw, y, h), dirty);
+      }
+      if (shows) kept = c + 1;
+    }
+    s.rows.push_back(Row{h, std::u16string(row.text), std::vector<AgendaCell>(cells.begin(), cells.begin() + kept)});
+    y += h;
+  }
+}
+
+void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
+  const RECT& r = s.client;
+  const int cw = s.columnWidth;
+
+  // A brush per column, made again only when the column's colour changes.
+  struct CachedBrush {
+    COLORREF color = WHITE;
+    platform::GdiObject brush;
+  };
+  std::vector<CachedBrush> brushes(static_cast<size_t>(s.columns));
+  auto brushFor = [&](size_t column, COLORREF colour) {
+    CachedBrush& cached = brushes[column];
+    if (!cached.brush || cached.color != colour) {
+      cached.color = colour;
+      cached.brush.Reset(CreateSolidBrush(colour));
+    }
+    return static_cast<HBRUSH>(cached.brush.Get());
+  };
+
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int lineHeight = std::max<LONG>(metrics.tmHeight, 1);
+  const int pad = lineHeight / 3;
+  const int gridRight = s.columns * cw + r.left;
+  const int bubbleLeft = (s.columns + 2) * cw + r.left;
+  int textTop = r.top;
+
+  platform::GdiObject bubbleBrush(CreateSolidBrush(BUBBLE));
+  platform::GdiObject boldFont(CreateBoldFont(dc, metrics));
+  platform::TextState textState(dc);
+  SetTextColor(dc, BLACK);
+
+  RECT beside{gridRight + 1, r.top, r.right, r.bottom};
+  FillRect(dc, &beside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+
+  platform::MemoryDC pictures(dc);
+  auto blit = [&](HBITMAP picture, const RECT& at, DWORD rop) {
+    platform::SelectIn selected(pictures, picture);
+    if (selected) BitBlt(dc, at.left, at.top, at.right - at.left, at.bottom - at.top, pictures, 0, 0, rop);
+  };
+
+  int y = r.top;
+  for (const Row& row : s.rows) {
+    const int h = row.height;
     // Pictures are monochrome and take the context's colours: white must stay
     // white under SRCPAINT and leave the box alone under SRCAND.
     SetBkColor(dc, WHITE);
-    for (int c = 0; c < columns; ++c) {
-      const AgendaCell& cell = cells[static_cast<size_t>(c)];
-      const int x = c * cw + r.left;
+    for (size_t c = 0; c < row.cells.size(); ++c) {
+      const AgendaCell& cell = row.cells[c];
+      const int x = static_cast<int>(c) * cw + r.left;
       HBRUSH brush = brushFor(c, cell.color);
       SIZE size{};
       if (PictureSize(cell.background, &size)) {
-        SelectObject(dc, GetStockObject(WHITE_BRUSH));
-        Rectangle(dc, x, y, x + cw + 1, y + h + 1);
-        const POINT at = pictureAt(size, c, y, h);
-        RECT box{at.x, at.y, at.x + size.cx, at.y + size.cy};
+        {
+          platform::SelectIn white(dc, GetStockObject(WHITE_BRUSH));
+          Rectangle(dc, x, y, x + cw + 1, y + h + 1);
+        }
+        const RECT box = PictureRect(size, x, cw, y, h);
         FillRect(dc, &box, brush);
-        blit(cell.background, size, at, SRCPAINT);
+        blit(cell.background, box, SRCPAINT);
       } else {
-        SelectObject(dc, brush);
+        platform::SelectIn selected(dc, brush);
         Rectangle(dc, x, y, x + cw + 1, y + h + 1);
       }
-      if (PictureSize(cell.mark, &size)) blit(cell.mark, size, pictureAt(size, c, y, h), SRCAND);
+      if (PictureSize(cell.mark, &size)) blit(cell.mark, PictureRect(size, x, cw, y, h), SRCAND);
     }
 
     // A bubble stands beside its row, or below the bubble before when that
     // one reaches further down.
     textTop = std::max(textTop, y);
-    if (row.text[0] && textTop < r.bottom) {
-      SelectObject(dc, regularFont);
+    if (!row.text.empty() && textTop < r.bottom) {
+      const LPCWSTR text = row.text.c_str();
       RECT measure{bubbleLeft, 0, r.right, 0};
-      DrawTextW(dc, row.text, -1, &measure, DT_CALCRECT | DT_WORDBREAK);
+      DrawTextW(dc, text, -1, &measure, DT_CALCRECT | DT_WORDBREAK);
       const int cx = measure.right - measure.left;
       const int cy = measure.bottom - measure.top;
       const int lines = cy / lineHeight;
       const int bx = std::min(bubbleLeft, r.right - 2 * (pad + 1) - cx);
 
-      HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
-      SelectObject(dc, bubbleBrush);
-      RoundRect(dc, bx, textTop + pad, bx + 2 * pad + cx, textTop + 3 * pad + cy, lineHeight, lineHeight);
+      platform::SelectIn bubble(dc, bubbleBrush);
+      {
+        platform::SelectIn noPen(dc, GetStockObject(NULL_PEN));
+        RoundRect(dc, bx, textTop + pad, bx + 2 * pad + cx, textTop + 3 * pad + cy, lineHeight, lineHeight);
+      }
       RECT t{bx + pad, textTop + 2 * pad, bx + pad + cx, textTop + 2 * pad + cy};
       SetBkColor(dc, BUBBLE);
-      DrawTextW(dc, row.text, -1, &t, DT_WORDBREAK);
-      WCHAR* end = row.text + WcsLen(row.text);  // the owner's earlier texts may lie beyond
-      if (WCHAR* lf = std::find(row.text, end, u'\n'); lf != end) {
+      DrawTextW(dc, text, -1, &t, DT_WORDBREAK);
+      if (const size_t lf = row.text.find(u'\n'); lf != std::u16string::npos) {
         // Over the first line again, bold and on the bubble's colour.
-        *lf = 0;
-        SelectObject(dc, boldFont);
-        DrawTextW(dc, row.text, -1, &t, 0);
+        platform::SelectIn bold(dc, boldFont);
+        DrawTextW(dc, text, static_cast<int>(lf), &t, 0);
       }
-      SelectObject(dc, pen);
       DrawPointer(dc, POINT{gridRight, y + 2 * pad}, POINT{t.left, t.top});
       textTop += (lines + 1) * lineHeight;
     }
     y += h;
-  }
-
-  DeleteDC(pictures);
-  SelectObject(dc, regularFont);
-  DeleteObject(boldFont);
-  SetBkColor(dc, oldBackground);
-  SetTextColor(dc, oldText);
-  SelectObject(dc, initialBrush);
-  DeleteObject(bubbleBrush);
-  for (const CachedBrush& cached : brushes) {
-    if (cached.brush) DeleteObject(cached.brush);
   }
 }

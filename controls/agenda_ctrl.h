@@ -3,14 +3,15 @@
 // drawn in a yellow bubble right of the columns with an arrow from its row.
 // The control knows nothing of days: every paint asks the owner for each
 // visible row through ControlSink::OnQuery, and taps go back through
-// ControlSink::OnAgendaClick.
+// ControlSink::OnAgendaClick. Created with the window text "AgendaCtrl" and
+// the style WS_CHILD | WS_VISIBLE in the diary.
 #pragma once
 
-#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "controls/control_notify.h"
-#include "foundation/sink_list.h"
-#include "framework/window.h"
+#include "framework/control.h"
 
 // Messages; each has a direct call of the same name without the prefix.
 inline constexpr UINT ACM_SETCOLUMNS = 1025;  // wParam: columns; lParam: column width in pixels
@@ -46,7 +47,7 @@ struct AgendaHitTest {
   LONG column;  // out, only for ACHT_COLUMN
 };
 
-class AgendaCtrl : public Window {
+class AgendaCtrl : public AskingControl<AgendaCtrl, ControlSink> {
  public:
   // The widest grid accepted: as far as a stylus coordinate reaches. Keeps
   // the row record, the brushes and every coordinate of the grid bounded.
@@ -57,13 +58,6 @@ class AgendaCtrl : public Window {
   AgendaCtrl(const AgendaCtrl&) = delete;
   AgendaCtrl& operator=(const AgendaCtrl&) = delete;
 
-  // Window text "AgendaCtrl", style WS_CHILD | WS_VISIBLE in the diary.
-  BOOL Create(LPCWSTR text, DWORD style, int x, int y, int width, int height, HWND parent, UINT id);
-
-  // The sink must outlive its registration; the owner removes it before it goes.
-  BOOL AddSink(ControlSink* sink) { return sinks_.Add(sink) ? TRUE : FALSE; }
-  BOOL RemoveSink(ControlSink* sink) { return sinks_.Remove(sink) ? TRUE : FALSE; }
-
   // FALSE, and nothing changes, for fewer than 1 column, a width below 1 or
   // a grid wider than MAX_GRID_WIDTH.
   BOOL SetColumns(int columns, int columnWidth);
@@ -73,13 +67,28 @@ class AgendaCtrl : public Window {
   int ColumnWidth() const { return columnWidth_; }
 
  protected:
-  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnStylusUp(POINT point) override;
+  bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
-  void Paint(HDC dc);
-  void NotifyClick(int x, int y);
+  friend AskingControl<AgendaCtrl, ControlSink>;
 
-  SinkList<ControlSink> sinks_;
+  // One row as the owner answered it.
+  struct Row {
+    int height;                     // at least 1
+    std::u16string text;            // up to its terminator
+    std::vector<AgendaCell> cells;  // the leading cells that draw inside the paint's area
+  };
+  // What a paint draws: the grid it asked with and every answered row.
+  struct Snapshot {
+    RECT client;
+    int columns, columnWidth;
+    std::vector<Row> rows;
+  };
+
+  void Ask(Snapshot& snapshot, const RECT& dirty);
+  void Draw(HDC dc, const Snapshot& snapshot) const;
+
   int columns_ = 1;
   int columnWidth_ = 10;
 };

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "foundation/date.h"
 #include "core/clock.h"
 #include "core/wstr.h"
+#include "foundation/date.h"
+#include "platform/dc_scope.h"
 
 namespace {
 
@@ -71,23 +72,7 @@ struct DayWalk {
 
 }  // namespace
 
-// The layout of the moment, from the client rectangle and the style.
-struct CalendarCtrl::Geometry {
-  RECT client{};
-  bool vertical = false;
-  int cell = 1;  // c
-  RECT days{};   // D: the strip of day cells
-  RECT bands{};  // B: the month bands
-  // Where cells and bands run: x (horizontal) or y (vertical).
-  int start = 0, end = 0, length = 0;
-};
-
 CalendarCtrl::CalendarCtrl() { GetLocalTime(&firstDay_); }
-
-BOOL CalendarCtrl::Create(LPCWSTR text, DWORD style, int x, int y, int width, int height, HWND parent, UINT id) {
-  return Window::Create(0, nullptr, text, style, x, y, width, height, parent,
-                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr);
-}
 
 CalendarCtrl::Geometry CalendarCtrl::Measure() const {
   Geometry g;
@@ -167,101 +152,101 @@ bool CalendarCtrl::IsDateShown(const SYSTEMTIME& date) const {
   return i >= 0 && i <= dayCount_;
 }
 
-int CalendarCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  LRESULT answer = 0;
+bool CalendarCtrl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
-    case WM_PAINT:
-      PaintWith([this](HDC dc) { Paint(dc); });
-      break;
-    case WM_LBUTTONUP:
-      NotifyClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      break;
     case CCM_SETFIRSTDAY:
       if (lParam) SetFirstDay(*reinterpret_cast<const SYSTEMTIME*>(lParam));
-      break;
+      return true;
     case CCM_SETDAYCOUNT:
       // The count arrives as a signed 32-bit number in a wider word.
       SetDayCount(static_cast<std::int32_t>(wParam));
-      break;
+      return true;
     case CCM_HITTEST:
-      answer = lParam ? HitTest(reinterpret_cast<CalendarHitTest*>(lParam)) : 0;
-      break;
+      result = lParam ? HitTest(reinterpret_cast<CalendarHitTest*>(lParam)) : 0;
+      return true;
     case CCM_GETDAYRECT:
-      answer = lParam ? GetDayRect(reinterpret_cast<DayRectQuery*>(lParam)) : FALSE;
-      break;
+      result = lParam ? GetDayRect(reinterpret_cast<DayRectQuery*>(lParam)) : FALSE;
+      return true;
     default:
-      return 0;
+      return false;
   }
-  if (result) *result = answer;
-  return 1;
+}
+
+void CalendarCtrl::OnStylusUp(POINT point) {
+  ControlClick click{Notification(CN_CALENDARCLICK), point.x, point.y};
+  Sinks().ForEach([&](ControlSink* sink) { sink->OnCalendarClick(this, &click.header); });
 }
 
 COLORREF CalendarCtrl::QueryMonthColor(const SYSTEMTIME& month, COLORREF previous) {
   MonthColorQuery query{};
-  query.header = ControlNotify{Handle(), static_cast<UINT>(GetDlgCtrlID(Handle())), CN_QUERY};
+  query.header = Notification(CN_QUERY);
   query.date = month;
   COLORREF colour = previous;
-  sinks_.ForEach([&](ControlSink* sink) {
+  Sinks().ForEach([&](ControlSink* sink) {
     query.color = colour;
     if (sink->OnQuery(this, &query.header)) colour = query.color;
   });
   return colour;
 }
 
-void CalendarCtrl::NotifyClick(int x, int y) {
-  ControlClick click{{Handle(), static_cast<UINT>(GetDlgCtrlID(Handle())), CN_CALENDARCLICK}, x, y};
-  sinks_.ForEach([&](ControlSink* sink) { sink->OnCalendarClick(this, &click.header); });
-}
-
-void CalendarCtrl::Paint(HDC dc) {
-  const Geometry g = Measure();
-  const int oldMode = SetBkMode(dc, TRANSPARENT);
-  PaintBands(dc, g);
-  PaintDays(dc, g);
-  SetBkMode(dc, oldMode);
-}
-
-void CalendarCtrl::PaintBands(HDC dc, const Geometry& g) {
-  const RECT& b = g.bands;
+void CalendarCtrl::Ask(Snapshot& s, const RECT&) {
+  s.geometry = Measure();
+  s.firstDay = firstDay_;
+  s.dayCount = dayCount_;
+  const Geometry& g = s.geometry;
   const int c = g.cell;
-  const int along = g.vertical ? b.top : b.left;
+  const int along = g.vertical ? g.bands.top : g.bands.left;
 
   SYSTEMTIME today;
   GetLocalTime(&today);
-  const int t = DayDiff(today, firstDay_);
+  const int t = DayDiff(today, s.firstDay);
   // Outside the shown days the arrow's position is the strip's start, which
   // no band can contain.
-  const int arrowAt = t >= 0 && t <= dayCount_ ? t * c + c / 2 + along : along;
+  s.arrowAt = t >= 0 && t <= s.dayCount ? t * c + c / 2 + along : along;
 
-  HFONT font = CreateCellFont(dc, c, g.vertical);
-  HGDIOBJ oldFont = SelectObject(dc, font);
+  DayWalk month(s.firstDay);
+  SYSTEMTIME query = s.firstDay;
   COLORREF colour = WHITE;
-  HBRUSH brush = CreateSolidBrush(colour);
-  HGDIOBJ initialBrush = SelectObject(dc, brush);
-
-  DayWalk month(firstDay_);
-  SYSTEMTIME query = firstDay_;
   int bandDays = DaysInMonth(month.year, month.month) - month.day + 1;
   for (int pos = along; pos < g.end;) {
     const int w = std::min(bandDays * c, g.end - pos);
     query.wYear = static_cast<WORD>(month.year);
     query.wMonth = static_cast<WORD>(month.month);
-    if (COLORREF asked = QueryMonthColor(query, colour); asked != colour) {
-      colour = asked;
-      HBRUSH next = CreateSolidBrush(colour);
-      SelectObject(dc, next);
-      DeleteObject(brush);
-      brush = next;
-    }
+    colour = QueryMonthColor(query, colour);
+    s.bands.push_back(Band{month.month, month.year, pos, w, colour});
+    pos += w;
+    month.NextMonth();
+    bandDays = DaysInMonth(month.year, month.month);
+  }
+}
+
+void CalendarCtrl::Draw(HDC dc, const Snapshot& s) const {
+  platform::TextState text(dc);
+  SetBkMode(dc, TRANSPARENT);
+  DrawBands(dc, s);
+  DrawDays(dc, s);
+}
+
+void CalendarCtrl::DrawBands(HDC dc, const Snapshot& s) {
+  const Geometry& g = s.geometry;
+  const RECT& b = g.bands;
+  // Today's arrow keeps the context's own brush, whatever the band's colour.
+  HGDIOBJ initialBrush = GetCurrentObject(dc, OBJ_BRUSH);
+  platform::GdiObject font(CreateCellFont(dc, g.cell, g.vertical));
+  platform::SelectIn selectedFont(dc, font);
+
+  for (const Band& band : s.bands) {
+    const int pos = band.at, w = band.length;
+    platform::GdiObject brush(CreateSolidBrush(band.colour));
+    platform::SelectIn selectedBrush(dc, brush);
     if (g.vertical) {
       Rectangle(dc, b.left, pos, b.right + 1, pos + w + 1);
     } else {
       Rectangle(dc, pos, b.top, pos + w + 1, b.bottom + 1);
     }
 
-    if (pos < arrowAt && arrowAt <= pos + w) {
-      // Today's arrow keeps the context's own brush, whatever the band's colour.
-      const int a = arrowAt;
+    if (pos < s.arrowAt && s.arrowAt <= pos + w) {
+      const int a = s.arrowAt;
       POINT arrow[8];
       if (g.vertical) {
         const int r = b.right;
@@ -283,31 +268,22 @@ void CalendarCtrl::PaintBands(HDC dc, const Geometry& g) {
         arrow[6] = {a + 4, top + 5};
       }
       arrow[7] = arrow[0];
-      SelectObject(dc, initialBrush);
+      platform::SelectIn contextBrush(dc, initialBrush);
       Polygon(dc, arrow, 8);
-      SelectObject(dc, brush);
     }
 
-    const WCHAR* name = kMonthNames + 3 * (month.month - 1);
+    const WCHAR* name = kMonthNames + 3 * (band.month - 1);
     const SIZE size = Extent(dc, name, 3);  // of the text as if unturned
     if (g.vertical) {
       TextAt(dc, b.left + size.cy, pos + (w - size.cx) / 2, name, 3);
     } else {
       TextAt(dc, pos + (w - size.cx) / 2, b.bottom - size.cy, name, 3);
     }
-
-    pos += w;
-    month.NextMonth();
-    bandDays = DaysInMonth(month.year, month.month);
   }
-
-  SelectObject(dc, initialBrush);
-  DeleteObject(brush);
-  SelectObject(dc, oldFont);
-  DeleteObject(font);
 }
 
-void CalendarCtrl::PaintDays(HDC dc, const Geometry& g) const {
+void CalendarCtrl::DrawDays(HDC dc, const Snapshot& s) {
+  const Geometry& g = s.geometry;
   const RECT& d = g.days;
   const int c = g.cell;
 
@@ -317,8 +293,8 @@ void CalendarCtrl::PaintDays(HDC dc, const Geometry& g) const {
   GetTextMetricsW(dc, &metrics);
   const int yoff = metrics.tmDescent - metrics.tmInternalLeading - 1;
 
-  HFONT font = CreateCellFont(dc, c, false);
-  HGDIOBJ oldFont = SelectObject(dc, font);
+  platform::GdiObject font(CreateCellFont(dc, c, false));
+  platform::SelectIn selectedFont(dc, font);
   int letterOffset[7];
   for (int i = 0; i < 7; ++i) letterOffset[i] = (c - Extent(dc, kWeekdayLetters + i, 1).cx) / 2 + 1;
 
@@ -338,9 +314,9 @@ void CalendarCtrl::PaintDays(HDC dc, const Geometry& g) const {
 
   // The first and last cells carry their numbers too, unless a neighbour's
   // number would stand right next to theirs.
-  if (!labelled(AddDays(firstDay_, 1).wDay)) label(0, firstDay_.wDay);
+  if (!labelled(AddDays(s.firstDay, 1).wDay)) label(0, s.firstDay.wDay);
 
-  DayWalk day(firstDay_);
+  DayWalk day(s.firstDay);
   for (int pos = g.start; pos < g.end; pos += c, day.Next()) {
     if (g.vertical) {
       Rectangle(dc, d.left, pos, d.right, pos + c + 1);
@@ -352,9 +328,6 @@ void CalendarCtrl::PaintDays(HDC dc, const Geometry& g) const {
     if (g.end - pos >= c && labelled(day.day)) label((pos - g.start) / c, day.day);
   }
 
-  const int last = AddDays(firstDay_, dayCount_ - 1).wDay;
-  if (last % 5 != 1 && last != 2) label(dayCount_ - 1, last);
-
-  SelectObject(dc, oldFont);
-  DeleteObject(font);
+  const int last = AddDays(s.firstDay, s.dayCount - 1).wDay;
+  if (last % 5 != 1 && last != 2) label(s.dayCount - 1, last);
 }

@@ -1,12 +1,14 @@
 // CalendarCtrl: a strip of consecutive days, one square cell per day, laid
 // out left to right or (CCS_VERTICAL) top to bottom, with the days grouped
 // into month bands whose colours the owner gives. The owner scrolls it by
-// setting the first day and hears about taps through ControlSink.
+// setting the first day and hears about taps through ControlSink. Created
+// with the style WS_CHILD | WS_VISIBLE, and CCS_VERTICAL for the vertical strip.
 #pragma once
 
+#include <vector>
+
 #include "controls/control_notify.h"
-#include "foundation/sink_list.h"
-#include "framework/window.h"
+#include "framework/control.h"
 
 // Style bit: cells top to bottom along the right edge, bands to their left.
 inline constexpr DWORD CCS_VERTICAL = 0x0002;
@@ -40,19 +42,12 @@ struct DayRectQuery {
   RECT cell;        // out, only when the day is shown
 };
 
-class CalendarCtrl : public Window {
+class CalendarCtrl : public AskingControl<CalendarCtrl, ControlSink> {
  public:
   CalendarCtrl();
   ~CalendarCtrl() override = default;
   CalendarCtrl(const CalendarCtrl&) = delete;
   CalendarCtrl& operator=(const CalendarCtrl&) = delete;
-
-  // style: WS_CHILD | WS_VISIBLE, with CCS_VERTICAL for the vertical strip.
-  BOOL Create(LPCWSTR text, DWORD style, int x, int y, int width, int height, HWND parent, UINT id);
-
-  // The sink must outlive its registration; the owner removes it before it goes.
-  BOOL AddSink(ControlSink* sink) { return sinks_.Add(sink) ? TRUE : FALSE; }
-  BOOL RemoveSink(ControlSink* sink) { return sinks_.Remove(sink) ? TRUE : FALSE; }
 
   // A date that is not a calendar day is taken as the day it counts as
   // (30 February is 2 March), so cells, bands and letters always agree.
@@ -70,19 +65,44 @@ class CalendarCtrl : public Window {
   int DayCount() const { return dayCount_; }
 
  protected:
-  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnStylusUp(POINT point) override;
+  bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
-  struct Geometry;
-  Geometry Measure() const;
-  // Painting asks the sinks for colours, so it cannot be const.
-  void Paint(HDC dc);
-  void PaintBands(HDC dc, const Geometry& g);
-  void PaintDays(HDC dc, const Geometry& g) const;
-  COLORREF QueryMonthColor(const SYSTEMTIME& month, COLORREF previous);
-  void NotifyClick(int x, int y);
+  friend AskingControl<CalendarCtrl, ControlSink>;
 
-  SinkList<ControlSink> sinks_;
+  // The layout of the moment, from the client rectangle and the style.
+  struct Geometry {
+    RECT client{};
+    bool vertical = false;
+    int cell = 1;  // c
+    RECT days{};   // D: the strip of day cells
+    RECT bands{};  // B: the month bands
+    // Where cells and bands run: x (horizontal) or y (vertical).
+    int start = 0, end = 0, length = 0;
+  };
+  struct Band {
+    int month, year;
+    int at, length;  // along the strip, in pixels
+    COLORREF colour;
+  };
+  // What a paint draws: the strip as it was when the paint began, and the
+  // colour the owner gave each band.
+  struct Snapshot {
+    Geometry geometry;
+    SYSTEMTIME firstDay;
+    int dayCount;
+    int arrowAt;  // today's position along the strip; no band contains it when today is not shown
+    std::vector<Band> bands;
+  };
+
+  Geometry Measure() const;
+  void Ask(Snapshot& snapshot, const RECT& dirty);
+  void Draw(HDC dc, const Snapshot& snapshot) const;
+  static void DrawBands(HDC dc, const Snapshot& snapshot);
+  static void DrawDays(HDC dc, const Snapshot& snapshot);
+  COLORREF QueryMonthColor(const SYSTEMTIME& month, COLORREF previous);
+
   SYSTEMTIME firstDay_;  // the day in cell 0
   int dayCount_ = 15;    // at least 1
 };

@@ -33,6 +33,17 @@ i64 FirstMultipleFrom(i64 value, i64 step) {
   return (q * step < value ? q + 1 : q) * step;
 }
 
+// Calls f(v, major, minor) for every grid value, bottom up: the walk that
+// asks for the labels and the one that draws the grid are the same.
+template <typename F>
+void ForEachGridValue(const GraphScale& scale, std::int32_t lowest, std::int32_t highest, F&& f) {
+  for (i64 v = FirstMultipleFrom(lowest, scale.step); v <= highest; v += scale.step) {
+    bool major = scale.majorEvery != 0 && v % scale.majorEvery == 0;
+    bool minor = !major && scale.minorEvery != 0 && v % scale.minorEvery == 0;
+    f(v, major, minor);
+  }
+}
+
 }  // namespace
 
 LONG GraphControl::Transform::ToPixel(double value) const {
@@ -47,14 +58,25 @@ std::int32_t GraphControl::Transform::ToValue(LONG row) const {
   return static_cast<std::int32_t>(std::clamp<double>(value, INT32_MIN, INT32_MAX));
 }
 
+GraphControl::DragContext::DragContext(HWND window, const RECT& area)
+    : dc_{window, GetDC(window)},
+      savedRop_(SetROP2(dc_.dc, R2_NOTXORPEN)),
+      contextPen_(GetCurrentObject(dc_.dc, OBJ_PEN)),
+      dashedPen_(CreatePen(PS_DASH, 0, BLACK)),
+      pen_(dc_.dc, dashedPen_),
+      brush_(dc_.dc, GetStockObject(BLACK_BRUSH)),
+      clip_(CreateRectRgnIndirect(&area)) {
+  RestoreClip();
+}
+
+GraphControl::DragContext::~DragContext() {
+  SelectClipRgn(dc_.dc, nullptr);
+  SetROP2(dc_.dc, savedRop_);
+}
+
 GraphControl::~GraphControl() {
   EndDrag(false);
   FreePoints();
-}
-
-BOOL GraphControl::Create(LPCWSTR text, DWORD style, int x, int y, int width, int height, HWND parent, UINT id) {
-  return Window::Create(0, nullptr, text, style, x, y, width, height, parent,
-                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr);
 }
 
 void GraphControl::ResetData() {
@@ -64,107 +86,113 @@ void GraphControl::ResetData() {
 }
 
 void GraphControl::SetMargin(int margin) {
+  if (margin == margin_) return;
   margin_ = margin;
   if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 BOOL GraphControl::SetSelection(int index) {
-  selected_ = index;
-  if (Handle()) {
-    InvalidateRect(Handle(), nullptr, FALSE);
-    UpdateWindow(Handle());
+  if (index != selected_) {
+    selected_ = index;
+    if (Handle()) {
+      InvalidateRect(Handle(), nullptr, FALSE);
+      UpdateWindow(Handle());
+    }
   }
   return index >= 0 && index < pointCount_ ? TRUE : FALSE;
 }
 
-int GraphControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  LRESULT answer = 0;
+bool GraphControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      break;
-    case WM_LBUTTONDOWN:
-      StartDrag(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      break;
-    case WM_MOUSEMOVE:
-      MoveDrag(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      break;
-    case WM_LBUTTONUP:
-      EndDrag(true);
-      break;
-    case WM_CAPTURECHANGED:
-    case WM_DESTROY:
-      // Without the capture the stylus-up would never come: the drag is
-      // dropped, its band erased and nothing reported.
-      if (message == WM_DESTROY || reinterpret_cast<HWND>(lParam) != Handle()) EndDrag(false);
-      return 0;
     case GCM_RESETDATA:
       ResetData();
-      break;
+      return true;
     case GCM_SETMARGIN:
       SetMargin(static_cast<int>(wParam));
-      break;
+      return true;
     case GCM_SETSELECTION:
-      answer = SetSelection(static_cast<int>(wParam));
-      break;
+      result = SetSelection(static_cast<int>(wParam));
+      return true;
     default:
-      return 0;
+      return false;
   }
-  if (result) *result = answer;
-  return 1;
 }
+
+void GraphControl::OnStylusDown(POINT point) { StartDrag(point.x, point.y); }
+void GraphControl::OnStylusMove(POINT point) { MoveDrag(point.x, point.y); }
+void GraphControl::OnStylusUp(POINT) { EndDrag(true); }
+// Without the capture the stylus-up would never come: the drag is dropped,
+// its band erased and nothing reported.
+void GraphControl::OnCaptureLost() { EndDrag(false); }
+void GraphControl::OnDestroy() { EndDrag(false); }
 
 // --- Painting ----------------------------------------------------------------
 
-void GraphControl::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(Handle(), &ps);
-  if (dc) {
-    RECT client;
-    GetClientRect(Handle(), &client);
-    int width = client.right - client.left, height = client.bottom - client.top;
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    Draw(memory, client);
-    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    if (dragging_) {
-      // The copy has covered the band where it was painted; drawing it there
-      // again keeps the next erase exact.
-      IntersectClipRect(dragDc_, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
-      DrawBand();
-      SelectClipRgn(dragDc_, clip_);
-    }
-  }
-  EndPaint(Handle(), &ps);
-}
-
-void GraphControl::Draw(HDC dc, const RECT& client) {
+void GraphControl::Ask(Snapshot& s, const RECT& dirty) {
+  GetClientRect(Handle(), &s.client);
+  s.dirty = dirty;
+  s.margin = margin_;
+  s.selected = selected_;
   if (!points_) {
     if (!FetchData()) {
-      FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
       WCHAR text[TEXT_CHARS] = {};
-      int length = GetWindowTextW(Handle(), text, TEXT_CHARS);
-      RECT r = client;
-      DrawTextW(dc, text, length, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      s.text.assign(text, static_cast<size_t>(GetWindowTextW(Handle(), text, TEXT_CHARS)));
       return;
     }
-    ChooseScale();
+    // Copied before the questions about the scale: a listener may reset the
+    // data while it answers them.
+    s.points.assign(points_, points_ + pointCount_);
+    ChooseScale(s.points);
+  } else {
+    s.points.assign(points_, points_ + pointCount_);
   }
-  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  transform_ = MakeTransform();
-  DrawGrid(dc, client);
-  // A listener may have reset the data while it was asked for the range, the
-  // scales or a label; the reset has asked for the next paint already.
-  if (points_) DrawCurve(dc, client);
+  s.hasData = true;
+  s.scale = scale_;
+  s.lowest = lowest_;
+  s.highest = highest_;
+  s.transform = transform_ = MakeTransform(s.client);
+  if (s.margin <= 0 || s.scale.step <= 0) return;
+  ForEachGridValue(s.scale, s.lowest, s.highest, [&](i64 v, bool major, bool minor) {
+    if (!major && !minor) return;
+    GraphLabelQuery query{Notification(GN_LABEL), static_cast<std::int32_t>(v), {}};
+    Sinks().ForEach([&](GraphListener* listener) { listener->GetLabel(this, &query); });
+    query.text[GRAPH_LABEL_CHARS - 1] = 0;  // a listener that filled all of it still ends here
+    s.labels.emplace_back(query.text);
+  });
+}
+
+void GraphControl::Draw(HDC dc, const Snapshot& s) const {
+  const int width = s.client.right - s.client.left, height = s.client.bottom - s.client.top;
+  {
+    platform::MemoryDC memory(dc);
+    platform::GdiObject bitmap(CreateCompatibleBitmap(dc, width, height));
+    platform::SelectIn selected(memory, bitmap);
+    DrawPicture(memory, s);
+    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+  }
+  if (drag_) {
+    // The copy has covered the band where it was painted; drawing it there
+    // again keeps the next erase exact.
+    IntersectClipRect(drag_->Dc(), s.dirty.left, s.dirty.top, s.dirty.right, s.dirty.bottom);
+    DrawBand();
+    drag_->RestoreClip();
+  }
+}
+
+void GraphControl::DrawPicture(HDC dc, const Snapshot& s) {
+  FillRect(dc, &s.client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  if (!s.hasData) {
+    RECT r = s.client;
+    DrawTextW(dc, s.text.c_str(), static_cast<int>(s.text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    return;
+  }
+  DrawGrid(dc, s);
+  DrawCurve(dc, s);
 }
 
 bool GraphControl::FetchData() {
-  GraphDataQuery query{Header(GN_DATA), 0, nullptr};
-  listeners_.ForEach([&](GraphListener* listener) {
+  GraphDataQuery query{Notification(GN_DATA), 0, nullptr};
+  Sinks().ForEach([&](GraphListener* listener) {
     GraphPoint* before = query.points;
     listener->GetData(this, &query);
     // A later listener's array replaces an earlier one's, which is ours to free.
@@ -179,22 +207,22 @@ bool GraphControl::FetchData() {
   return true;
 }
 
-void GraphControl::ChooseScale() {
+void GraphControl::ChooseScale(const std::vector<GraphPoint>& points) {
   std::int32_t rangeLow = 0, rangeHigh = 0;
-  listeners_.ForEach([&](GraphListener* listener) { listener->GetRange(this, rangeLow, rangeHigh); });
+  Sinks().ForEach([&](GraphListener* listener) { listener->GetRange(this, rangeLow, rangeHigh); });
   if (rangeLow > rangeHigh) std::swap(rangeLow, rangeHigh);
   // Point 0 is the lead-in left of the visible days: it does not widen the scale.
   i64 low = rangeLow, high = rangeHigh;
-  for (std::int32_t i = 1; i < pointCount_; ++i) {
-    if (points_[i].value < 0) continue;
-    low = std::min<i64>(low, points_[i].value);
-    high = std::max<i64>(high, points_[i].value);
+  for (size_t i = 1; i < points.size(); ++i) {
+    if (points[i].value < 0) continue;
+    low = std::min<i64>(low, points[i].value);
+    high = std::max<i64>(high, points[i].value);
   }
   i64 span = high - low;
   i64 need = span + span * 10 / 100;
 
-  GraphScaleQuery query{Header(GN_SCALES), 0, nullptr};
-  listeners_.ForEach([&](GraphListener* listener) { listener->GetScales(this, &query); });
+  GraphScaleQuery query{Notification(GN_SCALES), 0, nullptr};
+  Sinks().ForEach([&](GraphListener* listener) { listener->GetScales(this, &query); });
   bool chosen = false;
   for (std::int32_t i = 0; query.scales && i < query.count && !chosen; ++i) {
     const GraphScale& s = query.scales[i];
@@ -220,9 +248,7 @@ void GraphControl::ChooseScale() {
   highest_ = ClampToInt32(high);
 }
 
-GraphControl::Transform GraphControl::MakeTransform() const {
-  RECT client{};
-  if (Handle()) GetClientRect(Handle(), &client);
+GraphControl::Transform GraphControl::MakeTransform(const RECT& client) const {
   Transform t;
   t.bottom = client.bottom;
   t.lowest = lowest_;
@@ -234,82 +260,81 @@ POINT GraphControl::PixelOf(int index) const {
   return POINT{points_[index].x, transform_.ToPixel(points_[index].value)};
 }
 
-void GraphControl::DrawGrid(HDC dc, const RECT& client) {
-  if (margin_ <= 0) return;
-  MoveToEx(dc, margin_, client.top, nullptr);
-  LineTo(dc, margin_, client.bottom);
-  if (scale_.step <= 0) return;
-  HPEN grey = CreatePen(PS_DASH, 0, GRID_GREY);
-  i64 tick = margin_ / 4;
-  for (i64 v = FirstMultipleFrom(lowest_, scale_.step); v <= highest_; v += scale_.step) {
-    POINT p{margin_, transform_.ToPixel(double(v))};
+void GraphControl::DrawGrid(HDC dc, const Snapshot& s) {
+  const RECT& client = s.client;
+  if (s.margin <= 0) return;
+  MoveToEx(dc, s.margin, client.top, nullptr);
+  LineTo(dc, s.margin, client.bottom);
+  if (s.scale.step <= 0) return;
+  platform::GdiObject grey(CreatePen(PS_DASH, 0, GRID_GREY));
+  const i64 tick = s.margin / 4;
+  size_t label = 0;
+  ForEachGridValue(s.scale, s.lowest, s.highest, [&](i64 v, bool major, bool minor) {
+    POINT p{s.margin, s.transform.ToPixel(double(v))};
     i64 length = tick;
-    bool major = scale_.majorEvery != 0 && v % scale_.majorEvery == 0;
-    bool minor = !major && scale_.minorEvery != 0 && v % scale_.minorEvery == 0;
     if (major || minor) {
-      HGDIOBJ previous = minor ? SelectObject(dc, grey) : nullptr;
-      MoveToEx(dc, p.x, p.y, nullptr);
-      LineTo(dc, client.right, p.y);
-      if (previous) SelectObject(dc, previous);
-      DrawLabel(dc, static_cast<std::int32_t>(v), p, client);
+      {
+        platform::SelectIn dashed(dc, minor ? grey.Get() : nullptr);
+        MoveToEx(dc, p.x, p.y, nullptr);
+        LineTo(dc, client.right, p.y);
+      }
+      DrawLabel(dc, s.labels[label++], p, client);
       length = tick * (major ? 3 : 2);
     }
     MoveToEx(dc, p.x, p.y, nullptr);
     LineTo(dc, static_cast<int>(p.x - length), p.y);
-  }
-  DeleteObject(grey);
+  });
 }
 
-void GraphControl::DrawLabel(HDC dc, std::int32_t value, POINT p, const RECT& client) {
-  GraphLabelQuery query{Header(GN_LABEL), value, {}};
-  listeners_.ForEach([&](GraphListener* listener) { listener->GetLabel(this, &query); });
-  query.text[GRAPH_LABEL_CHARS - 1] = 0;  // a listener that filled all of it still ends here
-  int length = 0;
-  while (query.text[length]) ++length;
-  if (length == 0) return;
+void GraphControl::DrawLabel(HDC dc, const std::u16string& label, POINT p, const RECT& client) {
+  if (label.empty()) return;
+  const int length = static_cast<int>(label.size());
   SIZE size{};
-  GetTextExtentPoint32W(dc, query.text, length, &size);
+  GetTextExtentPoint32W(dc, label.c_str(), length, &size);
   int top = p.y >= client.bottom ? client.bottom - size.cy + 1 : p.y + 1;
-  ExtTextOutW(dc, p.x - size.cx, top, 0, nullptr, query.text, static_cast<UINT>(length), nullptr);
+  ExtTextOutW(dc, p.x - size.cx, top, 0, nullptr, label.c_str(), static_cast<UINT>(length), nullptr);
 }
 
-void GraphControl::DrawCurve(HDC dc, const RECT& client) const {
-  HRGN clip = CreateRectRgn(margin_, client.top, client.right, client.bottom);
-  SelectClipRgn(dc, clip);
-  HPEN curve = CreatePen(PS_SOLID, CURVE_WIDTH, CURVE_RED);
-  // Markers take the context's own black pen and white brush.
-  HGDIOBJ contextPen = GetCurrentObject(dc, OBJ_PEN);
-  auto marker = [&](int index, POINT p) {
-    SelectObject(dc, contextPen);
-    if (index == selected_) {
-      Rectangle(dc, p.x - 5, p.y - 5, p.x + 6, p.y + 6);
-    } else {
-      Ellipse(dc, p.x - 3, p.y - 3, p.x + 4, p.y + 4);
+void GraphControl::DrawCurve(HDC dc, const Snapshot& s) {
+  const RECT& client = s.client;
+  platform::GdiObject clip(CreateRectRgn(s.margin, client.top, client.right, client.bottom));
+  SelectClipRgn(dc, static_cast<HRGN>(clip.Get()));
+  {
+    // Markers take the context's own black pen and white brush.
+    HGDIOBJ contextPen = GetCurrentObject(dc, OBJ_PEN);
+    platform::GdiObject curve(CreatePen(PS_SOLID, CURVE_WIDTH, CURVE_RED));
+    platform::SelectIn curvePen(dc, curve);
+    auto pixelOf = [&](size_t index) {
+      return POINT{s.points[index].x, s.transform.ToPixel(s.points[index].value)};
+    };
+    auto marker = [&](size_t index, POINT p) {
+      platform::SelectIn markerPen(dc, contextPen);
+      if (static_cast<std::int64_t>(index) == s.selected) {
+        Rectangle(dc, p.x - 5, p.y - 5, p.x + 6, p.y + 6);
+      } else {
+        Ellipse(dc, p.x - 3, p.y - 3, p.x + 4, p.y + 4);
+      }
+    };
+    // Point 0 starts the curve even without a value of its own.
+    POINT previous = pixelOf(0);
+    marker(0, previous);
+    for (size_t i = 1; i < s.points.size(); ++i) {
+      if (s.points[i].value < 0) continue;
+      POINT p = pixelOf(i);
+      marker(i, p);
+      MoveToEx(dc, previous.x, previous.y, nullptr);
+      LineTo(dc, p.x, p.y);
+      previous = p;
+      if (p.x > client.right) break;
     }
-    SelectObject(dc, curve);
-  };
-  // Point 0 starts the curve even without a value of its own.
-  POINT previous = PixelOf(0);
-  marker(0, previous);
-  for (int i = 1; i < pointCount_; ++i) {
-    if (points_[i].value < 0) continue;
-    POINT p = PixelOf(i);
-    marker(i, p);
-    MoveToEx(dc, previous.x, previous.y, nullptr);
-    LineTo(dc, p.x, p.y);
-    previous = p;
-    if (p.x > client.right) break;
   }
-  SelectObject(dc, contextPen);
-  DeleteObject(curve);
   SelectClipRgn(dc, nullptr);
-  DeleteObject(clip);
 }
 
 // --- Dragging ----------------------------------------------------------------
 
 void GraphControl::StartDrag(int x, int y) {
-  if (dragging_ || !points_) return;
+  if (drag_ || !points_) return;
   int hit = -1;
   for (int i = 0; i < pointCount_ && hit < 0; ++i) {
     POINT p = PixelOf(i);
@@ -319,13 +344,14 @@ void GraphControl::StartDrag(int x, int y) {
   std::uint32_t generation = dataGeneration_;
   if (!AskPointChanging(hit, points_[hit].value)) return;
   // A listener that reset the data while it was asked took the point away.
-  if (generation != dataGeneration_ || dragging_) return;
+  if (generation != dataGeneration_ || drag_) return;
 
   SetCapture(Handle());
   dragIndex_ = hit;
-  transform_ = MakeTransform();
-  dragging_ = true;
-  GetClientRect(Handle(), &dragArea_);
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  transform_ = MakeTransform(client);
+  dragArea_ = client;
   dragArea_.left = margin_;
   int previous = hit >= 1 && points_[hit - 1].value >= 0 ? hit - 1 : hit;
   int next = hit + 1 < pointCount_ && points_[hit + 1].value >= 0 ? hit + 1 : hit;
@@ -333,79 +359,59 @@ void GraphControl::StartDrag(int x, int y) {
   band_[1] = PixelOf(hit);
   band_[2] = PixelOf(next);
 
-  dragDc_ = GetDC(Handle());
-  savedRop_ = SetROP2(dragDc_, R2_NOTXORPEN);
-  dashedPen_ = CreatePen(PS_DASH, 0, BLACK);
-  savedPen_ = SelectObject(dragDc_, dashedPen_);
-  savedBrush_ = SelectObject(dragDc_, GetStockObject(BLACK_BRUSH));
-  clip_ = CreateRectRgnIndirect(&dragArea_);
-  SelectClipRgn(dragDc_, clip_);
+  drag_.emplace(Handle(), dragArea_);
   DrawBand();
   // A tap alone already snaps the point to the nearest grid value.
   MoveDrag(x, y);
 }
 
 void GraphControl::MoveDrag(int, int y) {
-  if (!dragging_ || scale_.step <= 0) return;
+  if (!drag_ || scale_.step <= 0) return;
   y = std::clamp<int>(y, dragArea_.top, dragArea_.bottom);
   i64 step = scale_.step;
   i64 below = i64(transform_.ToValue(y)) / step * step;  // toward zero
   LONG rowA = transform_.ToPixel(double(below));
   LONG rowB = transform_.ToPixel(double(below + step));
   LONG row = rowA - y < y - rowB ? rowA : rowB;  // the nearer grid row; the higher one on a tie
-  if (!AskPointChanging(dragIndex_, transform_.ToValue(row)) || !dragging_) return;
+  if (!AskPointChanging(dragIndex_, transform_.ToValue(row)) || !drag_) return;
   DrawBand();
   band_[1].y = row;
   DrawBand();
 }
 
 void GraphControl::EndDrag(bool tellListeners) {
-  if (!dragging_) return;
+  if (!drag_) return;
   if (tellListeners) {
     TellPointChanged(dragIndex_, transform_.ToValue(band_[1].y));
-    if (!dragging_) return;  // a listener took the capture away, which ended the drag
+    if (!drag_) return;  // a listener took the capture away, which ended the drag
   }
   DrawBand();
-  SelectClipRgn(dragDc_, nullptr);
-  DeleteObject(clip_);
-  SelectObject(dragDc_, savedBrush_);
-  SelectObject(dragDc_, savedPen_);
-  DeleteObject(dashedPen_);
-  SetROP2(dragDc_, savedRop_);
-  ReleaseDC(Handle(), dragDc_);
-  dragDc_ = nullptr;
-  clip_ = nullptr;
-  dashedPen_ = nullptr;
-  savedPen_ = savedBrush_ = nullptr;
-  // Cleared first: giving the capture back tells this window that it lost it.
-  dragging_ = false;
+  // Gone first: giving the capture back tells this window that it lost it.
+  drag_.reset();
   if (GetCapture() == Handle()) ReleaseCapture();
 }
 
 // Drawn with R2_NOTXORPEN, so drawing the same band again erases it.
 void GraphControl::DrawBand() const {
-  POINT b = band_[1];
-  SelectObject(dragDc_, savedPen_);
-  Rectangle(dragDc_, b.x - 3, b.y - 3, b.x + 4, b.y + 4);
-  SelectObject(dragDc_, dashedPen_);
-  Polyline(dragDc_, band_, 3);
+  const HDC dc = drag_->Dc();
+  const POINT b = band_[1];
+  {
+    platform::SelectIn square(dc, drag_->ContextPen());
+    Rectangle(dc, b.x - 3, b.y - 3, b.x + 4, b.y + 4);
+  }
+  Polyline(dc, band_, 3);
 }
 
 // --- Listeners ---------------------------------------------------------------
 
-ControlNotify GraphControl::Header(UINT code) const {
-  HWND window = Handle();
-  return ControlNotify{window, window ? static_cast<UINT>(GetDlgCtrlID(window)) : 0u, code};
-}
-
 bool GraphControl::AskPointChanging(int index, std::int32_t value) {
-  GraphPointChange change{Header(GN_POINTCHANGING), index, value};
-  return listeners_.AskAll([&](GraphListener* listener) { return listener->OnPointChanging(this, &change) == 0; });
+  GraphPointChange change{Notification(GN_POINTCHANGING), index, value};
+  return Sinks().AskAll([&](GraphListener* listener) { return listener->OnPointChanging(this, &change) == 0; });
 }
 
 void GraphControl::TellPointChanged(int index, std::int32_t value) {
-  GraphPointChange change{Header(GN_POINTCHANGED), index, value};
-  listeners_.ForEach([&](GraphListener* listener) { listener->OnPointChanged(this, &change); });
+  GraphPointChange change{Notification(GN_POINTCHANGED), index, value};
+  Sinks().ForEach([&](GraphListener* listener) { listener->OnPointChanged(this, &change); });
 }
 
 void GraphControl::FreePoints() {

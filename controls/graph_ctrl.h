@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "controls/control_notify.h"
-#include "foundation/sink_list.h"
-#include "framework/window.h"
+#include "framework/control.h"
+#include "platform/dc_scope.h"
 
 class GraphControl;
 
@@ -85,19 +87,16 @@ class GraphListener {
   ~GraphListener() = default;  // owners are never deleted through their listener
 };
 
-class GraphControl : public Window {
+class GraphControl : public AskingControl<GraphControl, GraphListener> {
  public:
   GraphControl() = default;
   ~GraphControl() override;
   GraphControl(const GraphControl&) = delete;
   GraphControl& operator=(const GraphControl&) = delete;
 
-  // style: WS_CHILD | WS_VISIBLE. The text is shown while there are no data.
-  BOOL Create(LPCWSTR text, DWORD style, int x, int y, int width, int height, HWND parent, UINT id);
-
   // The listener must outlive its registration; the owner removes it before it goes.
-  BOOL AddListener(GraphListener* listener) { return listeners_.Add(listener) ? TRUE : FALSE; }
-  BOOL RemoveListener(GraphListener* listener) { return listeners_.Remove(listener) ? TRUE : FALSE; }
+  BOOL AddListener(GraphListener* listener) { return AddSink(listener); }
+  BOOL RemoveListener(GraphListener* listener) { return RemoveSink(listener); }
 
   void ResetData();
   void SetMargin(int margin);
@@ -110,12 +109,19 @@ class GraphControl : public Window {
   std::int32_t Lowest() const { return lowest_; }
   std::int32_t Highest() const { return highest_; }
   const GraphScale& Scale() const { return scale_; }
-  bool IsDragging() const { return dragging_; }
+  bool IsDragging() const { return drag_.has_value(); }
 
  protected:
-  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnStylusDown(POINT point) override;
+  void OnStylusMove(POINT point) override;
+  void OnStylusUp(POINT point) override;
+  void OnCaptureLost() override;
+  void OnDestroy() override;
+  bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
+  friend AskingControl<GraphControl, GraphListener>;
+
   // Values to pixel rows and back, for the client rectangle and value range of
   // the last paint or drag start.
   struct Transform {
@@ -126,27 +132,71 @@ class GraphControl : public Window {
     std::int32_t ToValue(LONG row) const;
   };
 
-  void Paint();
-  void Draw(HDC dc, const RECT& client);
+  // What a paint draws: the graph as it was when the paint began, the
+  // points, and the label of every labelled grid value, bottom up.
+  struct Snapshot {
+    RECT client;
+    RECT dirty;
+    bool hasData;
+    std::u16string text;  // shown without data
+    std::int32_t margin, selected;
+    GraphScale scale;
+    std::int32_t lowest, highest;
+    Transform transform;
+    std::vector<GraphPoint> points;
+    std::vector<std::u16string> labels;
+  };
+
+  // The window's own context for the rubber band, held while a drag lasts:
+  // inverting raster mode, a dashed pen, the black brush, clipped to the
+  // drag area. Everything is put back and the context released when it goes.
+  class DragContext {
+   public:
+    DragContext(HWND window, const RECT& area);
+    ~DragContext();
+    DragContext(const DragContext&) = delete;
+    DragContext& operator=(const DragContext&) = delete;
+
+    HDC Dc() const { return dc_.dc; }
+    // The pen the context had before: the outline of the band's square.
+    HGDIOBJ ContextPen() const { return contextPen_; }
+    // Clips to the drag area again, after a paint narrowed the clip.
+    void RestoreClip() const { SelectClipRgn(dc_.dc, static_cast<HRGN>(clip_.Get())); }
+
+   private:
+    struct WindowDc {
+      HWND window;
+      HDC dc;
+      ~WindowDc() { ReleaseDC(window, dc); }
+    } dc_;  // first: released after everything else is put back
+    int savedRop_;
+    HGDIOBJ contextPen_;
+    platform::GdiObject dashedPen_;
+    platform::SelectIn pen_;
+    platform::SelectIn brush_;
+    platform::GdiObject clip_;
+  };
+
+  void Ask(Snapshot& snapshot, const RECT& dirty);
+  void Draw(HDC dc, const Snapshot& snapshot) const;
+  static void DrawPicture(HDC dc, const Snapshot& snapshot);
+  static void DrawGrid(HDC dc, const Snapshot& snapshot);
+  static void DrawLabel(HDC dc, const std::u16string& label, POINT p, const RECT& client);
+  static void DrawCurve(HDC dc, const Snapshot& snapshot);
   bool FetchData();
-  void ChooseScale();
-  void DrawGrid(HDC dc, const RECT& client);
-  void DrawLabel(HDC dc, std::int32_t value, POINT p, const RECT& client);
-  void DrawCurve(HDC dc, const RECT& client) const;
+  void ChooseScale(const std::vector<GraphPoint>& points);
   POINT PixelOf(int index) const;
-  Transform MakeTransform() const;
+  Transform MakeTransform(const RECT& client) const;
 
   void StartDrag(int x, int y);
   void MoveDrag(int x, int y);
   void EndDrag(bool tellListeners);
   void DrawBand() const;
 
-  ControlNotify Header(UINT code) const;
   bool AskPointChanging(int index, std::int32_t value);
   void TellPointChanged(int index, std::int32_t value);
   void FreePoints();
 
-  SinkList<GraphListener> listeners_;
   GraphPoint* points_ = nullptr;  // owned, from malloc
   std::int32_t pointCount_ = 0;
   GraphScale scale_{};
@@ -157,15 +207,10 @@ class GraphControl : public Window {
   std::uint32_t dataGeneration_ = 0;
 
   // Valid while dragging.
-  bool dragging_ = false;
-  HDC dragDc_ = nullptr;
-  int savedRop_ = 0;
+  std::optional<DragContext> drag_;
   POINT band_[3] = {};  // previous, dragged and next point, in pixels
   RECT dragArea_ = {};  // the client rectangle right of the margin
-  HPEN dashedPen_ = nullptr;
-  HGDIOBJ savedPen_ = nullptr, savedBrush_ = nullptr;
   int dragIndex_ = 0;
-  HRGN clip_ = nullptr;
 
   Transform transform_;
 };

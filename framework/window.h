@@ -85,15 +85,6 @@ class Window {
   // The whole client area, with or without erasing first.
   void Invalidate(BOOL erase);
   void Update();
-  // Answers WM_PAINT: paint(dc) between BeginPaint and EndPaint, when a
-  // context could be had.
-  template <typename PaintFunction>
-  void PaintWith(PaintFunction&& paint) {
-    PAINTSTRUCT ps;
-    if (HDC dc = BeginPaint(window_, &ps)) paint(dc);
-    EndPaint(window_, &ps);
-  }
-
   HWND Handle() const { return window_; }
   // The object attached to a window, null when there is none.
   static Window* FromHandle(HWND window);
