@@ -105,13 +105,25 @@ class SinkControl : public Control {
 // the owner answers, the picture is drawn from one consistent snapshot. A
 // change made while answering has invalidated the control again (the paint
 // had already begun), so it shows at the next paint.
+//
+// An owner may even have the control painted while it answers (a setter
+// that updates at once): what that paint drew is newer than this snapshot,
+// so this one draws nothing and leaves its area to the next paint.
 template <typename Derived, typename Sink>
 class AskingControl : public SinkControl<Sink> {
  protected:
   void OnPaint(HDC dc, const RECT& dirty) final {
     auto& self = static_cast<Derived&>(*this);
+    const unsigned paint = ++paints_;
     typename Derived::Snapshot snapshot{};
     self.Ask(snapshot, dirty);
+    if (paints_ != paint) {
+      InvalidateRect(this->Handle(), &dirty, FALSE);
+      return;
+    }
     std::as_const(self).Draw(dc, std::as_const(snapshot));
   }
+
+ private:
+  unsigned paints_ = 0;  // paints begun, to notice one begun while the owner answers
 };
