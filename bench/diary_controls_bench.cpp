@@ -3,7 +3,7 @@
 // each filling the height of a 240 x 320 screen and of a 1080 x 1920 one.
 #include <benchmark/benchmark.h>
 
-#include "bench/control_bench_screen.h"
+#include "controls/control_test_screen.h"
 #include "controls/agenda_ctrl.h"
 #include "controls/calendar_ctrl.h"
 #include "core/clock.h"
@@ -13,6 +13,10 @@
 #include "samples/diary_controls_samples.h"
 
 namespace {
+
+// Both sizes are measured on one screen. A control paints only its own
+// window, so the small one costs what it costs on a small screen.
+[[maybe_unused]] const bool screenChosen = (controltest::UseScreenOf("1080x1920"), true);
 
 constexpr int ROWS = 20;
 
@@ -31,8 +35,8 @@ void Repaint(HWND window) {
 
 // The strip is three cells wide: bands, numbers and day cells.
 void BM_CalendarVertical(benchmark::State& state, int width, int height) {
-  if (!bench::Fits(state, width, height)) return;
-  HWND backdrop = bench::Backdrop();
+  if (!controltest::ScreenHolds(width, height)) return state.SkipWithError(controltest::SCREEN_TOO_SMALL);
+  HWND backdrop = controltest::Backdrop();
   samples::MonthColours colours;
   CalendarCtrl calendar;
   calendar.AddSink(&colours);
@@ -52,10 +56,10 @@ BENCHMARK_CAPTURE(BM_CalendarVertical, 1080x1920, 1080, 1920)->Unit(benchmark::k
 // Five columns one row high and wide, the rest for bubbles; each paint asks
 // the owner for every row.
 void BM_Agenda(benchmark::State& state, int width, int height) {
-  if (!bench::Fits(state, width, height)) return;
+  if (!controltest::ScreenHolds(width, height)) return state.SkipWithError(controltest::SCREEN_TOO_SMALL);
   const int rowHeight = height / ROWS;
   const SYSTEMTIME first = FirstDay();
-  HWND backdrop = bench::Backdrop();
+  HWND backdrop = controltest::Backdrop();
   samples::SampleRows rows(first, AddDays(first, -2), rowHeight);
   AgendaCtrl agenda;
   agenda.AddSink(&rows);

@@ -7,12 +7,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/control_bench_screen.h"
+#include "controls/control_test_screen.h"
 #include "controls/graph_ctrl.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 
 namespace {
+
+// Both sizes are measured on one screen. A control paints only its own
+// window, so the small one costs what it costs on a small screen.
+[[maybe_unused]] const bool screenChosen = (controltest::UseScreenOf("1080x1920"), true);
 
 constexpr int MARGIN = 34;
 constexpr int DAYS = 15;
@@ -58,8 +62,8 @@ class Owner : public GraphListener {
 
 // Each round resets the data, as the view does after every change, and paints.
 void BM_GraphPaint(benchmark::State& state, int width, int height) {
-  if (!bench::Fits(state, width, height)) return;
-  HWND backdrop = bench::Backdrop();
+  if (!controltest::ScreenHolds(width, height)) return state.SkipWithError(controltest::SCREEN_TOO_SMALL);
+  HWND backdrop = controltest::Backdrop();
   Owner owner(width);
   GraphControl graph;
   graph.AddListener(&owner);

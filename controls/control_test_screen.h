@@ -1,6 +1,9 @@
-// Test fixture of the controls: a white top-level window on the headless
-// screen for the control under test, and the screen's pixels read back in a
-// control's client coordinates.
+// The control screen of the tests and the benchmarks: a white top-level
+// window over the headless screen for the controls under test, and the
+// screen's pixels read back in a control's client coordinates.
+//
+// Benchmarks use the same window (Backdrop) and choose a screen large enough
+// for every size they measure before it is first used (UseScreenOf).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,17 +49,38 @@ inline TEXTMETRICW SystemFontMetrics(HWND window) {
   return metrics;
 }
 
-// A white top-level window over the whole screen, parent_ of the control
-// under test. The clock is the test's to set; it is cleared afterwards.
+// Closes what an earlier user left and shows a white top-level window over
+// the whole screen, in a device root of the process's own (top-level windows
+// are announced there). Null when it cannot be made.
+inline HWND Backdrop() {
+  wmtest::Reset();
+  const platform::Surface& screen = platform::Screen();
+  return wmtest::Make(nullptr, 0, 0, screen.width, screen.height, WS_POPUP | WS_VISIBLE);
+}
+
+// Sizes the headless screen as `size` ("WxH") unless LUNETTA_SCREEN says
+// otherwise. Only before the screen's first use.
+inline void UseScreenOf(const char* size) { setenv("LUNETTA_SCREEN", size, 0); }
+
+// Whether the screen can hold a control of that size; a benchmark that it
+// cannot is skipped with SCREEN_TOO_SMALL.
+inline constexpr char SCREEN_TOO_SMALL[] = "the screen (LUNETTA_SCREEN) is smaller than the controls";
+inline bool ScreenHolds(int width, int height) {
+  const platform::Surface& screen = platform::Screen();
+  return screen.width >= width && screen.height >= height;
+}
+
+// The backdrop as parent_ of the control under test. The clock is the test's
+// to set; it is cleared afterwards.
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    wmtest::Reset();
-    const platform::Surface& screen = platform::Screen();
-    parent_ = wmtest::Make(nullptr, 0, 0, screen.width, screen.height, WS_POPUP | WS_VISIBLE);
+    parent_ = Backdrop();
     ASSERT_TRUE(parent_);
   }
+  // Destroyed first so that the reset's pump repaints the screen under it.
   void TearDown() override {
+    DestroyWindow(parent_);
     wmtest::Reset();
     unsetenv("LUNETTA_CLOCK");
   }

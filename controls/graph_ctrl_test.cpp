@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "controls/control_test_screen.h"
 #include "platform/surface.h"
-#include "platform/test_windows.h"
 
 namespace {
 
@@ -76,22 +76,15 @@ const GraphScale TEMPERATURE_SCALES[] = {{100, 10, 10, 50, 1}, {200, 10, 50, 100
 
 // A 200 x 200 graph in the top left corner of the screen. With the range
 // 9700..9800 and the span-200 scale, value v lies on row 9850 - v.
-class GraphTest : public ::testing::Test {
+class GraphTest : public controltest::ScreenTest {
  protected:
   void SetUp() override {
-    wmtest::Reset();
-    parent_ = wmtest::Make(nullptr, 0, 0, 240, 320, WS_VISIBLE | WS_POPUP);
+    ScreenTest::SetUp();
     graph_.AddListener(&owner_);
     owner_.scales.assign(std::begin(TEMPERATURE_SCALES), std::end(TEMPERATURE_SCALES));
     // Point 0 is the lead-in; its value, above the range, must not widen it.
     owner_.points = {{10, 9900}, {60, 9750}, {100, 9780}, {140, 9760}};
   }
-  // Destroyed first so that Reset's pump repaints the screen under it.
-  void TearDown() override {
-    DestroyWindow(parent_);
-    wmtest::Reset();
-  }
-
   void Show(int width = 200, int height = 200) {
     ASSERT_TRUE(graph_.Create(u"No data", WS_CHILD | WS_VISIBLE, 0, 0, width, height, parent_, 3001));
     UpdateWindow(parent_);
@@ -104,7 +97,6 @@ class GraphTest : public ::testing::Test {
   void Move(int x, int y) { SendMessageW(Hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y)); }
   void Up(int x, int y) { SendMessageW(Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
 
-  HWND parent_ = nullptr;
   Owner owner_;
   GraphControl graph_;
 };
@@ -276,7 +268,8 @@ TEST_F(GraphTest, AnOwnerRepaintingDuringADragLeavesNoTraceOfTheBand) {
   Show();
   const std::vector<std::uint32_t> before = Pixels();
   owner_.changing = [](GraphControl* control, const GraphPointChange&) {
-    control->SetSelection(control->Selected());  // repaints at once
+    control->Invalidate(FALSE);
+    control->Update();  // repaints at once
     return 0;
   };
   Down(100, 70);

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "controls/control_test_screen.h"
 #include "platform/surface.h"
-#include "platform/test_windows.h"
 
 namespace {
 
@@ -20,20 +20,14 @@ struct Taps : ToggleButtonSink {
   void OnClicked(ToggleButtonSink* sink, ToggleButton* button) override { log->push_back({sink, button}); }
 };
 
-class ToggleButtonTest : public ::testing::Test {
+class ToggleButtonTest : public controltest::ScreenTest {
  protected:
   static constexpr int X = 10, Y = 20, W = 40, H = 30;
 
   void SetUp() override {
-    wmtest::Reset();
-    parent_ = wmtest::Make(nullptr, 0, 0, 240, 320, WS_VISIBLE | WS_POPUP);
+    ScreenTest::SetUp();
     ASSERT_TRUE(button_.Create(u"°F", X, Y, W, H, parent_, 3004));
     UpdateWindow(parent_);
-  }
-  // Destroyed first so that Reset's pump repaints the screen under it.
-  void TearDown() override {
-    DestroyWindow(parent_);
-    wmtest::Reset();
   }
 
   std::uint32_t At(int x, int y) const { return platform::Screen().At(X + x, Y + y); }
@@ -56,7 +50,6 @@ class ToggleButtonTest : public ::testing::Test {
     return r;
   }
 
-  HWND parent_ = nullptr;
   ToggleButton button_;
 };
 
