@@ -213,7 +213,7 @@ void CalendarCtrl::Ask(Snapshot& s, const RECT&) {
     query.wYear = static_cast<WORD>(month.year);
     query.wMonth = static_cast<WORD>(month.month);
     colour = QueryMonthColor(query, colour);
-    s.bands.push_back(Band{month.month, month.year, pos, w, colour});
+    s.bands.push_back(Band{month.month, pos, w, colour});
     pos += w;
     month.NextMonth();
     bandDays = DaysInMonth(month.year, month.month);

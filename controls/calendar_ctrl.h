@@ -82,7 +82,7 @@ class CalendarCtrl : public AskingControl<CalendarCtrl, ControlSink> {
     int start = 0, end = 0, length = 0;
   };
   struct Band {
-    int month, year;
+    int month;       // 1..12
     int at, length;  // along the strip, in pixels
     COLORREF colour;
   };

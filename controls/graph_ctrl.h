@@ -4,7 +4,8 @@
 // the owner, through GraphListener, places the points on pixel columns, offers
 // the candidate scales, the range to cover and the label texts, and accepts or
 // refuses every value a drag proposes. Drawing is double-buffered; coordinates
-// are pixels of the control's client area.
+// are pixels of the control's client area. Created with the style
+// WS_CHILD | WS_VISIBLE; its window text is shown while there are no data.
 #pragma once
 
 #include <cstdint>

@@ -43,9 +43,8 @@ class Control : public Window {
   UINT ControlId() const;
 
  protected:
-  // Turns the message into a call of its typed handler; not meant to be
-  // overridden by controls.
-  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // Turns the message into a call of its typed handler.
+  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) final;
 
   // WM_PAINT, between BeginPaint and EndPaint; `dirty` is the part to
   // paint, in client coordinates.
