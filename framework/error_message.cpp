@@ -4,7 +4,7 @@
 #include "resources/strings/string_table.h"
 
 int ShowErrorMessage(HWND owner, DWORD code, LPCWSTR caption, UINT flags) {
-  if (LPCWSTR text = StringTableText(code)) return MessageBoxW(owner, text, caption, flags);
+  if (LPCWSTR text = ErrorCodeText(code)) return MessageBoxW(owner, text, caption, flags);
   // The device shows nothing for a code without a text, and the user would
   // take the failure for no failure at all.
   WCHAR text[80];

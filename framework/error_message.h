@@ -3,7 +3,7 @@
 
 #include "platform/dialog.h"
 
-// Shows the string-table text whose number is `code`. A code without a text
+// Shows the words for `code` (ErrorCodeText). A code without words
 // still gets a box, with words and the number, so that no failure passes
 // unseen. Returns the box's answer.
 int ShowErrorMessage(HWND owner, DWORD code, LPCWSTR caption, UINT flags);

@@ -47,8 +47,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options) {
 void PrintError(const std::string& message) { std::fprintf(stderr, "lunetta-tool: %s\n", message.c_str()); }
 
 std::string ErrorText(DWORD code) {
-  if (LPCWSTR text = StringTableText(code)) return platform::ToUtf8(text);
-  if (LPCWSTR text = platform::SystemErrorText(code)) return platform::ToUtf8(text);
+  if (LPCWSTR text = ErrorCodeText(code)) return platform::ToUtf8(text);
   return "unknown error " + std::to_string(code);
 }
 

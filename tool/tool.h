@@ -33,7 +33,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options);
 // Prints "lunetta-tool: <message>" to standard error.
 void PrintError(const std::string& message);
 
-// The words of a last-error code: the string-table text, else the system's.
+// The words of a last-error code (ErrorCodeText), else its number.
 std::string ErrorText(DWORD code);
 
 // The user's name as the store wants it; false (message printed) when it is

@@ -1,5 +1,7 @@
 #include "resources/strings/string_table.h"
 
+#include "core/last_error.h"
+
 namespace {
 
 struct StringEntry {
@@ -71,6 +73,10 @@ LPCWSTR StringTableText(UINT id) {
     if (e.id == id) return e.text;
   }
   return nullptr;
+}
+
+LPCWSTR ErrorCodeText(DWORD code) {
+  return code >= IDS_ERROR_FIRST ? StringTableText(code) : platform::SystemErrorText(code);
 }
 
 int LoadStringText(UINT id, LPWSTR buffer, int size) {

@@ -21,6 +21,9 @@ inline constexpr UINT IDS_DISCARDED_AND_INVALID = 50006;  // two %d: discarded p
 inline constexpr UINT IDS_PREDICTION_NOT_AVAILABLE = 50029;
 inline constexpr UINT IDS_PREDICTION_NOT_MEANINGFUL = 50030;
 
+// The program's own error codes start here; below are the system's
+// (core/last_error.h), whose numbers other texts of this table share.
+inline constexpr UINT IDS_ERROR_FIRST = 57344;
 // Data files.
 inline constexpr UINT IDS_FILE_DOES_NOT_EXIST = 57344;   // not a failure: the table stays empty
 inline constexpr UINT IDS_NOT_A_DATA_FILE = 57345;       // wrong magic
@@ -47,6 +50,11 @@ inline constexpr UINT IDS_VERSION = 57364;
 // The text with this identifier, or null when the table has none. The text
 // lives as long as the program.
 LPCWSTR StringTableText(UINT id);
+
+// The words for a last-error code: the text of the program's own codes, the
+// system's words for the system's codes (never the day text that shares the
+// number); null for a code that has none.
+LPCWSTR ErrorCodeText(DWORD code);
 
 // Copies the text into buffer (at most size - 1 units, terminated) and
 // returns its length as copied; 0 and an empty buffer when there is none.

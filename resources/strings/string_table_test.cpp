@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/last_error.h"
+
 namespace {
 
 TEST(StringTableTest, DataFileTextsAreExact) {
@@ -14,6 +16,32 @@ TEST(StringTableTest, DataFileTextsAreExact) {
   EXPECT_EQ(std::u16string(StringTableText(IDS_RESTORE_CONFIRM)), u"Restore from backup and loose current data?");
   EXPECT_NE(StringTableText(IDS_INVALID_USER_NAME), nullptr);
   EXPECT_EQ(StringTableText(57349), nullptr);  // a code without text shows no box
+}
+
+// Codes below the program's own are the system's: their numbers are also
+// those of day texts, which must never stand for a failure.
+TEST(StringTableTest, ErrorCodesHaveWordsOfTheirOwnKind) {
+  const struct {
+    DWORD code;
+    const char16_t* words;
+  } cases[] = {
+      {IDS_FILE_CORRUPTED, u"Data file is corupted or wrong type"},
+      {ERROR_PATH_NOT_FOUND, u"A folder on the way does not exist"},
+      {ERROR_ACCESS_DENIED, u"Access denied"},  // 5, also "Cycle start. "
+      {ERROR_WRITE_FAULT, u"Reading or writing failed"},  // 29, also a day text
+      {ERROR_DISK_FULL, u"The disk is full"},
+      {57349, nullptr},  // neither
+      {1400, nullptr},
+  };
+  for (const auto& c : cases) {
+    const LPCWSTR words = ErrorCodeText(c.code);
+    if (!c.words) {
+      EXPECT_EQ(words, nullptr) << c.code;
+    } else {
+      ASSERT_NE(words, nullptr) << c.code;
+      EXPECT_EQ(std::u16string(words), c.words) << c.code;
+    }
+  }
 }
 
 TEST(StringTableTest, LoadStringTextCutsAndTerminates) {
