@@ -417,8 +417,9 @@ class ComboBox : public Control {
   }
 
   void Pick(int index) {
+    if (index < 0) return Close(CBN_SELENDCANCEL);  // an empty list, or nothing highlighted
     if (!CloseQuietly()) return;
-    bool changed = index >= 0 && index != sel_;
+    bool changed = index != sel_;
     if (changed) Select(index);
     if (changed) NotifyParent(CBN_SELCHANGE);
     if (Alive()) NotifyParent(CBN_SELENDOK);

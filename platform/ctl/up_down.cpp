@@ -1,7 +1,6 @@
 // "msctls_updown32": two arrows that step a position and tell the parent.
 #include <algorithm>
 #include <map>
-#include <string>
 
 #include "core/wstr.h"
 #include "platform/common_controls.h"
