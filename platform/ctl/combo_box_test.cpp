@@ -4,6 +4,7 @@
 
 #include "platform/combobox.h"
 #include "platform/ctl/ctl_test_support.h"
+#include "platform/dialog.h"
 
 using namespace ctltest;
 
@@ -203,6 +204,71 @@ TEST_F(ComboBoxTest, AParentThatDestroysTheBoxWhenToldOfAPickIsSafe) {
   EXPECT_EQ(GetCapture(), nullptr);
   // Only the focus leaving as it goes is told after the change.
   EXPECT_EQ(Codes(), (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_KILLFOCUS}));
+}
+
+}  // namespace
+
+namespace {
+
+// In a dialog, as the Restore dialog has its list of backups: while the list
+// is down, Enter and Escape are the list's, not the dialog's.
+std::vector<int> dialogCommands;
+
+INT_PTR RecordingDialogProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) dialogCommands.push_back(LOWORD(wParam));
+  return message == WM_INITDIALOG || message == WM_COMMAND;
+}
+
+TEST(ComboBoxDialogTest, EnterAndEscapeServeTheListWhileItIsDown) {
+  wmtest::Reset();
+  static const platform::DialogItem items[] = {
+      {1023, WC_COMBOBOX, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 7, 7,
+       124, 60},
+      {1, u"button", u"Restore", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 13, 88, 50, 14},
+      {2, u"button", u"Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 73, 88, 50, 14},
+  };
+  static const platform::DialogTemplate restore{u"Restore", WS_POPUP | WS_CAPTION | WS_VISIBLE, 138, 109, nullptr, 0,
+                                                items};
+  HWND owner = wmtest::Make(nullptr, 0, 0, 240, 320);
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &restore, owner, RecordingDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND box = GetDlgItem(dialog, 1023);
+  for (LPCWSTR name : {u"b", u"a", u"c"}) SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  SendMessageW(box, CB_SETCURSEL, 0, 0);
+  auto loop = [dialog] {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessageW(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+  };
+  auto key = [&loop](UINT k) {
+    platform::input::KeyDown(k);
+    platform::input::KeyUp(k);
+    loop();
+  };
+  SetFocus(box);
+  loop();
+  dialogCommands.clear();
+
+  key(0x73);  // F4
+  ASSERT_TRUE(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0));
+  key(VK_ESCAPE);
+  EXPECT_FALSE(SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_TRUE(dialogCommands.empty()) << "Escape closed the list, not the dialog";
+
+  key(0x73);
+  key(VK_DOWN);
+  key(VK_RETURN);
+  EXPECT_EQ(SendMessageW(box, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(dialogCommands.empty()) << "Enter picked the item, it did not press Restore";
+
+  key(VK_RETURN);
+  EXPECT_EQ(dialogCommands, (std::vector<int>{IDOK})) << "with the list closed, Enter is the dialog's";
+  DestroyWindow(dialog);
+  wmtest::Reset();
 }
 
 }  // namespace
