@@ -164,6 +164,24 @@ TEST_F(AgendaTest, BackgroundsShowTheBoxColourThroughThePictureAndMarksOnlyAddBl
   DeleteObject(mark);
 }
 
+TEST_F(AgendaTest, APictureWiderThanItsBoxShowsFromAColumnPastTheRightEdge) {
+  // Column 4 starts at 52, beyond the 40 pixels shown; its 48-pixel mark
+  // stands from 36 and covers the right of column 2.
+  const unsigned char black[6 * 8] = {};
+  HBITMAP wide = CreateBitmap(48, 8, 1, 1, black);
+  ASSERT_TRUE(wide);
+  Make(40, 60, 5, 13);
+  const COLORREF blue = RGB(0, 0, 255);
+  owner_.fill = Rows(20, {}, [&](int, int c, AgendaCell& cell) {
+    cell = AgendaCell{blue, nullptr, c == 4 ? wide : nullptr};
+  });
+  Show();
+  EXPECT_EQ(At(37, 3), blue);
+  EXPECT_EQ(At(37, 10), BLACK) << "the mark, rows 7 to 14 of the row";
+  EXPECT_EQ(At(35, 10), blue);
+  DeleteObject(wide);
+}
+
 TEST_F(AgendaTest, ABubbleTooWideMovesLeftOverTheColumns) {
   // 29 pixels right of bubbleLeft for a word twice as wide. The rows are
   // high enough that the next row's cells do not cover the bubble again.

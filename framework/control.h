@@ -92,11 +92,11 @@ class SinkControl : public Control {
 
 // A control whose picture depends on its owner's answers. Derived defines
 //
-//   struct Snapshot;                              // what one paint needs
-//   void Ask(Snapshot& snapshot, const RECT& dirty);
+//   struct Snapshot { ... };  // what one paint needs, complete in the class
+//   void Ask(Snapshot& snapshot, const RECT& dirty);   // dirty: the part to paint
 //   void Draw(HDC dc, const Snapshot& snapshot) const;
 //
-// and befriends AskingControl<Derived>. Ask may call the owner, which may
+// and befriends AskingControl<Derived, Sink>. Ask may call the owner, which may
 // change the control meanwhile: it copies the control's own state it relies
 // on into the snapshot before the first question and uses only the copy from
 // then on. Draw is const and the owners' interfaces take a control that is

@@ -12,7 +12,9 @@ namespace {
 
 constexpr UINT PROBE_DOUBLE = WM_USER + 1;  // a control message of the probe: the result is 2 * wParam
 
-std::string Text(const char* name, long a, long b) { return name + (" " + std::to_string(a) + " " + std::to_string(b)); }
+std::string Text(const char* name, long a, long b) {
+  return name + (" " + std::to_string(a) + " " + std::to_string(b));
+}
 
 // Writes down every typed call it gets.
 class Probe : public Control {
