@@ -2,6 +2,7 @@
 
 #include "platform/common_controls.h"
 #include "platform/ctl/ctl_test_support.h"
+#include "platform/dialog.h"
 #include "platform/scrollbar.h"
 #include "platform/updown.h"
 
@@ -118,6 +119,40 @@ TEST_F(UpDownTest, HoldingAnArrowRepeatsUntilLifted) {
   ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
   EXPECT_EQ(msg.hwnd, parent) << "no repeat after the lift";
   KillTimer(parent, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The period history's length: a box (an edit in the dialog) and, made right
+// after it, its up-down control, from the dialog's template.
+TEST(UpDownDialogTest, FromATemplateItTakesTheBoxBeforeItAsBuddyAndSitsInItsRightEnd) {
+  wmtest::Reset();
+  INITCOMMONCONTROLSEX init{sizeof init, ICC_UPDOWN_CLASS};
+  ASSERT_TRUE(InitCommonControlsEx(&init));
+  static const platform::DialogItem items[] = {
+      {1016, u"static", u"5", WS_CHILD | WS_VISIBLE | WS_BORDER, 65, 44, 66, 15},
+      {1021, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 122, 44, 9,
+       14},
+  };
+  static const platform::DialogTemplate history{u"History", WS_POPUP | WS_CAPTION | WS_VISIBLE, 138, 109, nullptr,
+                                                0, items};
+  HWND owner = wmtest::Make(nullptr, 0, 0, 240, 320);
+  auto proc = [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR { return message == WM_INITDIALOG; };
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &history, owner, proc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND box = GetDlgItem(dialog, 1016);
+  HWND ud = GetDlgItem(dialog, 1021);
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(ud, UDM_GETBUDDY, 0, 0)), box);
+  RECT e{}, u{};
+  GetWindowRect(box, &e);
+  GetWindowRect(ud, &u);
+  EXPECT_EQ(u.left, e.right - 1);
+  EXPECT_EQ(u.top, e.top);
+  EXPECT_EQ(u.bottom, e.bottom);
+  DestroyWindow(dialog);
+  wmtest::Reset();
 }
 
 }  // namespace
