@@ -1,5 +1,7 @@
 #include "core/wstr.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -60,6 +62,11 @@ class Output {
 
 }  // namespace
 
+// A directive's result is cut to its buffer below, so a larger width or
+// precision changes nothing that is kept; bounded, it can neither overflow
+// the count nor make the C library pad for seconds.
+constexpr int kMostDigits = 511;
+
 int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
   Output out(dest, count);
   va_list ap;
@@ -84,12 +91,13 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
       if (width < 0) {
         left = true;
         directive += '-';
-        width = -width;
+        width = width == INT_MIN ? kMostDigits : -width;
       }
+      width = std::min(width, kMostDigits);
       ++p;
     } else if (*p >= u'0' && *p <= u'9') {
       width = 0;
-      while (*p >= u'0' && *p <= u'9') width = width * 10 + (*p++ - u'0');
+      while (*p >= u'0' && *p <= u'9') width = std::min(width * 10 + (*p++ - u'0'), kMostDigits);
     }
     if (width >= 0) directive += std::to_string(width);
     int precision = -1;
@@ -97,10 +105,10 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
       ++p;
       precision = 0;
       if (*p == u'*') {
-        precision = va_arg(ap, int);
+        precision = std::min(va_arg(ap, int), kMostDigits);
         ++p;
       } else {
-        while (*p >= u'0' && *p <= u'9') precision = precision * 10 + (*p++ - u'0');
+        while (*p >= u'0' && *p <= u'9') precision = std::min(precision * 10 + (*p++ - u'0'), kMostDigits);
       }
       if (precision >= 0) directive += "." + std::to_string(precision);
     }
@@ -117,7 +125,7 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
     }
     const WCHAR conv = *p;
     if (conv == 0) break;
-    char buffer[512];
+    char buffer[kMostDigits + 1];
     int n = -1;
     switch (conv) {
       case u'%':

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -23,6 +24,16 @@ TEST(WstrTest, FormatterCutsAndTerminates) {
   EXPECT_EQ(WcsFormat(buf, 8, u"Resource %d", 12345), 14);
   EXPECT_EQ(std::u16string(buf), u"Resourc");
   EXPECT_EQ(WcsFormat(nullptr, 0, u"%s", u"abc"), 3);
+}
+
+// Found by fuzzing: widths and precisions past any int overflowed the count,
+// and huge ones kept the C library padding for seconds. They count as the
+// most a directive keeps.
+TEST(WstrTest, FormatterBoundsHugeWidthsAndPrecisions) {
+  WCHAR buf[8];
+  EXPECT_EQ(WcsFormat(buf, 8, u"%99999999999d|%*d|%.*f", 5, INT_MIN, 7, INT_MAX, 0.5), 511 * 3 + 2);
+  EXPECT_EQ(std::u16string(buf), std::u16string(7, u' '));
+  EXPECT_EQ(WcsFormat(buf, 8, u"%.99999999999s", u"abc"), 3);
 }
 
 TEST(WstrTest, CountedCopyPadsAndMayNotTerminate) {
