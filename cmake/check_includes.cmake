@@ -69,7 +69,7 @@ foreach(file IN LISTS files)
     elseif(target STREQUAL "platform/surface.h" AND NOT from STREQUAL "platform" AND NOT is_test
            AND NOT from MATCHES "^(bench|demos)$")
       set(why "the framebuffer stays behind the platform")
-    elseif(target_name MATCHES "test" AND NOT is_test AND NOT from STREQUAL "bench")
+    elseif(target_name MATCHES "test" AND NOT is_test AND NOT from MATCHES "^(bench|fuzz)$")
       set(why "test-support headers are for tests")
     endif()
     if(NOT why STREQUAL "")
