@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   for (int i = 0; i < 4; ++i) arguments[i] = reinterpret_cast<DWORD_PTR>(kTexts[i]);
 
   // The whole result first, in a buffer nothing can fill.
-  const DWORD wholeSize = 1 << 20;
+  const DWORD wholeSize = 1 << 16;
   std::unique_ptr<WCHAR[]> whole(new WCHAR[wholeSize]);
   SetLastError(0);
   const DWORD wholeLength = FormatMessageW(flags, source.c_str(), whole.get(), wholeSize, arguments, 4);
