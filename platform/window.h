@@ -346,6 +346,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates, frame included
 BOOL GetClientRect(HWND window, RECT* rect);  // (0, 0, width, height) of the client area
+// The frame rectangle around a client rectangle for windows of the style.
+// There are no menus in windows here; `menu` is not looked at.
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL ClientToScreen(HWND window, POINT* point);
 BOOL ScreenToClient(HWND window, POINT* point);
 // From one window's client coordinates to another's (null: the screen).

@@ -258,10 +258,9 @@ HWND MakeDialog(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc,
   if (!dialog) return nullptr;
 
   // The template gives the client area; the frame comes around it.
-  RECT frame{}, inside{};
-  GetWindowRect(dialog, &frame);
-  GetClientRect(dialog, &inside);
-  SIZE size{client.x + (frame.right - frame.left - inside.right), client.y + (frame.bottom - frame.top - inside.bottom)};
+  RECT frame{0, 0, client.x, client.y};
+  AdjustWindowRectEx(&frame, t->style, FALSE, t->exStyle);
+  SIZE size{frame.right - frame.left, frame.bottom - frame.top};
   POINT at = Placement(t, owner, size);
   SetWindowPos(dialog, nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 

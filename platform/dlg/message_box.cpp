@@ -69,11 +69,11 @@ void DrawExclamation(HDC dc, int x, int y) {
 bool Layout(HWND window, Box& box) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  RECT frame{}, client{};
-  GetWindowRect(window, &frame);
-  GetClientRect(window, &client);
-  int frameWidth = frame.right - frame.left - client.right;
-  int frameHeight = frame.bottom - frame.top - client.bottom;
+  RECT frame{};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+  int frameWidth = frame.right - frame.left;
+  int frameHeight = frame.bottom - frame.top;
   int clientWidth = work.right - work.left - 2 * MARGIN - frameWidth;
   int maxClientHeight = work.bottom - work.top - 2 * MARGIN - frameHeight;
 

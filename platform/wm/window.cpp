@@ -645,6 +645,19 @@ BOOL GetClientRect(HWND window, RECT* rect) {
   return TRUE;
 }
 
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
+  if (!rect) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Wnd shape;
+  shape.style = style;
+  shape.exStyle = exStyle;
+  RECT in = FrameInsets(&shape);
+  *rect = {rect->left - in.left, rect->top - in.top, rect->right + in.right, rect->bottom + in.bottom};
+  return TRUE;
+}
+
 BOOL ClientToScreen(HWND window, POINT* point) {
   Wnd* w = Require(window);
   if (!w || !point) return FALSE;
