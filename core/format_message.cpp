@@ -1,5 +1,7 @@
 #include "core/format_message.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/last_error.h"
@@ -160,4 +162,40 @@ DWORD FormatMessageW(DWORD flags, LPCWSTR source, LPWSTR buffer, DWORD size, con
     out.Put(inserted);
   }
   return out.Finish();
+}
+
+DWORD FormatMessageW(DWORD flags, const void*, DWORD messageId, DWORD, LPWSTR buffer, DWORD size,
+                     const DWORD_PTR*) {
+  const bool allocate = flags & FORMAT_MESSAGE_ALLOCATE_BUFFER;
+  auto* allocated = reinterpret_cast<LPWSTR*>(buffer);
+  if (allocate && allocated) *allocated = nullptr;
+  if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || (allocate && !allocated)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  LPCWSTR text = platform::SystemErrorText(messageId);
+  if (!text) {
+    SetLastError(ERROR_MR_MID_NOT_FOUND);
+    return 0;
+  }
+  const size_t length = WcsLen(text);
+  if (!allocate) {
+    MessageOutput out(buffer, buffer ? size : 0);
+    out.Put(std::u16string_view(text, length));
+    return out.Finish();
+  }
+  const size_t units = std::max<size_t>(length + 1, size);
+  auto* copy = static_cast<LPWSTR>(std::calloc(units, sizeof(WCHAR)));
+  if (!copy) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+  }
+  std::copy_n(text, length, copy);
+  *allocated = copy;
+  return static_cast<DWORD>(length);
+}
+
+HLOCAL LocalFree(HLOCAL memory) {
+  std::free(memory);
+  return nullptr;
 }

@@ -115,3 +115,35 @@ TEST(FormatMessageTest, CutNeverSplitsASurrogatePair) {
 }
 
 }  // namespace
+
+TEST(FormatMessageTest, SystemTableGivesWordsForLastErrorCodes) {
+  constexpr DWORD kSystem = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM;
+  LPWSTR text = nullptr;
+  const DWORD n = FormatMessageW(kSystem, nullptr, ERROR_DISK_FULL, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::u16string(text), std::u16string(platform::SystemErrorText(ERROR_DISK_FULL)));
+  EXPECT_EQ(n, std::u16string(text).size());
+  EXPECT_EQ(LocalFree(text), nullptr);
+
+  // Into the caller's buffer, cut as the string form cuts.
+  WCHAR small[5];
+  EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_DISK_FULL, 0, small, 5, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(std::u16string(small), std::u16string(platform::SystemErrorText(ERROR_DISK_FULL)).substr(0, 4));
+
+  struct {
+    DWORD flags;
+    DWORD code;
+    DWORD error;
+  } failures[] = {
+      {kSystem, 57354, ERROR_MR_MID_NOT_FOUND},  // the program's own codes are string-table texts
+      {kSystem, 99999, ERROR_MR_MID_NOT_FOUND},
+      {FORMAT_MESSAGE_ALLOCATE_BUFFER, ERROR_DISK_FULL, ERROR_INVALID_PARAMETER},
+  };
+  for (const auto& f : failures) {
+    text = reinterpret_cast<LPWSTR>(&text);  // anything but null
+    EXPECT_EQ(FormatMessageW(f.flags, nullptr, f.code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), f.error) << f.code;
+    EXPECT_EQ(text, nullptr) << "nothing to free";
+  }
+}

@@ -164,3 +164,5 @@ inline constexpr UINT MB_ICONMASK = 0x000000F0;
 // Icons other than the exclamation mark and the information sign are drawn as
 // no icon.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+// The static control that shows a message box's text.
+inline constexpr int MESSAGE_TEXT_ID = 0xFFFF;

@@ -1,5 +1,5 @@
 // Message boxes: a modal dialog laid out for its text on the small screen,
-// with an icon drawn here and the system's push buttons.
+// with an icon drawn here and the system's static text and push buttons.
 #include <algorithm>
 #include <span>
 
@@ -29,7 +29,6 @@ struct Box {
   UINT icon = 0;  // MB_ICONEXCLAMATION, MB_ICONINFORMATION or 0
   std::span<const Button> buttons;
   int escapeAnswer = IDOK;  // Escape, closing, a quit request
-  RECT textRect{};          // client coordinates
 };
 
 // The same sizes as the dialogs' own buttons and texts: the system font.
@@ -93,7 +92,12 @@ bool Layout(HWND window, Box& box) {
   buttonsTop = clientHeight - MARGIN - BUTTON_HEIGHT;
   // A short text sits level with the middle of the icon.
   int textTop = MARGIN + (text.cy < iconSize ? (iconSize - text.cy) / 2 : 0);
-  box.textRect = {textLeft, textTop, textLeft + textWidth, std::max(textTop, buttonsTop - MARGIN)};
+  RECT textRect{textLeft, textTop, textLeft + textWidth, std::max(textTop, buttonsTop - MARGIN)};
+
+  HWND label = CreateWindowExW(0, WC_STATIC, box.text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textRect.left,
+                               textRect.top, textRect.right - textRect.left, textRect.bottom - textRect.top, window,
+                               reinterpret_cast<HMENU>(static_cast<std::intptr_t>(MESSAGE_TEXT_ID)), nullptr, nullptr);
+  if (!label) return false;
 
   int count = static_cast<int>(box.buttons.size());
   int rowWidth = count * buttonWidth + (count - 1) * BUTTON_GAP;
@@ -112,19 +116,11 @@ bool Layout(HWND window, Box& box) {
   return true;
 }
 
-void Paint(HWND window, const Box& box) {
+void PaintIcon(HWND window, const Box& box) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  if (dc) {
-    if (box.icon == MB_ICONINFORMATION) DrawInformation(dc, MARGIN, MARGIN);
-    if (box.icon == MB_ICONEXCLAMATION) DrawExclamation(dc, MARGIN, MARGIN);
-    platform::SelectIn font(dc, GetStockObject(SYSTEM_FONT));
-    platform::TextState state(dc);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    RECT text = box.textRect;
-    DrawTextW(dc, box.text, -1, &text, DT_WORDBREAK | DT_NOPREFIX);
-  }
+  if (dc && box.icon == MB_ICONINFORMATION) DrawInformation(dc, MARGIN, MARGIN);
+  if (dc && box.icon == MB_ICONEXCLAMATION) DrawExclamation(dc, MARGIN, MARGIN);
   EndPaint(window, &ps);
 }
 
@@ -138,7 +134,7 @@ INT_PTR BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;  // the focus goes to the first button, the default
     case WM_PAINT:
       if (!box) return FALSE;
-      Paint(window, *box);
+      PaintIcon(window, *box);
       return TRUE;
     case WM_COMMAND: {
       if (!box) return FALSE;

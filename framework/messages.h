@@ -1,0 +1,18 @@
+// The program's message boxes: a string-table text, or the system's words for
+// the last error.
+#pragma once
+
+#include "platform/dialog.h"
+
+// The longest string-table text a message shows, terminator included.
+inline constexpr int MESSAGE_CHARS = 256;
+
+// A message box with the string-table text `stringId` (cut to 255
+// characters); its answer. Nothing is shown and 0 returned when the table
+// has no such text, as for a code that is no message.
+int ShowStringMessage(HWND owner, UINT stringId, LPCWSTR caption, UINT flags);
+
+// A message box without owner, caption "Error", information icon, telling
+// what the thread's last error means: the system's words for it, else the
+// program's own text of that number, else the number itself.
+void ShowLastErrorMessage();
