@@ -13,6 +13,6 @@ inline constexpr int MESSAGE_CHARS = 256;
 int ShowStringMessage(HWND owner, UINT stringId, LPCWSTR caption, UINT flags);
 
 // A message box without owner, caption "Error", information icon, telling
-// what the thread's last error means: the system's words for it, else the
-// program's own text of that number, else the number itself.
+// what the thread's last error means: the system's words for it, else as
+// ShowErrorMessage tells it (the program's own text, else the number).
 void ShowLastErrorMessage();

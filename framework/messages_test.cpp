@@ -48,7 +48,7 @@ TEST_F(MessagesTest, AStringMessageShowsTheTableTextOrNothing) {
 }
 
 TEST_F(MessagesTest, TheLastErrorIsToldInWords) {
-  std::u16string unknown = u"The operation failed (error 99999).";
+  std::u16string unknown = u"The action could not be completed (error 99999).";
   struct {
     DWORD code;
     std::u16string text;
