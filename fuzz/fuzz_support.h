@@ -3,13 +3,17 @@
 // reading is what is tested), and a check that stops the run loudly.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/files.h"
+#include "core/last_error.h"
 #include "core/test_device_root.h"
+#include "resources/strings/string_table.h"
 
 namespace fuzz {
 
@@ -33,6 +37,41 @@ inline void EmptyRoot() {
   for (const auto& entry : std::filesystem::directory_iterator(Root().Root())) {
     std::filesystem::remove_all(entry.path());
   }
+}
+
+// The input of a data-file reader: an odd first byte enciphers the rest with
+// a fixed password. The rest becomes the file \In.dat of an empty device
+// root; *password is null for a plain file. False for an empty input.
+inline bool DataFileInput(const std::uint8_t* data, size_t size, LPCWSTR* password, std::vector<unsigned char>* file) {
+  if (size == 0) return false;
+  Root();
+  EmptyRoot();
+  *password = data[0] & 1 ? u"Luna2006" : nullptr;
+  file->assign(data + 1, data + size);
+  platform::TestDeviceRoot::WriteBytes(platform::TestDeviceRoot::Host(u"\\In.dat"), *file);
+  return true;
+}
+
+// A load that failed: one of the data-file codes, and nothing kept.
+inline void CheckFailedLoad(std::int32_t count) {
+  const DWORD code = GetLastError();
+  Check(code == IDS_NOT_A_DATA_FILE || code == IDS_NEWER_VERSION || code == IDS_FILE_CORRUPTED ||
+            code == IDS_USER_PASSWORD_INVALID,
+        "a failed load reports one of the data-file codes");
+  Check(count == 0, "a failed load keeps nothing");
+}
+
+// What the table's save wrote to \Out.dat, having read file: the same records
+// under the same password behind a 1.0 header, or no file for no records.
+inline void CheckWrittenBack(const std::vector<unsigned char>& file, std::int32_t count) {
+  const auto written = platform::TestDeviceRoot::ReadBytes(platform::TestDeviceRoot::Host(u"\\Out.dat"));
+  if (count == 0) {
+    Check(written.empty(), "no records leave no file");
+    return;
+  }
+  std::vector<unsigned char> expected = {'L', 'T', 1, 0};
+  expected.insert(expected.end(), file.begin() + 4, file.end());
+  Check(written == expected, "the records are written back as they were read");
 }
 
 }  // namespace fuzz

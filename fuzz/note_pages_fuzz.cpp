@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/last_error.h"
 #include "fuzz/fuzz_support.h"
-#include "resources/strings/string_table.h"
-#include "storage/data_file.h"
 #include "storage/user_store.h"
 
 namespace {
@@ -24,34 +21,20 @@ std::u16string TextOf(UserStore& store, DateKey key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  fuzz::Root();
-  fuzz::EmptyRoot();
-  const LPCWSTR password = data[0] & 1 ? u"Luna2006" : nullptr;
-  const std::vector<unsigned char> file(data + 1, data + size);
-  platform::TestDeviceRoot::WriteBytes(platform::TestDeviceRoot::Host(u"\\In.dat"), file);
-
+  LPCWSTR password = nullptr;
+  std::vector<unsigned char> file;
+  if (!fuzz::DataFileInput(data, size, &password, &file)) return 0;
   SetLastError(0);
   UserStore store;
   if (!store.NotePages.Load(u"\\In.dat", password)) {
-    const DWORD code = GetLastError();
-    fuzz::Check(code == IDS_NOT_A_DATA_FILE || code == IDS_NEWER_VERSION || code == IDS_FILE_CORRUPTED ||
-                    code == IDS_USER_PASSWORD_INVALID,
-                "a failed load reports one of the data-file codes");
-    fuzz::Check(store.NotePages.count == 0, "a failed load leaves no pages");
+    fuzz::CheckFailedLoad(store.NotePages.count);
     return 0;
   }
 
   store.NotePages.modified = 1;
   fuzz::Check(store.NotePages.Save(u"\\Out.dat", password), "accepted pages can be saved");
-  const auto written = platform::TestDeviceRoot::ReadBytes(platform::TestDeviceRoot::Host(u"\\Out.dat"));
-  if (store.NotePages.count == 0) {
-    fuzz::Check(written.empty(), "no pages leave no file");
-    return 0;
-  }
-  std::vector<unsigned char> expected = {'L', 'T', 1, 0};
-  expected.insert(expected.end(), file.begin() + 4, file.end());
-  fuzz::Check(written == expected, "the pages are written back as they were read");
+  fuzz::CheckWrittenBack(file, store.NotePages.count);
+  if (store.NotePages.count == 0) return 0;
   NotePageArray again;
   fuzz::Check(again.Load(u"\\Out.dat", password) && again.count == store.NotePages.count,
               "what was written reads back");
