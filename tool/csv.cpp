@@ -247,7 +247,9 @@ std::optional<std::int32_t> ParseCelsius(std::string_view text) {
 }
 
 // n / d rounded to the nearest, halves away from zero; d > 0.
-std::int64_t RoundedQuotient(std::int64_t n, std::int64_t d) { return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d)); }
+std::int64_t RoundedQuotient(std::int64_t n, std::int64_t d) {
+  return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d));
+}
 
 std::string Quoted(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
