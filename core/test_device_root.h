@@ -14,31 +14,21 @@
 #include <vector>
 
 #include "core/device_root.h"
+#include "core/test_env_var.h"
 
 namespace platform {
 
 class TestDeviceRoot {
  public:
-  // clock: a LUNETTA_CLOCK value, or null to leave the clock alone.
-  explicit TestDeviceRoot(const char* clock = "2006-03-10T12:00")
-      : previousRoot_(Variable("LUNETTA_ROOT")), previousClock_(Variable("LUNETTA_CLOCK")) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lunetta-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      // Without a folder of its own a test would write into the user's diary.
-      std::perror("lunetta test: cannot make a temporary device root");
-      std::abort();
-    }
-    root_ = pattern;
-    setenv("LUNETTA_ROOT", root_.c_str(), 1);
-    if (clock) setenv("LUNETTA_CLOCK", clock, 1);
+  // clock: a LUNETTA_CLOCK value, or null to leave the clock alone. When the
+  // object goes, the root and the clock become what they were before, so
+  // that a test never falls back to the user's own root afterwards.
+  explicit TestDeviceRoot(const char* clock = "2006-03-10T12:00") {
+    if (clock) clock_.emplace("LUNETTA_CLOCK", clock);
   }
-  // The root and the clock become what they were before, so that a test
-  // never falls back to the user's own root afterwards.
   ~TestDeviceRoot() {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
-    Restore("LUNETTA_ROOT", previousRoot_);
-    Restore("LUNETTA_CLOCK", previousClock_);
   }
   TestDeviceRoot(const TestDeviceRoot&) = delete;
   TestDeviceRoot& operator=(const TestDeviceRoot&) = delete;
@@ -68,21 +58,19 @@ class TestDeviceRoot {
   }
 
  private:
-  static std::optional<std::string> Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  }
-  static void Restore(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
+  static std::string MakeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lunetta-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      // Without a folder of its own a test would write into the user's diary.
+      std::perror("lunetta test: cannot make a temporary device root");
+      std::abort();
     }
+    return pattern;
   }
 
-  std::optional<std::string> previousRoot_;
-  std::optional<std::string> previousClock_;
-  std::string root_;
+  std::string root_ = MakeFolder();
+  TestEnvVar rootVariable_{"LUNETTA_ROOT", root_.c_str()};
+  std::optional<TestEnvVar> clock_;
 };
 
 }  // namespace platform

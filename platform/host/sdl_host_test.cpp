@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/test_env_var.h"
+#include "core/test_env_var.h"
 #include "platform/surface.h"
 #include "platform/test_windows.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/host.h"
-#include "platform/host/test_env_var.h"
+#include "core/test_env_var.h"
 
 namespace platform {
 namespace {
