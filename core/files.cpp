@@ -76,7 +76,7 @@ bool Matches(const char16_t* pattern, const char16_t* name) {
 }
 
 // Whether the device path names an entry of the device's root folder
-// ("\\My Documents", "\\My Documents\\").
+// (\My Documents, or \My Documents\ with its closing backslash).
 bool InDeviceRoot(LPCWSTR path) {
   std::u16string_view p = path ? std::u16string_view(path) : std::u16string_view();
   while (!p.empty() && p.front() == u'\\') p.remove_prefix(1);

@@ -65,7 +65,7 @@ inline ToolResult RunTool(const std::vector<std::string>& args, const std::strin
     for (int fd = 0; fd < 3; ++fd) {
       const int opened = open(files[fd], fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (opened < 0 || dup2(opened, fd) < 0) _exit(127);
-      close(opened);
+      if (opened != fd) close(opened);
     }
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     execv(tool.c_str(), argv.data());
