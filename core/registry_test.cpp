@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/test_device_root.h"
+#include "core/test_env_var.h"
 
 namespace {
 
@@ -175,6 +176,19 @@ TEST_F(RegistryTest, KeysAreCreatedOpenedAndClosed) {
   EXPECT_EQ(RegSetValueExW(reinterpret_cast<HKEY>(std::uintptr_t{12345}), u"x", 0, REG_DWORD, nullptr, 0),
             ERROR_INVALID_HANDLE);
   RegCloseKey(sub);
+}
+
+// The first setting on a fresh machine makes the device root, owner-only.
+TEST_F(RegistryTest, AChangeMakesAMissingDeviceRoot) {
+  const fs::path fresh = root_ / "not" / "yet";
+  platform::TestEnvVar root("LUNETTA_ROOT", fresh.c_str());
+  HKEY k = Create();
+  ASSERT_EQ(Set(k, u"CurrentView", REG_DWORD, {0xB9, 0x0B, 0, 0}), ERROR_SUCCESS);
+  RegCloseKey(k);
+  EXPECT_NE(ReadFile(fresh / "registry.txt").find("\"CurrentView\"=dword:00000bb9"), std::string::npos);
+  for (const fs::path& folder : {root_ / "not", fresh}) {
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+  }
 }
 
 TEST_F(RegistryTest, DeletedValueIsGone) {
