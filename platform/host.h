@@ -17,6 +17,10 @@ class Host {
   virtual void WaitForInput(int timeout_ms) = 0;
   // The pixels of the screen inside `dirty` have changed.
   virtual void Present(const RECT& dirty) = 0;
+  // The shell's input panel went up (on) or down: text input from the host's
+  // keyboard or input method starts or stops. Until the first call the host
+  // keeps its own default.
+  virtual void SetTextInput(bool /*on*/) {}
 };
 
 // The host in use; a headless one until another is installed.

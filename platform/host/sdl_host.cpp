@@ -89,6 +89,14 @@ void SdlHost::Relayout() {
   pending_ = {0, 0, screen.width, screen.height};
 }
 
+void SdlHost::SetTextInput(bool on) {
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
 void SdlHost::Present(const RECT& dirty) {
   if (dirty.left >= dirty.right || dirty.top >= dirty.bottom) return;
   if (pending_.left >= pending_.right || pending_.top >= pending_.bottom) {

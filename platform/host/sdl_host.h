@@ -30,6 +30,8 @@ class SdlHost : public Host {
   // Only notes the area: a window's children and the windows above it are
   // painted after it, and showing each step would flicker.
   void Present(const RECT& dirty) override;
+  // SDL's text input, which also shows a phone's on-screen keyboard.
+  void SetTextInput(bool on) override;
 
   const Viewport& Layout() const { return viewport_; }
   // The SDL window, for tests that look into it.

@@ -93,7 +93,10 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SETTEXT: {
       auto text = reinterpret_cast<LPCWSTR>(lParam);
       w->text = text ? std::u16string(text) : std::u16string();
-      if (IsTopLevel(w)) Publish(w);
+      if (IsTopLevel(w)) {
+        Publish(w);
+        TellShell();
+      }
       RECT caption = CaptionOnScreen(w);
       if (!Empty(caption) && VisibleChain(w)) MarkFrom(w, caption, false, false);
       return TRUE;

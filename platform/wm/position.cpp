@@ -80,6 +80,7 @@ void Activate(Wnd* top, WORD how) {
     RepaintCaption(old);
   }
   if (top->dead || s.active != top->handle) return;
+  TellShell();
   Call(top, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(old ? old->handle : nullptr));
   if (!top->dead) RepaintCaption(top);
 }
@@ -88,7 +89,7 @@ void ActivateAnother(Wnd* leaving) {
   State& s = S();
   Wnd* next = Usable(leaving->owner) ? leaving->owner : nullptr;
   for (auto it = s.desktop->children.rbegin(); !next && it != s.desktop->children.rend(); ++it) {
-    if (*it != leaving && Usable(*it)) next = *it;
+    if (*it != leaving && Usable(*it) && !((*it)->exStyle & WS_EX_NOACTIVATE)) next = *it;
   }
   if (next) {
     Activate(next, WA_ACTIVE);
@@ -96,6 +97,7 @@ void ActivateAnother(Wnd* leaving) {
   }
   Wnd* old = Find(s.active);
   s.active = nullptr;
+  TellShell();
   SetFocus(nullptr);
   if (old) Call(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
 }

@@ -101,6 +101,10 @@ struct State {
 
   bool workAreaSet = false;
   RECT workArea{};
+
+  // Told when the active window or a top-level window's text changed (the
+  // shell's navigation bar shows them).
+  void (*shellObserver)() = nullptr;
 };
 
 State& S();
@@ -167,6 +171,10 @@ void Activate(Wnd* top, WORD how);
 void LoseFocusAndCapture(Wnd* w);
 void ActivateAnother(Wnd* leaving);
 void RaiseTopLevel(Wnd* top);
+
+inline void TellShell() {
+  if (S().shellObserver) S().shellObserver();
+}
 
 // --- Other programs (publish.cpp) ---
 void Publish(Wnd* w);  // top-level windows: create, rename

@@ -1,0 +1,344 @@
+// TrackPopupMenu: the open menus, their windows and the loop that runs them.
+//
+// The loop reads the stylus by its screen point and the keys itself, so that
+// neither reaches the window under the menu or the one with the focus;
+// everything else (paints, timers, posted messages) is dispatched as usual.
+#include <algorithm>
+
+#include "core/last_error.h"
+#include "platform/dc_scope.h"
+#include "platform/shell/menu_state.h"
+#include "platform/surface.h"
+
+namespace platform::shell {
+namespace {
+
+constexpr int CHECK_COLUMN = 16;  // room for the check mark left of the text
+constexpr int ARROW_COLUMN = 16;  // room for a pop-up's arrow right of it
+constexpr int SEPARATOR_HEIGHT = 7;
+constexpr int ITEM_PADDING = 8;   // above and below the text together: a row a fingertip can hit
+
+bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+struct Level {
+  Menu* menu = nullptr;
+  HWND window = nullptr;
+  RECT rect{};  // screen
+  int hot = -1;
+};
+
+struct Tracker {
+  std::vector<Level> levels;
+  HWND owner = nullptr;
+  UINT flags = 0;
+  bool done = false;
+  UINT chosen = 0;
+  int itemHeight = 0;
+};
+
+Tracker* g_tracker = nullptr;  // one menu at a time: the user-interface thread has one stylus
+
+int ItemHeight(const Tracker& t, const MenuItem& item) {
+  return (item.flags & MF_SEPARATOR) ? SEPARATOR_HEIGHT : t.itemHeight;
+}
+
+bool Choosable(const MenuItem& item) { return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
+
+// Item rectangle in the level window's client coordinates (inside its 1-pixel frame).
+RECT ItemRect(const Tracker& t, const Level& level, int index) {
+  int top = 1;
+  for (int i = 0; i < index; ++i) top += ItemHeight(t, level.menu->items[static_cast<size_t>(i)]);
+  int width = level.rect.right - level.rect.left;
+  return {1, top, width - 1, top + ItemHeight(t, level.menu->items[static_cast<size_t>(index)])};
+}
+
+SIZE Measure(const Tracker& t, const Menu* menu) {
+  HDC dc = GetDC(nullptr);
+  SelectIn font(dc, GetStockObject(SYSTEM_FONT));
+  int width = 0;
+  int height = 2;
+  for (const MenuItem& item : menu->items) {
+    height += ItemHeight(t, item);
+    if (item.flags & MF_SEPARATOR) continue;
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &extent);
+    width = std::max<int>(width, extent.cx);
+  }
+  ReleaseDC(nullptr, dc);
+  return {width + CHECK_COLUMN + ARROW_COLUMN + 2, height};
+}
+
+RECT KeepOnScreen(RECT r) {
+  const Surface& screen = Screen();
+  int w = r.right - r.left, h = r.bottom - r.top;
+  int x = std::clamp<int>(r.left, 0, std::max(0, screen.width - w));
+  int y = std::clamp<int>(r.top, 0, std::max(0, screen.height - h));
+  return {x, y, x + w, y + h};
+}
+
+void Open(Tracker& t, Menu* menu, RECT rect) {
+  if (!(t.flags & TPM_NONOTIFY) && t.owner) {
+    SendMessageW(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(t.levels.size(), 0));
+  }
+  SIZE size = Measure(t, menu);  // measured after the owner had its say about the items
+  rect.right = rect.left + size.cx;
+  rect.bottom = rect.top + size.cy;
+  Level level;
+  level.menu = menu;
+  level.rect = KeepOnScreen(rect);
+  t.levels.push_back(level);
+  RegisterClasses();
+  t.levels.back().window =
+      CreateWindowExW(WS_EX_NOACTIVATE, POPUP_MENU_CLASS, u"", WS_POPUP | WS_VISIBLE, level.rect.left,
+                      level.rect.top, size.cx, size.cy, nullptr, nullptr, nullptr, nullptr);
+}
+
+void CloseFrom(Tracker& t, size_t depth) {
+  while (t.levels.size() > depth) {
+    HWND window = t.levels.back().window;
+    t.levels.pop_back();
+    if (window) DestroyWindow(window);
+  }
+}
+
+void SetHot(Tracker& t, size_t depth, int hot) {
+  Level& level = t.levels[depth];
+  if (level.hot == hot) return;
+  level.hot = hot;
+  InvalidateRect(level.window, nullptr, TRUE);
+}
+
+// Opens the sub-menu of the hot item of `depth` beside it, right when there is room, else left.
+void OpenSub(Tracker& t, size_t depth) {
+  Level& level = t.levels[depth];
+  const MenuItem& item = level.menu->items[static_cast<size_t>(level.hot)];
+  CloseFrom(t, depth + 1);
+  if (!item.sub || !Choosable(item)) return;
+  RECT at = ItemRect(t, level, level.hot);
+  RECT parent = level.rect;
+  SIZE size = Measure(t, item.sub);
+  int x = parent.right - 2;
+  if (x + size.cx > Screen().width) x = parent.left - size.cx + 2;
+  Open(t, item.sub, {x, parent.top + at.top - 1, 0, 0});
+}
+
+void Choose(Tracker& t, const MenuItem& item) {
+  t.chosen = item.id;
+  t.done = true;
+}
+
+// The deepest open menu under a screen point, and the item there (-1 on its frame).
+bool HitTest(const Tracker& t, POINT p, size_t* depth, int* index) {
+  for (size_t d = t.levels.size(); d-- > 0;) {
+    const Level& level = t.levels[d];
+    if (!Contains(level.rect, p)) continue;
+    *depth = d;
+    *index = -1;
+    POINT local{p.x - level.rect.left, p.y - level.rect.top};
+    for (size_t i = 0; i < level.menu->items.size(); ++i) {
+      if (Contains(ItemRect(t, level, static_cast<int>(i)), local)) *index = static_cast<int>(i);
+    }
+    return true;
+  }
+  return false;
+}
+
+void Stylus(Tracker& t, UINT message, POINT p) {
+  size_t depth = 0;
+  int index = -1;
+  if (!HitTest(t, p, &depth, &index)) {
+    // A tap outside every menu closes them; a drag or the lift of the tap that
+    // opened the menu does not.
+    if (message == WM_LBUTTONDOWN) t.done = true;
+    else if (!t.levels.empty()) SetHot(t, t.levels.size() - 1, -1);
+    return;
+  }
+  if (index < 0) return;
+  const MenuItem& item = t.levels[depth].menu->items[static_cast<size_t>(index)];
+  if (item.flags & MF_SEPARATOR) {
+    CloseFrom(t, depth + 1);
+    SetHot(t, depth, -1);
+    return;
+  }
+  if (t.levels[depth].hot != index || (item.sub && t.levels.size() == depth + 1)) {
+    CloseFrom(t, depth + 1);
+    SetHot(t, depth, index);
+    if (item.sub) OpenSub(t, depth);
+  }
+  if (message == WM_LBUTTONUP && !item.sub && Choosable(item)) Choose(t, item);
+}
+
+void Key(Tracker& t, UINT key) {
+  size_t depth = t.levels.size() - 1;
+  Level& level = t.levels[depth];
+  int count = static_cast<int>(level.menu->items.size());
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN: {
+      int step = key == VK_DOWN ? 1 : -1;
+      int at = level.hot;
+      for (int n = 0; n < count; ++n) {
+        at = at < 0 ? (step > 0 ? 0 : count - 1) : (at + step + count) % count;
+        if (!(level.menu->items[static_cast<size_t>(at)].flags & MF_SEPARATOR)) {
+          SetHot(t, depth, at);
+          break;
+        }
+      }
+      break;
+    }
+    case VK_RIGHT:
+    case VK_RETURN: {
+      if (level.hot < 0) break;
+      const MenuItem& item = level.menu->items[static_cast<size_t>(level.hot)];
+      if (item.sub) {
+        OpenSub(t, depth);
+        if (t.levels.size() > depth + 1) Key(t, VK_DOWN);
+      } else if (key == VK_RETURN && Choosable(item)) {
+        Choose(t, item);
+      }
+      break;
+    }
+    case VK_LEFT:
+      if (depth > 0) CloseFrom(t, depth);
+      break;
+    case VK_ESCAPE:
+      if (depth > 0) CloseFrom(t, depth);
+      else t.done = true;
+      break;
+  }
+}
+
+bool IsStylus(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE ||
+         message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONUP;
+}
+
+void DrawCheck(HDC dc, const RECT& item) {
+  int x = item.left + 4, y = (item.top + item.bottom) / 2;
+  for (int i = 0; i < 2; ++i) {  // two pixels thick
+    MoveToEx(dc, x, y - 1 + i, nullptr);
+    LineTo(dc, x + 3, y + 2 + i);
+    LineTo(dc, x + 9, y - 4 + i);
+  }
+}
+
+void DrawArrow(HDC dc, const RECT& item) {
+  int x = item.right - 10, y = (item.top + item.bottom) / 2;
+  POINT points[3] = {{x, y - 4}, {x + 4, y}, {x, y + 4}};
+  Polygon(dc, points, 3);
+}
+
+void Paint(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  Tracker* t = g_tracker;
+  auto level = t ? std::find_if(t->levels.begin(), t->levels.end(),
+                                [&](const Level& l) { return l.window == window; })
+                 : std::vector<Level>::iterator{};
+  if (t && level != t->levels.end()) {
+    RECT client{};
+    GetClientRect(window, &client);
+    GdiObject frame(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    SelectIn pen(dc, frame);
+    SelectIn brush(dc, GetStockObject(WHITE_BRUSH));
+    SelectIn font(dc, GetStockObject(SYSTEM_FONT));
+    TextState text(dc);
+    Rectangle(dc, client.left, client.top, client.right, client.bottom);
+    SetBkMode(dc, TRANSPARENT);
+    for (size_t i = 0; i < level->menu->items.size(); ++i) {
+      const MenuItem& item = level->menu->items[i];
+      RECT r = ItemRect(*t, *level, static_cast<int>(i));
+      if (item.flags & MF_SEPARATOR) {
+        RECT line{r.left + 2, (r.top + r.bottom) / 2, r.right - 2, (r.top + r.bottom) / 2 + 1};
+        FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
+        continue;
+      }
+      bool hot = level->hot == static_cast<int>(i);
+      bool grey = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+      COLORREF ink = grey ? GREY_TEXT : hot ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
+      if (hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, ink);
+      GdiObject inkPen(CreatePen(PS_SOLID, 1, ink));
+      GdiObject inkBrush(CreateSolidBrush(ink));
+      SelectIn markPen(dc, inkPen);
+      SelectIn markBrush(dc, inkBrush);
+      RECT label{r.left + CHECK_COLUMN, r.top, r.right - ARROW_COLUMN, r.bottom};
+      DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &label,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      if (item.flags & MF_CHECKED) DrawCheck(dc, r);
+      if (item.sub) DrawArrow(dc, r);
+    }
+  }
+  EndPaint(window, &ps);
+}
+
+}  // namespace
+
+LRESULT PopupMenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    Paint(window);
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) return 1;  // the paint fills every pixel
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace platform::shell
+
+using namespace platform::shell;
+
+BOOL TrackPopupMenu(HMENU handle, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+  Menu* menu = FromHandle(handle);
+  if (!menu) return FALSE;
+  if (g_tracker || menu->items.empty()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  Tracker t;
+  t.owner = owner;
+  t.flags = flags;
+  {
+    HDC dc = GetDC(nullptr);
+    platform::SelectIn font(dc, GetStockObject(SYSTEM_FONT));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    t.itemHeight = tm.tmHeight + ITEM_PADDING;
+    ReleaseDC(nullptr, dc);
+  }
+  SIZE size = Measure(t, menu);
+  if (flags & TPM_RIGHTALIGN) x -= size.cx;
+  else if (flags & TPM_CENTERALIGN) x -= size.cx / 2;
+  if (flags & TPM_BOTTOMALIGN) y -= size.cy;
+  else if (flags & TPM_VCENTERALIGN) y -= size.cy / 2;
+
+  g_tracker = &t;
+  Open(t, menu, {x, y, 0, 0});
+  HWND captured = t.levels.back().window;
+  SetCapture(captured);
+  while (!t.done) {
+    MSG msg;
+    if (!GetMessageW(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loops around this one
+      break;
+    }
+    if (IsStylus(msg.message)) {
+      UINT message = msg.message == WM_NCLBUTTONDOWN ? WM_LBUTTONDOWN
+                     : msg.message == WM_NCLBUTTONUP ? WM_LBUTTONUP
+                                                     : msg.message;
+      Stylus(t, message, msg.pt);
+    } else if (msg.message == WM_KEYDOWN) {
+      Key(t, static_cast<UINT>(msg.wParam));
+    } else if (msg.message != WM_KEYUP && msg.message != WM_CHAR) {
+      DispatchMessageW(&msg);
+    }
+    // Whoever takes the stylus away (a message box from a timer, say) ends the menu.
+    if (GetCapture() != captured) break;
+  }
+  if (GetCapture() == captured) ReleaseCapture();
+  CloseFrom(t, 0);
+  g_tracker = nullptr;
+  if (!t.done || !t.chosen) return FALSE;
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosen);
+  if (owner) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(t.chosen, 0), 0);
+  return TRUE;
+}
