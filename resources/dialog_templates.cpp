@@ -1,0 +1,91 @@
+// The dialog templates of both programs, in dialog units of the system font.
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/shell.h"
+#include "resources/program_resources.h"
+
+namespace {
+
+using platform::DialogItem;
+using platform::DialogTemplate;
+
+constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
+constexpr DWORD DIALOG = WS_POPUP | WS_CAPTION | DS_SETFONT;
+constexpr LPCWSTR FONT = u"System";
+constexpr WORD FONT_SIZE = 8;
+constexpr int OK_BUTTON = 1;
+constexpr int CANCEL_BUTTON = 2;
+constexpr int NO_ID = -1;
+
+DialogItem Label(LPCWSTR text, short x, short y, short cx, short cy, DWORD align = SS_LEFT, int id = NO_ID) {
+  return {id, WC_STATIC, text, CHILD | align, x, y, cx, cy};
+}
+
+DialogItem Edit(int id, DWORD style, short x, short y, short cx, short cy) {
+  return {id, WC_EDIT, nullptr, CHILD | WS_BORDER | WS_TABSTOP | style, x, y, cx, cy};
+}
+
+DialogItem Button(int id, LPCWSTR text, DWORD style, short x, short y, short cx, short cy) {
+  return {id, WC_BUTTON, text, CHILD | WS_TABSTOP | style, x, y, cx, cy};
+}
+
+// About: the word-mark and two lines are painted by the dialog, which also
+// moves its OK button under them.
+const DialogItem kAbout[] = {
+    Button(OK_BUTTON, u"OK", BS_DEFPUSHBUTTON, 45, 85, 50, 14),
+};
+
+// Login: the password field comes first, so that it has the focus at start.
+const DialogItem kLogin[] = {
+    Edit(IDC_PASSWORD, ES_PASSWORD | ES_AUTOHSCROLL, 7, 52, 124, 14),
+    Edit(IDC_USER_NAME, ES_AUTOHSCROLL, 7, 17, 124, 14),
+    Label(u"User name:", 7, 7, 124, 8),
+    Label(u"Password:", 7, 42, 124, 8),
+    Button(OK_BUTTON, u"OK", BS_DEFPUSHBUTTON, 13, 85, 50, 14),
+    Button(CANCEL_BUTTON, u"Cancel", BS_PUSHBUTTON, 73, 85, 50, 14),
+};
+
+const DialogItem kChangePassword[] = {
+    Edit(IDC_OLD_PASSWORD, ES_PASSWORD | ES_AUTOHSCROLL, 7, 17, 124, 12),
+    Label(u"Old password:", 7, 7, 124, 8),
+    Edit(IDC_PASSWORD, ES_PASSWORD | ES_AUTOHSCROLL, 7, 41, 124, 12),
+    Label(u"New password:", 7, 31, 124, 8),
+    Edit(IDC_CONFIRM_PASSWORD, ES_PASSWORD | ES_AUTOHSCROLL, 7, 65, 124, 12),
+    Label(u"Confirm new password:", 7, 55, 124, 8),
+    Button(OK_BUTTON, u"OK", BS_DEFPUSHBUTTON, 13, 88, 50, 14),
+    Button(CANCEL_BUTTON, u"Cancel", BS_PUSHBUTTON, 73, 88, 50, 14),
+};
+
+const DialogItem kNotes[] = {
+    Label(u"Mon Jan, 01", 7, 7, 43, 10, SS_LEFT | WS_GROUP, IDC_NOTE_DATE),
+    Button(IDC_PMS, u"PMS", BS_AUTOCHECKBOX, 59, 7, 26, 10),
+    Button(IDC_CRAMPS, u"Cramps", BS_AUTOCHECKBOX, 96, 7, 35, 10),
+    Edit(IDC_NOTE_TEXT,
+         ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL, 7, 20, 124, 61),
+    Button(OK_BUTTON, u"OK", BS_DEFPUSHBUTTON, 14, 88, 50, 14),
+    Button(CANCEL_BUTTON, u"Cancel", BS_PUSHBUTTON, 74, 88, 50, 14),
+};
+
+const DialogItem kBackup[] = {
+    Label(u"Select name for backup:", 7, 7, 124, 8),
+    Edit(IDC_BACKUP_NAME, ES_AUTOHSCROLL, 7, 17, 124, 14),
+    Button(IDC_SAVE_FIRST, u"Save current changes before backup", BS_AUTOCHECKBOX | BS_MULTILINE, 7, 37, 124, 20),
+    Button(OK_BUTTON, u"Backup now", BS_DEFPUSHBUTTON, 13, 85, 50, 14),
+    Button(CANCEL_BUTTON, u"Cancel", BS_PUSHBUTTON, 73, 85, 50, 14),
+};
+
+const DialogTemplate kTemplates[] = {
+    {u"About Lunetta", DIALOG, 138, 106, FONT, FONT_SIZE, kAbout, WS_EX_CAPTIONOKBTN},
+    {u"Login user", DIALOG, 138, 106, FONT, FONT_SIZE, kLogin},
+    {u"Change password", DIALOG, 138, 109, FONT, FONT_SIZE, kChangePassword},
+    {u"Notes", DIALOG, 138, 109, FONT, FONT_SIZE, kNotes},
+    {u"Backup", DIALOG, 138, 106, FONT, FONT_SIZE, kBackup},
+};
+constexpr UINT kIds[] = {IDD_ABOUT, IDD_LOGIN, IDD_CHANGE_PASSWORD, IDD_NOTES, IDD_BACKUP};
+static_assert(std::size(kIds) == std::size(kTemplates));
+
+}  // namespace
+
+void RegisterDialogTemplates() {
+  for (size_t i = 0; i < std::size(kIds); ++i) platform::RegisterDialogResource(kIds[i], &kTemplates[i]);
+}

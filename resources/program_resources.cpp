@@ -1,0 +1,86 @@
+// One call that registers every resource of a program; the colour pictures
+// come from PNG files read here, at start.
+#include "resources/program_resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "platform/bitmap_resources.h"
+#include "platform/gdi.h"
+#include "resources/diary_bitmaps.h"
+
+void RegisterMenuBarResources();
+void RegisterDialogTemplates();
+
+namespace {
+
+struct Picture {
+  UINT id;
+  const char* file;
+  int width;
+  int height;
+};
+
+constexpr Picture kPictures[] = {
+    {IDB_ROSE, "rose.png", 25, 30},
+    {IDB_MENU_BAR, "toolbar.png", 16 * MENU_BAR_IMAGE_COUNT, 16},
+    {IDB_WORDMARK, "wordmark.png", 238, 63},
+};
+
+// The registry keeps a pointer to the bytes: they stay for the process.
+std::vector<std::unique_ptr<std::vector<unsigned char>>>& Kept() {
+  static auto* kept = new std::vector<std::unique_ptr<std::vector<unsigned char>>>;
+  return *kept;
+}
+
+// Registers the picture when the file holds a PNG of its size; otherwise
+// registers nothing and says why.
+bool RegisterPicture(const std::string& folder, const Picture& picture, std::string* error) {
+  std::string path = folder + "/" + picture.file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot read the picture " + path;
+    return false;
+  }
+  auto bytes = std::make_unique<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                            std::istreambuf_iterator<char>());
+  platform::BitmapResource resource{picture.id, platform::BitmapFormat::Png, 0, 0, bytes->data(), bytes->size()};
+  platform::RegisterBitmapResource(resource);
+  HBITMAP bitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(picture.id));
+  BITMAP size{};
+  bool fits = bitmap && GetObjectW(bitmap, sizeof(size), &size) && size.bmWidth == picture.width &&
+              size.bmHeight == picture.height;
+  if (bitmap) DeleteObject(bitmap);
+  if (!fits) {
+    platform::RegisterBitmapResource({picture.id});  // nothing to load: LoadBitmapW fails cleanly
+    *error = bitmap ? "the picture " + path + " is not " + std::to_string(picture.width) + " x " +
+                          std::to_string(picture.height) + " pixels"
+                    : "the picture " + path + " is damaged (not a PNG file)";
+    return false;
+  }
+  Kept().push_back(std::move(bytes));
+  return true;
+}
+
+}  // namespace
+
+bool RegisterProgramResources(const std::string& bitmapFolder, std::string* error) {
+  RegisterDiaryBitmaps();
+  RegisterMenuBarResources();
+  RegisterDialogTemplates();
+  bool ok = true;
+  std::string problem;
+  for (const Picture& picture : kPictures) {
+    std::string why;
+    if (!RegisterPicture(bitmapFolder, picture, &why)) {
+      if (ok) problem = why;
+      ok = false;
+    }
+  }
+  if (!ok && error) *error = problem;
+  return ok;
+}
+
+std::string DefaultBitmapFolder() { return LUNETTA_BITMAP_FOLDER; }
