@@ -87,15 +87,24 @@ void DrawNotes(HDC dc, int x) {
   Line(dc, BLACK, 1, {{x + 9, 12}, {x + 8, 15}, {x + 11, 14}});
 }
 
-void DrawDrop(HDC dc, int x, int y, int size) {
-  int r = size / 2;
-  Oval(dc, DARK_RED, RED, x, y + size - 2 * r, x + size, y + size + 1);
-  Shape(dc, DARK_RED, RED, {{x + r, y - r - 1}, {x + size - 1, y + size - r}, {x + 1, y + size - r}});
+// A drop with its point up, its round body `height` tall, centred on cx.
+void DrawDrop(HDC dc, int cx, int top, bool small) {
+  if (small) {
+    Shape(dc, DARK_RED, RED,
+          {{cx, top}, {cx + 1, top + 2}, {cx + 3, top + 5}, {cx + 3, top + 7}, {cx + 2, top + 9}, {cx, top + 10},
+           {cx - 2, top + 9}, {cx - 3, top + 7}, {cx - 3, top + 5}, {cx - 1, top + 2}});
+    return;
+  }
+  Shape(dc, DARK_RED, RED,
+        {{cx, top}, {cx + 1, top + 2}, {cx + 3, top + 5}, {cx + 4, top + 7}, {cx + 4, top + 9}, {cx + 3, top + 11},
+         {cx + 1, top + 12}, {cx - 1, top + 12}, {cx - 3, top + 11}, {cx - 4, top + 9}, {cx - 4, top + 7},
+         {cx - 3, top + 5}, {cx - 1, top + 2}});
 }
 
 void DrawBleeding(HDC dc, int x) {
-  DrawDrop(dc, x + 1, 6, 7);
-  DrawDrop(dc, x + 8, 3, 7);
+  DrawDrop(dc, x + 4, 4, true);
+  DrawDrop(dc, x + 10, 1, false);
+  Line(dc, WHITE, 1, {{x + 8, 8}, {x + 8, 10}});  // a glint
 }
 
 void DrawArrowHead(HDC dc, COLORREF c, std::initializer_list<POINT> points) { Shape(dc, c, c, points); }
@@ -115,10 +124,10 @@ void DrawOvulation(HDC dc, int x) {
 
 void DrawPregnancy(HDC dc, int x) {
   Oval(dc, PURPLE, PURPLE, x + 5, 0, x + 10, 5);
-  // A figure in profile with a round belly to the right.
+  // A figure in profile: shoulders, a round belly to the right, two legs.
   Shape(dc, PURPLE, PURPLE,
-        {{x + 5, 5}, {x + 9, 5}, {x + 10, 7}, {x + 13, 9}, {x + 13, 12}, {x + 10, 13}, {x + 10, 15}, {x + 5, 15},
-         {x + 5, 10}, {x + 4, 8}});
+        {{x + 5, 6}, {x + 9, 6}, {x + 10, 8}, {x + 13, 10}, {x + 12, 12}, {x + 10, 13}, {x + 10, 15}, {x + 8, 15},
+         {x + 8, 14}, {x + 7, 14}, {x + 7, 15}, {x + 5, 15}, {x + 5, 11}, {x + 4, 9}});
 }
 
 void DrawTemperature(HDC dc, int x) {

@@ -13,8 +13,6 @@ constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
 constexpr DWORD DIALOG = WS_POPUP | WS_CAPTION | DS_SETFONT;
 constexpr LPCWSTR FONT = u"System";
 constexpr WORD FONT_SIZE = 8;
-constexpr int OK_BUTTON = 1;
-constexpr int CANCEL_BUTTON = 2;
 constexpr int NO_ID = -1;
 
 DialogItem Label(LPCWSTR text, short x, short y, short cx, short cy, DWORD align = SS_LEFT, int id = NO_ID) {
@@ -32,7 +30,7 @@ DialogItem Button(int id, LPCWSTR text, DWORD style, short x, short y, short cx,
 // About: the word-mark and two lines are painted by the dialog, which also
 // moves its OK button under them.
 const DialogItem kAbout[] = {
-    Button(OK_BUTTON, u"OK", BS_DEFPUSHBUTTON, 45, 85, 50, 14),
+    Button(IDOK, u"OK", BS_DEFPUSHBUTTON, 45, 85, 50, 14),
 };
 
 // Login: the password field comes first, so that it has the focus at start.
@@ -41,8 +39,8 @@ const DialogItem kLogin[] = {
     Edit(IDC_USER_NAME, ES_AUTOHSCROLL, 7, 17, 124, 14),
     Label(u"User name:", 7, 7, 124, 8),
     Label(u"Password:", 7, 42, 124, 8),
-    Button(OK_BUTTON, u"OK", BS_DEFPUSHBUTTON, 13, 85, 50, 14),
-    Button(CANCEL_BUTTON, u"Cancel", BS_PUSHBUTTON, 73, 85, 50, 14),
+    Button(IDOK, u"OK", BS_DEFPUSHBUTTON, 13, 85, 50, 14),
+    Button(IDCANCEL, u"Cancel", BS_PUSHBUTTON, 73, 85, 50, 14),
 };
 
 const DialogItem kChangePassword[] = {
@@ -52,8 +50,8 @@ const DialogItem kChangePassword[] = {
     Label(u"New password:", 7, 31, 124, 8),
     Edit(IDC_CONFIRM_PASSWORD, ES_PASSWORD | ES_AUTOHSCROLL, 7, 65, 124, 12),
     Label(u"Confirm new password:", 7, 55, 124, 8),
-    Button(OK_BUTTON, u"OK", BS_DEFPUSHBUTTON, 13, 88, 50, 14),
-    Button(CANCEL_BUTTON, u"Cancel", BS_PUSHBUTTON, 73, 88, 50, 14),
+    Button(IDOK, u"OK", BS_DEFPUSHBUTTON, 13, 88, 50, 14),
+    Button(IDCANCEL, u"Cancel", BS_PUSHBUTTON, 73, 88, 50, 14),
 };
 
 const DialogItem kNotes[] = {
@@ -62,16 +60,16 @@ const DialogItem kNotes[] = {
     Button(IDC_CRAMPS, u"Cramps", BS_AUTOCHECKBOX, 96, 7, 35, 10),
     Edit(IDC_NOTE_TEXT,
          ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL, 7, 20, 124, 61),
-    Button(OK_BUTTON, u"OK", BS_DEFPUSHBUTTON, 14, 88, 50, 14),
-    Button(CANCEL_BUTTON, u"Cancel", BS_PUSHBUTTON, 74, 88, 50, 14),
+    Button(IDOK, u"OK", BS_DEFPUSHBUTTON, 14, 88, 50, 14),
+    Button(IDCANCEL, u"Cancel", BS_PUSHBUTTON, 74, 88, 50, 14),
 };
 
 const DialogItem kBackup[] = {
     Label(u"Select name for backup:", 7, 7, 124, 8),
     Edit(IDC_BACKUP_NAME, ES_AUTOHSCROLL, 7, 17, 124, 14),
     Button(IDC_SAVE_FIRST, u"Save current changes before backup", BS_AUTOCHECKBOX | BS_MULTILINE, 7, 37, 124, 20),
-    Button(OK_BUTTON, u"Backup now", BS_DEFPUSHBUTTON, 13, 85, 50, 14),
-    Button(CANCEL_BUTTON, u"Cancel", BS_PUSHBUTTON, 73, 85, 50, 14),
+    Button(IDOK, u"Backup now", BS_DEFPUSHBUTTON, 13, 85, 50, 14),
+    Button(IDCANCEL, u"Cancel", BS_PUSHBUTTON, 73, 85, 50, 14),
 };
 
 const DialogTemplate kTemplates[] = {

@@ -38,6 +38,7 @@ std::vector<std::unique_ptr<std::vector<unsigned char>>>& Kept() {
 // Registers the picture when the file holds a PNG of its size; otherwise
 // registers nothing and says why.
 bool RegisterPicture(const std::string& folder, const Picture& picture, std::string* error) {
+  platform::RegisterBitmapResource({picture.id});  // until it proves good: LoadBitmapW fails cleanly
   std::string path = folder + "/" + picture.file;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -54,7 +55,7 @@ bool RegisterPicture(const std::string& folder, const Picture& picture, std::str
               size.bmHeight == picture.height;
   if (bitmap) DeleteObject(bitmap);
   if (!fits) {
-    platform::RegisterBitmapResource({picture.id});  // nothing to load: LoadBitmapW fails cleanly
+    platform::RegisterBitmapResource({picture.id});
     *error = bitmap ? "the picture " + path + " is not " + std::to_string(picture.width) + " x " +
                           std::to_string(picture.height) + " pixels"
                     : "the picture " + path + " is damaged (not a PNG file)";

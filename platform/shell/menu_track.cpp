@@ -68,11 +68,14 @@ SIZE Measure(const Tracker& t, const Menu* menu) {
   return {width + CHECK_COLUMN + ARROW_COLUMN + 2, height};
 }
 
+// Across the screen, and between the shell's bars when they leave room.
 RECT KeepOnScreen(RECT r) {
-  const Surface& screen = Screen();
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   int w = r.right - r.left, h = r.bottom - r.top;
-  int x = std::clamp<int>(r.left, 0, std::max(0, screen.width - w));
-  int y = std::clamp<int>(r.top, 0, std::max(0, screen.height - h));
+  if (h > work.bottom - work.top) work = {0, 0, Screen().width, Screen().height};
+  int x = std::clamp<int>(r.left, 0, std::max(0, Screen().width - w));
+  int y = std::clamp<int>(r.top, work.top, std::max<int>(work.top, work.bottom - h));
   return {x, y, x + w, y + h};
 }
 
@@ -117,8 +120,11 @@ void OpenSub(Tracker& t, size_t depth) {
   RECT at = ItemRect(t, level, level.hot);
   RECT parent = level.rect;
   SIZE size = Measure(t, item.sub);
+  // Beside the menu, right or else left; on a screen too narrow for both, as
+  // far right as it goes, so that the left part of the menu still shows.
   int x = parent.right - 2;
   if (x + size.cx > Screen().width) x = parent.left - size.cx + 2;
+  if (x < 0) x = Screen().width - size.cx;
   Open(t, item.sub, {x, parent.top + at.top - 1, 0, 0});
 }
 
