@@ -1,7 +1,11 @@
 // program_pictures [DIR]: the screens of both programs' resources at 240 x 320
 // on the headless screen, saved as PNG files in DIR (made when missing; by
 // default the folder this program lies in):
-//   menu_bar.png  the main window's menu bar with Tools and Options open
+//   dialog_<id>.png  every dialog template, full screen as the programs show
+//                    them, with sample contents
+//   message_box.png  a warning box over the login dialog
+//   date_picker.png  a date picker with its month calendar dropped down
+//   menu_bar.png     the main window's menu bar with Tools and Options open
 // Exits 1 when something cannot be made or a file not written.
 #include <unistd.h>
 
@@ -9,8 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <system_error>
 
+#include "platform/common_controls.h"
+#include "platform/controls.h"
+#include "platform/datetime.h"
+#include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/screenshot.h"
 #include "platform/shell.h"
@@ -52,6 +61,33 @@ void Settle() {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+  }
+}
+
+// Takes the picture from a timer, once everything is painted, while a loop
+// that is not ours (a message box, a menu) runs; then types the keys that end it.
+struct Shot {
+  const char* name = nullptr;
+  std::vector<UINT> thenKeys;
+  bool taken = false;
+};
+Shot g_shot;
+
+void ShootSoon(const char* name, std::vector<UINT> thenKeys) {
+  g_shot = {name, std::move(thenKeys), false};
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    Save(g_shot.name);
+    g_shot.taken = true;
+    for (UINT key : g_shot.thenKeys) Key(key);
+  });
+}
+
+// Runs the loop until the picture is taken.
+void UntilShot() {
+  while (!g_shot.taken) {
+    WaitMessage();
+    Settle();
   }
 }
 
@@ -111,14 +147,98 @@ void MenuBarPicture() {
   platform::input::StylusDown(12, barRect.top + 12);
   platform::input::StylusUp(12, barRect.top + 12);
   for (UINT key : {VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT}) Key(key);
-  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    Save("menu_bar.png");
-    Key(VK_ESCAPE);
-    Key(VK_ESCAPE);
-  });
+  ShootSoon("menu_bar.png", {VK_ESCAPE, VK_ESCAPE});
   Settle();  // the menu runs inside the bar's tap, and has ended when this returns
   DestroyWindow(frame);
+  Settle();
+}
+
+INT_PTR QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// A dialog made from its template and set up as the framework does it: full
+// screen, OK in the navigation bar, input panel down.
+HWND OpenDialog(UINT id, HWND owner) {
+  auto* dialog = static_cast<LPCDLGTEMPLATEW>(
+      LockResource(LoadResource(nullptr, FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_DIALOG))));
+  HWND window = CreateDialogIndirectParamW(nullptr, dialog, owner, QuietDialogProc, 0);
+  if (!window) {
+    std::fprintf(stderr, "program_pictures: cannot make dialog %u\n", id);
+    g_failed = true;
+    return nullptr;
+  }
+  SHINITDLGINFO info{SHIDIM_FLAGS, window, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
+  SHInitDialog(&info);
+  ShowWindow(window, SW_SHOW);
+  return window;
+}
+
+// What a person would have typed or ticked, so that every control shows something.
+void FillIn(UINT id, HWND dialog) {
+  switch (id) {
+    case IDD_LOGIN:
+      SetDlgItemTextW(dialog, IDC_USER_NAME, u"Anna");
+      SetDlgItemTextW(dialog, IDC_PASSWORD, u"secret");
+      break;
+    case IDD_CHANGE_PASSWORD:
+      SetDlgItemTextW(dialog, IDC_OLD_PASSWORD, u"secret");
+      SetDlgItemTextW(dialog, IDC_PASSWORD, u"moonlight");
+      break;
+    case IDD_NOTES:
+      SetDlgItemTextW(dialog, IDC_NOTE_DATE, u"Sat Mar, 07");
+      SendDlgItemMessageW(dialog, IDC_CRAMPS, BM_SETCHECK, BST_CHECKED, 0);
+      SetDlgItemTextW(dialog, IDC_NOTE_TEXT,
+                      u"Slept badly, a long walk in the afternoon helped.\r\nTea with ginger in the evening.");
+      break;
+    case IDD_BACKUP:
+      SetDlgItemTextW(dialog, IDC_BACKUP_NAME, u"07-Mar-2026 09-41");
+      SendDlgItemMessageW(dialog, IDC_SAVE_FIRST, BM_SETCHECK, BST_CHECKED, 0);
+      break;
+  }
+}
+
+void DialogPictures(HWND owner) {
+  for (UINT id : {IDD_ABOUT, IDD_LOGIN, IDD_CHANGE_PASSWORD, IDD_NOTES, IDD_BACKUP}) {
+    HWND dialog = OpenDialog(id, owner);
+    if (!dialog) continue;
+    FillIn(id, dialog);
+    Settle();
+    Save(("dialog_" + std::to_string(id) + ".png").c_str());
+    DestroyWindow(dialog);
+    Settle();
+  }
+}
+
+void MessageBoxPicture(HWND owner) {
+  HWND login = OpenDialog(IDD_LOGIN, owner);
+  if (!login) return;
+  FillIn(IDD_LOGIN, login);
+  Settle();
+  ShootSoon("message_box.png", {VK_RETURN});
+  MessageBoxW(login, u"Password should be at least 4 long if specified!", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+  DestroyWindow(login);
+  Settle();
+}
+
+// A date picker as the Graph view shows one, dropped down with F4.
+void DatePickerPicture(HWND owner) {
+  INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_DATE_CLASSES};
+  InitCommonControlsEx(&classes);
+  HWND picker = CreateWindowExW(0, DATETIMEPICK_CLASSW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 60, 8, 100, 22,
+                                owner, nullptr, nullptr, nullptr);
+  if (!picker) {
+    std::fprintf(stderr, "program_pictures: no date picker\n");
+    g_failed = true;
+    return;
+  }
+  SYSTEMTIME day{2026, 3, 6, 7, 9, 41, 0, 0};
+  SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&day));
+  SetFocus(picker);
+  Settle();
+  ShootSoon("date_picker.png", {VK_ESCAPE});
+  Key(0x73);  // F4
+  UntilShot();
+  Settle();
+  DestroyWindow(picker);
   Settle();
 }
 
@@ -141,6 +261,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::StartShell();
+  HWND owner = MakeMainWindow();
+  DialogPictures(owner);
+  MessageBoxPicture(owner);
+  DatePickerPicture(owner);
+  DestroyWindow(owner);
   MenuBarPicture();
   return g_failed ? 1 : 0;
 }
