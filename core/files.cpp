@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,19 @@ BOOL CreateDirectoryW(LPCWSTR path, void* /*securityAttributes*/) {
 
 BOOL RemoveDirectoryW(LPCWSTR path) { return rmdir(platform::HostPath(path).c_str()) == 0 ? TRUE : Fail(errno); }
 
+BOOL MoveFileW(LPCWSTR existingPath, LPCWSTR newPath) {
+  const std::string from = platform::HostPath(existingPath), to = platform::HostPath(newPath);
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS) return Fail(errno == EEXIST ? EEXIST : errno);
+    // A file system without the flag: check, then rename.
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0) return Fail(EEXIST);
+    if (rename(from.c_str(), to.c_str()) != 0) return Fail(errno);
+  }
+  if (durableWrites) SyncFolder(FolderOf(to));
+  return TRUE;
+}
+
 HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* found) {
   const std::u16string full = pattern ? pattern : u"";
   const size_t cut = full.find_last_of(u'\\');
@@ -254,6 +268,31 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
 }
 
 namespace platform {
+
+bool ExchangePaths(LPCWSTR first, LPCWSTR second) {
+  const std::string a = HostPath(first), b = HostPath(second);
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS) return Fail(errno);
+    const std::string aside = b + ".exchange";
+    if (rename(b.c_str(), aside.c_str()) != 0) return Fail(errno);
+    if (rename(a.c_str(), b.c_str()) != 0) {
+      const int err = errno;
+      rename(aside.c_str(), b.c_str());
+      return Fail(err);
+    }
+    if (rename(aside.c_str(), a.c_str()) != 0) {
+      const int err = errno;
+      rename(b.c_str(), a.c_str());
+      rename(aside.c_str(), b.c_str());
+      return Fail(err);
+    }
+  }
+  if (durableWrites) {
+    SyncFolder(FolderOf(a));
+    SyncFolder(FolderOf(b));
+  }
+  return true;
+}
 
 bool WriteFileAtomically(LPCWSTR path, const void* data, size_t size) {
   AtomicFileWriter writer;

@@ -46,6 +46,9 @@ BOOL DeleteFileW(LPCWSTR path);
 BOOL CreateDirectoryW(LPCWSTR path, void* securityAttributes);
 // Empty folders only.
 BOOL RemoveDirectoryW(LPCWSTR path);
+// Renames a file or a folder; ERROR_ALREADY_EXISTS when newPath is there, so
+// that nothing is replaced by accident.
+BOOL MoveFileW(LPCWSTR existingPath, LPCWSTR newPath);
 
 // pattern: a folder path and a last part with the wildcards * and ? ("*.*"
 // matches every name, with or without a dot). Entries come in name order;
@@ -77,6 +80,12 @@ inline constexpr const char16_t* PROGRAM_INSTALL_FOLDER = u"\\Program Files\\Lun
 // then renamed over path. On failure the temporary file is removed, the
 // last-error code is set and false returned.
 bool WriteFileAtomically(LPCWSTR path, const void* data, size_t size);
+
+// Swaps two existing folders (or files) in one step where the host file
+// system can, so that a crash leaves each path holding one of the two whole.
+// Where it cannot, the swap goes through a third name and is undone when a
+// step fails; false, with the last-error code set, when nothing changed.
+bool ExchangePaths(LPCWSTR first, LPCWSTR second);
 
 // The same, streamed, for host paths (files outside the device, like the
 // registry's). Destroying an uncommitted writer discards what was written.

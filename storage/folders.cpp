@@ -58,9 +58,11 @@ bool CreateFolderPath(LPCWSTR path) {
   return CreateDirectoryW(path, nullptr) != FALSE;
 }
 
-bool IsValidUserName(LPCWSTR name) {
-  const size_t length = WcsLen(name);
-  if (length == 0 || length > MAX_USER_NAME) return false;
+bool IsValidUserName(LPCWSTR name) { return IsSafeFolderName(name, MAX_USER_NAME); }
+
+bool IsSafeFolderName(LPCWSTR name, size_t maxLength) {
+  const size_t length = name ? WcsLen(name) : 0;
+  if (length == 0 || length > maxLength) return false;
   if (WcsCmp(name, u".") == 0 || WcsCmp(name, u"..") == 0) return false;
   for (size_t i = 0; i < length; ++i) {
     const WCHAR c = name[i];

@@ -26,6 +26,11 @@ bool CreateFolderPath(LPCWSTR path);
 // Longest user name the login dialog passes on.
 inline constexpr size_t MAX_USER_NAME = 31;
 
+// Whether name can be a folder name inside a folder of ours: 1 to maxLength
+// units, not "." or "..", and no "/", "\", control character or unpaired
+// surrogate.
+bool IsSafeFolderName(LPCWSTR name, size_t maxLength);
+
 // Whether name can be a user's folder name: 1 to 31 units, not "." or "..",
 // and no "/", "\", control character or unpaired surrogate. Anything else
 // would reach outside the program's folder or collide with another name.

@@ -63,6 +63,8 @@ constexpr StringEntry kStrings[] = {
     {57358, u"There are no backups!"},
     {57359, u"Restore is done!"},
     {57360, u"This user name cannot be used. A name must not be \".\" or \"..\" nor contain \\ / or control characters."},
+    {57361, u"This backup name cannot be used. A name must not be empty, longer than 99 characters or begin with \".\" nor contain \\ / or control characters."},
+    {57362, u"Restore fails!"},
     {57364, u"Version 2.00"},
 };
 

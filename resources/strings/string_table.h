@@ -43,6 +43,10 @@ inline constexpr UINT IDS_NO_BACKUPS = 57358;
 inline constexpr UINT IDS_RESTORE_DONE = 57359;
 // A user name that cannot be a folder name (see storage/folders.h).
 inline constexpr UINT IDS_INVALID_USER_NAME = 57360;
+// A backup name that cannot be a folder name (see storage/backups.h).
+inline constexpr UINT IDS_INVALID_BACKUP_NAME = 57361;
+// A restore that did not happen; the user's files are as they were.
+inline constexpr UINT IDS_RESTORE_FAILS = 57362;
 
 // The About box's version line.
 inline constexpr UINT IDS_VERSION = 57364;

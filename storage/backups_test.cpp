@@ -1,0 +1,205 @@
+#include "storage/backups.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/last_error.h"
+#include "core/test_device_root.h"
+#include "resources/strings/string_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+using platform::TestDeviceRoot;
+
+// Every file under the device root with its bytes, hidden ones included, so
+// that a comparison also catches a leftover staging folder.
+std::map<std::string, Bytes> Tree(const TestDeviceRoot& root) {
+  std::map<std::string, Bytes> files;
+  for (const auto& e : fs::recursive_directory_iterator(root.Root())) {
+    const std::string rel = fs::relative(e.path(), root.Root()).string();
+    if (rel.rfind(".windows", 0) == 0 || rel == "registry.txt") continue;
+    files[rel + (e.is_directory() ? "/" : "")] = e.is_directory() ? Bytes{} : TestDeviceRoot::ReadBytes(e.path());
+  }
+  return files;
+}
+
+class BackupsTest : public ::testing::Test {
+ protected:
+  std::string User(const std::string& file) { return root.Root() + "/Program Files/Lunetta/Ann/" + file; }
+  std::string Backup(const std::string& name) { return root.Root() + "/My Documents/LunettaBackup/Ann/" + name; }
+  void WriteUser(const std::string& file, Bytes bytes) { TestDeviceRoot::WriteBytes(User(file), bytes); }
+  std::map<std::string, Bytes> UserFiles() {
+    std::map<std::string, Bytes> files;
+    for (const auto& e : fs::directory_iterator(User("")))
+      files[e.path().filename().string()] = TestDeviceRoot::ReadBytes(e.path());
+    return files;
+  }
+
+  TestDeviceRoot root;
+};
+
+TEST_F(BackupsTest, RestorePutsBackTheFilesExactlyAsTheyWereAtBackup) {
+  WriteUser("Bleeding.dat", {1, 2, 3});
+  WriteUser("Notes.dat", {4, 5});
+  ASSERT_TRUE(BackupUser(u"Ann", u"23-May-2006 12-03"));
+  const auto atBackup = UserFiles();
+
+  WriteUser("Bleeding.dat", {9, 9, 9, 9});
+  fs::remove(User("Notes.dat"));
+  WriteUser("Temperature.dat", {7});
+  ASSERT_TRUE(RestoreUser(u"Ann", u"23-May-2006 12-03"));
+  EXPECT_EQ(UserFiles(), atBackup);
+  // Nothing of the work is left beside the users' folders or the backups.
+  EXPECT_EQ(fs::directory_iterator(root.Root() + "/Program Files/Lunetta")->path().filename(), "Ann");
+  EXPECT_EQ(ListBackups(u"Ann"), std::vector<std::u16string>{u"23-May-2006 12-03"});
+}
+
+TEST_F(BackupsTest, ABackupUnderAnExistingNameReplacesItWhole) {
+  WriteUser("Bleeding.dat", {1});
+  WriteUser("Notes.dat", {2});
+  ASSERT_TRUE(BackupUser(u"Ann", u"b"));
+  fs::remove(User("Notes.dat"));  // the table became empty
+  WriteUser("Bleeding.dat", {3, 3});
+  ASSERT_TRUE(BackupUser(u"Ann", u"b"));
+  EXPECT_FALSE(fs::exists(Backup("b/Notes.dat")));
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(Backup("b/Bleeding.dat")), (Bytes{3, 3}));
+}
+
+TEST_F(BackupsTest, AnEmptyDiarysBackupEmptiesTheUsersFolderWhenRestored) {
+  // A user who never saved has no folder: her backup is an empty folder.
+  ASSERT_TRUE(BackupUser(u"Ann", u"empty"));
+  EXPECT_TRUE(fs::is_directory(Backup("empty")));
+  EXPECT_TRUE(fs::is_empty(Backup("empty")));
+
+  WriteUser("Bleeding.dat", {1});
+  ASSERT_TRUE(RestoreUser(u"Ann", u"empty"));
+  EXPECT_TRUE(fs::is_directory(User("")));
+  EXPECT_TRUE(UserFiles().empty());
+}
+
+TEST_F(BackupsTest, RestoreMakesTheUsersFolderWhenItIsMissing) {
+  WriteUser("Bleeding.dat", {1});
+  ASSERT_TRUE(BackupUser(u"Ann", u"b"));
+  fs::remove_all(User(""));
+  ASSERT_TRUE(RestoreUser(u"Ann", u"b"));
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(User("Bleeding.dat")), Bytes{1});
+}
+
+TEST_F(BackupsTest, ListingAndDeletingBackups) {
+  EXPECT_TRUE(ListBackups(u"Ann").empty());  // no backup folder at all
+  WriteUser("Bleeding.dat", {1});
+  ASSERT_TRUE(BackupUser(u"Ann", u"zeta"));
+  ASSERT_TRUE(BackupUser(u"Ann", u"alpha"));
+  // Hidden folders (a leftover of a broken-off backup) and stray files are no backups.
+  fs::create_directories(Backup(".incoming"));
+  TestDeviceRoot::WriteBytes(Backup("stray.txt"), {0});
+  EXPECT_EQ(ListBackups(u"Ann"), (std::vector<std::u16string>{u"alpha", u"zeta"}));
+
+  ASSERT_TRUE(DeleteBackup(u"Ann", u"zeta"));
+  ASSERT_TRUE(DeleteBackup(u"Ann", u"alpha"));
+  EXPECT_TRUE(ListBackups(u"Ann").empty());
+  EXPECT_FALSE(DeleteBackup(u"Ann", u"alpha"));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  // A leftover staging folder does not stop the next backup.
+  EXPECT_TRUE(BackupUser(u"Ann", u"again"));
+}
+
+TEST_F(BackupsTest, UnsafeBackupNamesAreRefusedAndReachNothing) {
+  WriteUser("Bleeding.dat", {1});
+  ASSERT_TRUE(BackupUser(u"Ann", u"keep"));
+  TestDeviceRoot::WriteBytes(root.Root() + "/My Documents/LunettaBackup/Bob/b/Bleeding.dat", {5});
+  const auto before = Tree(root);
+  const std::u16string tooLong(MAX_BACKUP_NAME + 1, u'x');
+  for (const char16_t* bad : {u"", u".", u"..", u"..\\Bob\\b", u"../Bob/b", u"a\\b", u"a/b", u"tab\there",
+                              u".hidden", tooLong.c_str()}) {
+    SCOPED_TRACE(fs::path(std::u16string(bad)).string());
+    EXPECT_FALSE(BackupUser(u"Ann", bad));
+    EXPECT_EQ(GetLastError(), IDS_INVALID_BACKUP_NAME);
+    EXPECT_FALSE(RestoreUser(u"Ann", bad));
+    EXPECT_EQ(GetLastError(), IDS_INVALID_BACKUP_NAME);
+    EXPECT_FALSE(DeleteBackup(u"Ann", bad));
+    EXPECT_EQ(GetLastError(), IDS_INVALID_BACKUP_NAME);
+  }
+  EXPECT_FALSE(BackupUser(u"..", u"b"));
+  EXPECT_EQ(GetLastError(), IDS_INVALID_USER_NAME);
+  EXPECT_EQ(Tree(root), before);
+  EXPECT_TRUE(IsValidBackupName(std::u16string(MAX_BACKUP_NAME, u'x').c_str()));
+}
+
+// A copy that breaks off half-way, by the file size limit or an unreadable
+// file, during a backup over an existing one or during a restore: the
+// user's files and every backup stay byte for byte, and the failure is told.
+class BackupFaultsTest : public BackupsTest {
+ protected:
+  void SetUp() override {
+    WriteUser("Bleeding.dat", Bytes(64, 1));
+    WriteUser("Notes.dat", Bytes(64, 2));
+    ASSERT_TRUE(BackupUser(u"Ann", u"old"));
+    WriteUser("Bleeding.dat", Bytes(64, 3));
+    WriteUser("Temperature.dat", Bytes(4096, 4));  // too big for the limit below
+  }
+  void ExpectNothingChanged(bool ok, const std::map<std::string, Bytes>& before) {
+    EXPECT_FALSE(ok);
+    EXPECT_NE(GetLastError(), ERROR_SUCCESS);
+    EXPECT_EQ(Tree(root), before);
+  }
+};
+
+// Lowers the file size limit for its lifetime; writing past it fails with
+// EFBIG instead of a signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit lower = previous_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousSignal_)(int) = nullptr;
+};
+
+TEST_F(BackupFaultsTest, FileSizeLimitDuringBackupAndRestore) {
+  const auto before = Tree(root);
+  {
+    FileSizeLimit limit(1024);
+    ExpectNothingChanged(BackupUser(u"Ann", u"old"), before);
+  }
+  // The restore's source is the too-big file now.
+  TestDeviceRoot::WriteBytes(Backup("old/Temperature.dat"), Bytes(4096, 5));
+  const auto withBigBackup = Tree(root);
+  FileSizeLimit limit(1024);
+  ExpectNothingChanged(RestoreUser(u"Ann", u"old"), withBigBackup);
+}
+
+TEST_F(BackupFaultsTest, UnreadableFileDuringBackupAndRestore) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  chmod(User("Temperature.dat").c_str(), 0);
+  const auto before = Tree(root);
+  ExpectNothingChanged(BackupUser(u"Ann", u"old"), before);
+  chmod(User("Temperature.dat").c_str(), 0600);
+
+  chmod(Backup("old/Notes.dat").c_str(), 0);
+  const auto withUnreadableBackup = Tree(root);
+  ExpectNothingChanged(RestoreUser(u"Ann", u"old"), withUnreadableBackup);
+  chmod(Backup("old/Notes.dat").c_str(), 0600);
+}
+
+}  // namespace
