@@ -23,7 +23,8 @@
 //   focused push button, else the default button (DM_GETDEFID); Escape sends
 //   IDCANCEL; a character typed where the focused control takes no characters
 //   presses the button whose text marks that letter with "&". A control asks
-//   for any of these keys through WM_GETDLGCODE.
+//   for Enter, Escape and characters through WM_GETDLGCODE; only
+//   DLGC_WANTTAB keeps Tab.
 #pragma once
 
 #include <cstddef>

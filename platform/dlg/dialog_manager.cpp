@@ -409,14 +409,22 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg) {
   if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {
     UINT code = DialogCode(msg->hwnd, msg);
     bool wantsAll = (code & DLGC_WANTALLKEYS) != 0;
-    if (msg->message == WM_KEYDOWN && !wantsAll) {
+    if (msg->message == WM_KEYDOWN) {
       switch (msg->wParam) {
+        // Only a control that asks for Tab itself keeps it: a multi-line
+        // edit that wants Enter must not hold the focus for ever.
         case VK_TAB:
           if (code & DLGC_WANTTAB) break;
           if (HWND next = GetNextDlgTabItem(dialog, msg->hwnd, GetKeyState(VK_SHIFT) < 0)) FocusControl(next);
           return TRUE;
-        case VK_RETURN: PressEnter(dialog, msg->hwnd == dialog ? nullptr : msg->hwnd, code); return TRUE;
-        case VK_ESCAPE: SendCommand(dialog, IDCANCEL); return TRUE;
+        case VK_RETURN:
+          if (wantsAll) break;
+          PressEnter(dialog, msg->hwnd == dialog ? nullptr : msg->hwnd, code);
+          return TRUE;
+        case VK_ESCAPE:
+          if (wantsAll) break;
+          SendCommand(dialog, IDCANCEL);
+          return TRUE;
       }
     }
     if (msg->message == WM_CHAR && msg->wParam >= 0x20 && !wantsAll && !(code & DLGC_WANTCHARS)) {

@@ -164,6 +164,7 @@ TEST_F(DialogManagerTest, KeysMoveBetweenTabStopsAndPressButtons) {
       {"Escape is Cancel", EDIT, VK_ESCAPE, false, 0, EDIT, {IDCANCEL}},
       {"a control that wants Enter gets it", EDIT, VK_RETURN, false, DLGC_WANTALLKEYS, EDIT, {}},
       {"a control that wants Tab gets it", EDIT, VK_TAB, false, DLGC_WANTTAB, EDIT, {}},
+      {"wanting every key does not keep Tab", EDIT, VK_TAB, false, DLGC_WANTALLKEYS, IDOK, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,7 +182,7 @@ TEST_F(DialogManagerTest, KeysMoveBetweenTabStopsAndPressButtons) {
     PumpDialog(dialog);
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, c.focusAfter));
     EXPECT_EQ(seen.commands, c.commands);
-    if (c.editWants) {
+    if (c.focusAfter == EDIT && c.editWants) {
       auto chars = Only(WM_CHAR);
       ASSERT_EQ(chars.size(), 1u);
       EXPECT_EQ(chars[0].window, GetDlgItem(dialog, EDIT));
