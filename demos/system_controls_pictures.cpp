@@ -1,7 +1,8 @@
 // system_controls_pictures [DIR]: draws the system controls ("static",
 // "button", "edit") in their states on the headless screen and saves the
 // screen as system_controls.png in DIR (made when missing; by default the
-// folder this program lies in). Exits 1 when a control cannot be made or the
+// folder this program lies in), and once more with the caret in an edit as
+// system_controls_typing.png. Exits 1 when a control cannot be made or the
 // file not written.
 #include <unistd.h>
 
@@ -75,6 +76,12 @@ constexpr Item ITEMS[] = {
     {WC_BUTTON, u"Half", BS_AUTOCHECKBOX, 150, 116, 70, 16, 1017},     // indeterminate
     {WC_BUTTON, u"Save changes before backup", BS_AUTOCHECKBOX | BS_MULTILINE, 4, 136, 150, 30, 1024},
     {WC_BUTTON, u"Disabled", BS_AUTOCHECKBOX | WS_DISABLED, 160, 142, 76, 16, 1019},
+    {WC_EDIT, u"Anna", ES_AUTOHSCROLL | WS_BORDER, 4, 172, 110, 20, 1002},           // focused, caret after
+    {WC_EDIT, u"secret", ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER, 124, 172, 112, 20, 1003},
+    {WC_EDIT, u"Cramps since the morning, tea helped a little.\r\nSlept early.\r\nWalk tomorrow.",
+     ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_BORDER | WS_VSCROLL, 4, 198, 150, 60, 1016},
+    {WC_EDIT, u"36.7", ES_CENTER | ES_MULTILINE | ES_READONLY, 160, 198, 76, 20, 3007},  // read-only, centred
+    {WC_EDIT, u"disabled", ES_AUTOHSCROLL | WS_BORDER | WS_DISABLED, 160, 224, 76, 20, 1020},
 };
 
 }  // namespace
@@ -108,14 +115,23 @@ int main(int argc, char** argv) {
   SendDlgItemMessageW(frame, 1017, BM_SETCHECK, BST_INDETERMINATE, 0);
   SendDlgItemMessageW(frame, 1024, BM_SETCHECK, BST_CHECKED, 0);
   SendDlgItemMessageW(frame, 1019, BM_SETCHECK, BST_CHECKED, 0);
+  SendDlgItemMessageW(frame, 1016, EM_SETSEL, 9, 25);  // a selection that shows without the focus
+  auto save = [&folder](const char* name) {
+    const std::string path = folder + "/" + name;
+    if (!platform::SaveSurfacePng(platform::Screen(), path)) {
+      std::fprintf(stderr, "system_controls_pictures: cannot write %s\n", path.c_str());
+      return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+  };
   SetFocus(GetDlgItem(frame, 6));
   UpdateWindow(frame);
-
-  const std::string path = folder + "/system_controls.png";
-  if (!platform::SaveSurfacePng(platform::Screen(), path)) {
-    std::fprintf(stderr, "system_controls_pictures: cannot write %s\n", path.c_str());
-    return 1;
-  }
-  std::printf("%s\n", path.c_str());
+  if (!save("system_controls.png")) return 1;
+  // The caret shows only in the focused edit.
+  SetFocus(GetDlgItem(frame, 1002));
+  SendDlgItemMessageW(frame, 1002, EM_SETSEL, 4, 4);
+  UpdateWindow(frame);
+  if (!save("system_controls_typing.png")) return 1;
   return 0;
 }

@@ -25,7 +25,7 @@ inline constexpr WCHAR WC_EDIT[] = u"edit";
 
 inline constexpr UINT DLGC_WANTARROWS = 0x0001;
 inline constexpr UINT DLGC_WANTTAB = 0x0002;
-inline constexpr UINT DLGC_WANTALLKEYS = 0x0004;  // Enter and Escape too
+inline constexpr UINT DLGC_WANTALLKEYS = 0x0004;  // Enter goes to the control, not to the default button
 inline constexpr UINT DLGC_WANTMESSAGE = 0x0004;
 inline constexpr UINT DLGC_HASSETSEL = 0x0008;  // an edit: the dialog selects its text when tabbed to
 inline constexpr UINT DLGC_DEFPUSHBUTTON = 0x0010;
@@ -84,20 +84,28 @@ inline constexpr UINT DM_SETDEFID = WM_USER + 1;  // wParam: the id
 inline constexpr WORD DC_HASDEFID = 0x534B;
 
 // --- "edit" ---------------------------------------------------------------------
+//
+// A line break is "\r\n" in the text, as WM_GETTEXT gives it; the caret never
+// stands inside one, nor between the halves of a surrogate pair. A multi-line
+// edit wraps its lines at word boundaries unless it scrolls sideways
+// (ES_AUTOHSCROLL or WS_HSCROLL); its standard scroll bars follow the text.
+// The text follows the caret in every edit: typing past the edge scrolls
+// rather than refusing what the user typed. WM_GETTEXT copies at most
+// wParam - 1 characters and the terminator, and never ends the copy with half
+// of a surrogate pair. EN_CHANGE tells of what the user changed (typing,
+// deleting, EM_REPLACESEL), not of WM_SETTEXT, so that a parent may set the
+// text from its handler. ES_PASSWORD applies to single-line edits.
 
 inline constexpr DWORD ES_LEFT = 0x0000;
 inline constexpr DWORD ES_CENTER = 0x0001;
 inline constexpr DWORD ES_RIGHT = 0x0002;
 inline constexpr DWORD ES_MULTILINE = 0x0004;
-inline constexpr DWORD ES_UPPERCASE = 0x0008;
-inline constexpr DWORD ES_LOWERCASE = 0x0010;
 inline constexpr DWORD ES_PASSWORD = 0x0020;     // shown as one mask character per character
 inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;  // multi-line: the text scrolls up as the caret goes below
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;  // single line: the text scrolls sideways past the right edge
 inline constexpr DWORD ES_NOHIDESEL = 0x0100;
 inline constexpr DWORD ES_READONLY = 0x0800;
 inline constexpr DWORD ES_WANTRETURN = 0x1000;  // multi-line: Enter makes a new line instead of pressing the default button
-inline constexpr DWORD ES_NUMBER = 0x2000;
 
 inline constexpr UINT EM_GETSEL = 0x00B0;  // wParam, lParam: DWORD* start, end (may be null); result: MAKELONG(start, end)
 inline constexpr UINT EM_SETSEL = 0x00B1;  // wParam: start, lParam: end; start -1 removes the selection, end -1 is the end
@@ -117,7 +125,4 @@ inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 inline constexpr WORD EN_SETFOCUS = 0x0100;
 inline constexpr WORD EN_KILLFOCUS = 0x0200;
 inline constexpr WORD EN_CHANGE = 0x0300;   // after the text changed by the user's hand
-inline constexpr WORD EN_UPDATE = 0x0400;   // before the changed text is shown
 inline constexpr WORD EN_MAXTEXT = 0x0501;  // typing stopped at the limit
-inline constexpr WORD EN_HSCROLL = 0x0601;
-inline constexpr WORD EN_VSCROLL = 0x0602;

@@ -9,6 +9,7 @@ using Describe = ControlClass (*)();
 constexpr Describe CLASSES[] = {
     StaticClass,
     ButtonClass,
+    EditClass,
     ScrollBarClass,
     DatePickerClass,
     MonthDropDownClass,

@@ -7,6 +7,7 @@ namespace platform::ctl {
 
 ControlClass StaticClass();
 ControlClass ButtonClass();
+ControlClass EditClass();
 ControlClass ScrollBarClass();
 ControlClass DatePickerClass();
 ControlClass MonthDropDownClass();

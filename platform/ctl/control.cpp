@@ -44,6 +44,7 @@ LRESULT Control::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
+      OnFontChanged();
       if (LOWORD(static_cast<std::uintptr_t>(lParam))) Redraw();
       return 0;
     case WM_GETFONT:
@@ -121,6 +122,7 @@ void Control::OnChar(WCHAR) {}
 void Control::OnFocusChanged(bool) {}
 void Control::OnEnabledChanged(bool) {}
 void Control::OnSize(int, int) {}
+void Control::OnFontChanged() {}
 void Control::OnTimer(UINT_PTR) {}
 void Control::OnTextChanged() {}
 UINT Control::DialogCode() const { return 0; }

@@ -69,6 +69,8 @@ class Control {
   virtual void OnFocusChanged(bool focused);
   virtual void OnEnabledChanged(bool enabled);
   virtual void OnSize(int width, int height);
+  // After WM_SETFONT stored the font.
+  virtual void OnFontChanged();
   virtual void OnTimer(UINT_PTR id);
   // After WM_SETTEXT stored a new text in the window (controls that keep
   // their own text answer WM_SETTEXT in OnMessage instead).
