@@ -55,44 +55,62 @@ class LoginHost : public DialogHost {
   virtual void MarkAllModified() {}
 };
 
+// What both password dialogs share: they run modeless and post their OK and
+// Cancel to the owner loop, and the input panel stops completing words while
+// one of their password fields has the focus, so that it neither learns nor
+// offers a password.
+class PasswordEntryDialog : public Dialog {
+ public:
+  int OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCancel() override;
+
+  DWORD SavedInputFlags = 0;  // the input panel's flags before completion was turned off
+
+ protected:
+  // The ids of the password fields: one, two or three.
+  PasswordEntryDialog(UINT resourceId, Window* parent, int first, int second = 0, int third = 0)
+      : Dialog(resourceId, parent), passwordFields_{first, second, third} {}
+  // Accepts after validation: WM_DIALOG_OK to the owner loop.
+  void Accept();
+
+ private:
+  bool IsPasswordField(int id) const;
+
+  int passwordFields_[3];
+  bool completionOff_ = false;  // by a password field that has the focus
+};
+
 // Dialog 108. Fields are exchanged through 32-character buffers, so longer
 // input is cut to 31 characters.
-class LoginDialog : public Dialog {
+class LoginDialog : public PasswordEntryDialog {
  public:
   explicit LoginDialog(Window* parent);
   ~LoginDialog() override;
 
   void ExchangeData(DataExchange& exchange) override;
-  int OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Refuses an empty name, a name that cannot be a folder name and a password
-  // of 1 to 3 characters with their messages; otherwise posts WM_DIALOG_OK.
+  // of 1 to 3 characters with their messages; otherwise accepts.
   void OnOK() override;
-  void OnCancel() override;
 
   // After a refused login: the password field emptied and focused.
   void ClearPassword();
 
   WCHAR UserName[NAME_CHARS];
   WCHAR Password[NAME_CHARS] = {};
-  DWORD SavedInputFlags = 0;
 };
 
 // Dialog 109.
-class ChangePasswordDialog : public Dialog {
+class ChangePasswordDialog : public PasswordEntryDialog {
  public:
   explicit ChangePasswordDialog(Window* parent);
   ~ChangePasswordDialog() override;
 
   void ExchangeData(DataExchange& exchange) override;
-  int OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-  int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // New password and confirmation must agree and be empty or long enough;
-  // otherwise posts WM_DIALOG_OK.
+  // otherwise accepts.
   void OnOK() override;
-  void OnCancel() override;
 
   // After a wrong old password: that field emptied and focused.
   void ClearOldPassword();
@@ -100,7 +118,6 @@ class ChangePasswordDialog : public Dialog {
   WCHAR OldPassword[NAME_CHARS] = {};
   WCHAR NewPassword[NAME_CHARS] = {};
   WCHAR Confirmation[NAME_CHARS] = {};
-  DWORD SavedInputFlags = 0;
 };
 
 // Asks who is using the program until the host opens a diary for the name and

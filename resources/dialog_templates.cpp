@@ -1,7 +1,9 @@
 // The dialog templates of both programs, in dialog units of the system font.
 #include "platform/controls.h"
+#include "platform/datetime.h"
 #include "platform/dialog.h"
 #include "platform/shell.h"
+#include "platform/updown.h"
 #include "resources/program_resources.h"
 
 namespace {
@@ -72,14 +74,33 @@ const DialogItem kBackup[] = {
     Button(IDCANCEL, u"Cancel", BS_PUSHBUTTON, 73, 85, 50, 14),
 };
 
+// Period history: the up-downs step the numbers, which the dialog writes into
+// the read-only edits itself.
+constexpr DWORD UPDOWN = UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
+const DialogItem kPeriodHistory[] = {
+    Label(u"Start date:", 7, 10, 50, 8, SS_RIGHT),
+    {IDC_START_DATE, DATETIMEPICK_CLASSW, nullptr, CHILD | WS_TABSTOP, 65, 7, 66, 15},
+    Label(u"End date:", 7, 28, 50, 8, SS_RIGHT),
+    {IDC_END_DATE, DATETIMEPICK_CLASSW, nullptr, CHILD | WS_TABSTOP, 65, 25, 66, 15},
+    Label(u"Period length:", 7, 47, 50, 8, SS_RIGHT),
+    Edit(IDC_PERIOD_LENGTH, ES_READONLY, 65, 44, 66, 15),
+    {IDC_LENGTH_UPDOWN, UPDOWN_CLASSW, nullptr, CHILD | UPDOWN, 122, 44, 9, 14},
+    Label(u"Bleeding:", 7, 66, 50, 8, SS_RIGHT),
+    Edit(IDC_BLEEDING_KIND, ES_READONLY, 65, 64, 66, 15),
+    {IDC_KIND_UPDOWN, UPDOWN_CLASSW, nullptr, CHILD | UPDOWN, 122, 64, 9, 14},
+    Button(IDOK, u"Add", BS_DEFPUSHBUTTON, 13, 88, 50, 14),
+    Button(IDCANCEL, u"Close", BS_PUSHBUTTON, 73, 88, 50, 14),
+};
+
 const DialogTemplate kTemplates[] = {
     {u"About Lunetta", DIALOG, 138, 106, FONT, FONT_SIZE, kAbout, WS_EX_CAPTIONOKBTN},
     {u"Login user", DIALOG, 138, 106, FONT, FONT_SIZE, kLogin},
     {u"Change password", DIALOG, 138, 109, FONT, FONT_SIZE, kChangePassword},
     {u"Notes", DIALOG, 138, 109, FONT, FONT_SIZE, kNotes},
     {u"Backup", DIALOG, 138, 106, FONT, FONT_SIZE, kBackup},
+    {u"Menstrual Period History", DIALOG, 138, 109, FONT, FONT_SIZE, kPeriodHistory},
 };
-constexpr UINT kIds[] = {IDD_ABOUT, IDD_LOGIN, IDD_CHANGE_PASSWORD, IDD_NOTES, IDD_BACKUP};
+constexpr UINT kIds[] = {IDD_ABOUT, IDD_LOGIN, IDD_CHANGE_PASSWORD, IDD_NOTES, IDD_BACKUP, IDD_PERIOD_HISTORY};
 static_assert(std::size(kIds) == std::size(kTemplates));
 
 }  // namespace
