@@ -22,4 +22,5 @@ class AboutDialog : public Dialog {
 
  private:
   void PaintAbout();
+  void PaintAbout(HDC dc);
 };

@@ -1,0 +1,104 @@
+#include "app/about_dialog.h"
+
+#include "core/registry.h"
+#include "core/wstr.h"
+#include "platform/dc_scope.h"
+#include "framework/settings.h"
+#include "resources/program_resources.h"
+#include "resources/strings/string_table.h"
+
+namespace {
+
+// The site line is read into 64 bytes: 31 characters and the terminator.
+constexpr DWORD SITE_VALUE_BYTES = 64;
+
+// Bold 18 for the version line, heavy 15 for the site line.
+HFONT MakeFont(LONG height, LONG weight) {
+  LOGFONTW font{};
+  font.lfHeight = height;
+  font.lfWeight = weight;
+  WcsCopy(font.lfFaceName, u"System");
+  return CreateFontIndirectW(&font);
+}
+
+void ReadSiteText(LPWSTR text, size_t size) {
+  WcsNCopy(text, DEFAULT_SITE_TEXT, size - 1);
+  text[size - 1] = 0;
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, nullptr, 0, 0, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  WCHAR site[SITE_VALUE_BYTES / sizeof(WCHAR)] = {};
+  DWORD bytes = sizeof site;
+  DWORD type = 0;
+  if (RegQueryValueExW(key, u"ResellerSite", nullptr, &type, reinterpret_cast<BYTE*>(site), &bytes) ==
+          ERROR_SUCCESS &&
+      type == REG_SZ) {
+    // A value of 32 characters without a terminator fits the buffer exactly;
+    // it is cut rather than read past.
+    site[std::size(site) - 1] = 0;
+    WcsCopy(text, site);
+  }
+  RegCloseKey(key);
+}
+
+}  // namespace
+
+AboutDialog::AboutDialog(Window* parent) : Dialog(IDD_ABOUT, parent) {}
+
+int AboutDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
+  Dialog::OnInitDialog(wParam, lParam);
+  LoadStringText(IDS_VERSION, VersionText, static_cast<int>(std::size(VersionText)));
+  ReadSiteText(SiteText, std::size(SiteText));
+  Logo.Load(ModuleInstance(), IDB_WORDMARK);
+  return 1;
+}
+
+int AboutDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message != WM_PAINT) return Dialog::OnMessage(message, wParam, lParam, result);
+  PaintAbout();
+  if (result) *result = 0;
+  return 1;
+}
+
+void AboutDialog::PaintAbout() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(Handle(), &ps);
+  if (dc) PaintAbout(dc);
+  EndPaint(Handle(), &ps);
+}
+
+void AboutDialog::PaintAbout(HDC dc) {
+  RECT r;
+  GetClientRect(Handle(), &r);
+  BITMAP logo{};
+  if (Logo.Handle()) GetObjectW(Logo.Handle(), sizeof logo, &logo);
+  const LONG logoLeft = (r.right - r.left - logo.bmWidth) / 2;
+  Logo.Draw(dc, {logoLeft, 0, logoLeft + logo.bmWidth, logo.bmHeight}, SRCCOPY, FALSE);
+
+  // Both steps below go by the height of the font the context starts with.
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const LONG lineHeight = metrics.tmHeight;
+  platform::TextState text(dc);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  {
+    platform::GdiObject font(MakeFont(18, FW_BOLD));
+    platform::SelectIn selected(dc, font);
+    r.top = logo.bmHeight + 5;
+    DrawTextW(dc, VersionText, -1, &r, DT_CENTER);
+  }
+  {
+    platform::GdiObject font(MakeFont(15, FW_HEAVY));
+    platform::SelectIn selected(dc, font);
+    r.top += lineHeight + 20;
+    DrawTextW(dc, SiteText, -1, &r, DT_CENTER);
+  }
+  r.top += lineHeight + 20;
+  if (HWND ok = GetDlgItem(Handle(), IDOK)) {
+    RECT button;
+    GetWindowRect(ok, &button);
+    SetWindowPos(ok, nullptr, (r.right - r.left - (button.right - button.left)) / 2, r.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+  }
+}

@@ -1,0 +1,190 @@
+// login_pictures [DIR]: the login, change-password, period history and About
+// dialogs at 240 x 320 on the headless screen, filled in as a person would,
+// saved as login.png, login_refused.png, change_password.png,
+// period_history.png and about.png in DIR (made when missing; by default the
+// folder this program lies in). Exits 1 when a picture cannot be made or a
+// file not written.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+
+#include "app/about_dialog.h"
+#include "app/period_history.h"
+#include "core/clock.h"
+#include "foundation/date.h"
+#include "framework/login.h"
+#include "platform/common_controls.h"
+#include "platform/input.h"
+#include "platform/screenshot.h"
+#include "platform/shell.h"
+#include "prediction/user_data.h"
+#include "resources/program_resources.h"
+
+namespace {
+
+std::string g_folder;
+bool g_failed = false;
+
+std::string DefaultFolder() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string exe(path, size_t(n));
+  const size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+void Save(const char* name) {
+  std::string path = g_folder + "/" + name;
+  if (!platform::SaveScreenshot(path)) {
+    std::fprintf(stderr, "login_pictures: cannot write %s\n", path.c_str());
+    g_failed = true;
+    return;
+  }
+  std::printf("%s\n", path.c_str());
+}
+
+void Key(UINT key) {
+  platform::input::KeyDown(key);
+  platform::input::KeyUp(key);
+}
+
+void Type(const char16_t* text) {
+  while (*text) platform::input::Char(*text++);
+}
+
+void Tap(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  platform::input::StylusDown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  platform::input::StylusUp((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// Steps run one by one from a timer, so that each finds the screen painted
+// after the one before.
+std::deque<std::function<void()>> g_steps;
+
+void Then(std::function<void()> step) {
+  g_steps.push_back(std::move(step));
+  if (g_steps.size() > 1) return;
+  SetTimer(nullptr, 0, 60, [](HWND, UINT, UINT_PTR id, DWORD) {
+    if (g_steps.empty()) {
+      KillTimer(nullptr, id);
+      return;
+    }
+    std::function<void()> step = std::move(g_steps.front());
+    g_steps.pop_front();
+    step();
+    if (g_steps.empty()) KillTimer(nullptr, id);
+  });
+}
+
+// A main window without views, as the dialogs see it.
+class Frame : public LoginHost {
+ public:
+  Frame() { owner.Create(0, nullptr, u"Lunetta", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, nullptr, nullptr, nullptr); }
+  ~Frame() override { DestroyWindow(owner.Handle()); }
+  Window* DialogOwner() override { return &owner; }
+  LPWSTR LoginUserName() override { return name; }
+  MaskedPassword& LoginPassword() override { return password; }
+  bool OpenUser(LPCWSTR user, LPCWSTR pw) override { return store.Open(user, pw); }
+
+  struct Owner : Window {
+  } owner;
+  WCHAR name[NAME_CHARS] = u"Ann";
+  MaskedPassword password;
+  UserData store;
+};
+
+HWND Front() { return GetActiveWindow(); }
+
+void LoginPictures() {
+  Frame frame;
+  Then([] { Type(u"rose"); });
+  Then([] { Save("login.png"); });
+  Then([] {
+    Tap(GetDlgItem(Front(), IDC_USER_NAME));
+    Key(VK_END);
+    for (int i = 0; i < 3; ++i) Key(VK_BACK);
+    Type(u"../Ann");
+    Key(VK_RETURN);
+  });
+  Then([] { Save("login_refused.png"); });
+  Then([] { Key(VK_RETURN); });
+  Then([] { Key(VK_ESCAPE); });
+  RunLogin(frame);
+}
+
+void ChangePasswordPicture() {
+  Frame frame;
+  frame.password.TakePassword(u"rose");
+  Then([] {
+    Type(u"rose");
+    Key(VK_TAB);
+    Type(u"lily-of-the-valley");
+    Key(VK_TAB);
+    Type(u"lily");
+  });
+  Then([] { Save("change_password.png"); });
+  Then([] { Key(VK_ESCAPE); });
+  RunChangePassword(frame);
+}
+
+void PeriodHistoryPicture() {
+  Frame frame;
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  frame.store.SetCurrentDay(AddDays(today, -12));
+  Then([] {
+    RECT r{};
+    GetWindowRect(GetDlgItem(Front(), IDC_KIND_UPDOWN), &r);
+    platform::input::StylusDown((r.left + r.right) / 2, r.top + 2);
+    platform::input::StylusUp((r.left + r.right) / 2, r.top + 2);
+  });
+  Then([] { Save("period_history.png"); });
+  Then([] { Key(VK_ESCAPE); });
+  RunPeriodHistory(frame, frame.store);
+}
+
+void AboutPicture() {
+  Frame frame;
+  AboutDialog about(&frame.owner);
+  Then([] { Save("about.png"); });
+  Then([] { Key(VK_ESCAPE); });
+  about.RunModal();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_folder = argc > 1 ? argv[1] : DefaultFolder();
+  std::error_code error;
+  std::filesystem::create_directories(g_folder, error);
+  // Top-level windows and the diary are kept in the device root: keep ours out of the user's.
+  static char root[] = "/tmp/login-pictures-XXXXXX";
+  if (mkdtemp(root)) {
+    setenv("LUNETTA_ROOT", root, 1);
+    setenv("LUNETTA_CLOCK", "2026-03-07T09:41", 1);  // the same clock in every picture
+    std::atexit([] { std::filesystem::remove_all(root); });
+  }
+  std::string problem;
+  if (!RegisterProgramResources(DefaultBitmapFolder(), &problem)) {
+    std::fprintf(stderr, "login_pictures: %s\n", problem.c_str());
+    return 1;
+  }
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&controls);
+  platform::StartShell();
+  LoginPictures();
+  ChangePasswordPicture();
+  PeriodHistoryPicture();
+  AboutPicture();
+  return g_failed ? 1 : 0;
+}
