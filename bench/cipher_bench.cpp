@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 64 * 1024;
-constexpr char kPassword[] = "Luna2006";
+constexpr size_t BUFFER_SIZE = 64 * 1024;
+constexpr char PASSWORD[] = "Luna2006";
 
 void BM_KeySchedule_RecordCipher(benchmark::State& state) {
   RecordCipher cipher;
@@ -30,7 +30,7 @@ void BM_KeySchedule_OpenSSL(benchmark::State& state) {
   BF_KEY key;
   for (auto _ : state) {
     // The same material: the password and its zero byte.
-    BF_set_key(&key, sizeof kPassword, reinterpret_cast<const unsigned char*>(kPassword));
+    BF_set_key(&key, sizeof PASSWORD, reinterpret_cast<const unsigned char*>(PASSWORD));
     benchmark::ClobberMemory();
   }
 }
@@ -39,36 +39,36 @@ BENCHMARK(BM_KeySchedule_OpenSSL);
 void BM_Encipher64KiB_RecordCipher(benchmark::State& state) {
   RecordCipher cipher;
   cipher.SetPassword(u"Luna2006");
-  std::vector<unsigned char> buffer(kBufferSize, 0x5A);
+  std::vector<unsigned char> buffer(BUFFER_SIZE, 0x5A);
   for (auto _ : state) {
     cipher.EncipherBuffer(buffer.data(), buffer.size());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBufferSize);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * BUFFER_SIZE);
 }
 BENCHMARK(BM_Encipher64KiB_RecordCipher);
 
 void BM_Decipher64KiB_RecordCipher(benchmark::State& state) {
   RecordCipher cipher;
   cipher.SetPassword(u"Luna2006");
-  std::vector<unsigned char> buffer(kBufferSize, 0x5A);
+  std::vector<unsigned char> buffer(BUFFER_SIZE, 0x5A);
   for (auto _ : state) {
     cipher.DecipherBuffer(buffer.data(), buffer.size());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBufferSize);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * BUFFER_SIZE);
 }
 BENCHMARK(BM_Decipher64KiB_RecordCipher);
 
 void BM_Encipher64KiB_OpenSSL(benchmark::State& state) {
   BF_KEY key;
-  BF_set_key(&key, sizeof kPassword, reinterpret_cast<const unsigned char*>(kPassword));
-  std::vector<unsigned char> buffer(kBufferSize, 0x5A);
+  BF_set_key(&key, sizeof PASSWORD, reinterpret_cast<const unsigned char*>(PASSWORD));
+  std::vector<unsigned char> buffer(BUFFER_SIZE, 0x5A);
   for (auto _ : state) {
     for (size_t at = 0; at < buffer.size(); at += 8) BF_ecb_encrypt(&buffer[at], &buffer[at], &key, BF_ENCRYPT);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBufferSize);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * BUFFER_SIZE);
 }
 BENCHMARK(BM_Encipher64KiB_OpenSSL);
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr LPCWSTR kUser = u"Bench";
-constexpr LPCWSTR kPassword = u"Luna2006";
+constexpr LPCWSTR USER = u"Bench";
+constexpr LPCWSTR PASSWORD = u"Luna2006";
 
 // The device root with the diary in it, made once for all benchmarks.
 platform::TestDeviceRoot& Diary() {
@@ -28,7 +28,7 @@ platform::TestDeviceRoot& Diary() {
       if (n % 73 == 5) store.SetNoteText(u"Headache in the evening, slept badly; walked to work anyway.", day);
     }
     platform::SetDurableWrites(false);
-    store.Save(kUser, kPassword);
+    store.Save(USER, PASSWORD);
     platform::SetDurableWrites(true);
     return r;
   }();
@@ -39,11 +39,11 @@ void BM_OpenDiary(benchmark::State& state) {
   Diary();
   for (auto _ : state) {
     UserData store;
-    if (!store.Open(kUser, kPassword)) state.SkipWithError("open failed");
+    if (!store.Open(USER, PASSWORD)) state.SkipWithError("open failed");
     benchmark::DoNotOptimize(store.TemperatureTable.count);
   }
   UserData store;
-  store.Open(kUser, kPassword);
+  store.Open(USER, PASSWORD);
   state.counters["temperature"] = store.TemperatureTable.count;
   state.counters["bleeding"] = store.BleedingTable.count;
   state.counters["marks"] = store.NotesTable.count;
@@ -54,11 +54,11 @@ BENCHMARK(BM_OpenDiary)->Unit(benchmark::kMicrosecond);
 void SaveDiary(benchmark::State& state, bool durable) {
   Diary();
   UserData store;
-  store.Open(kUser, kPassword);
+  store.Open(USER, PASSWORD);
   platform::SetDurableWrites(durable);
   for (auto _ : state) {
     store.MarkAllModified();  // every file rewritten, as after a password change
-    if (!store.Save(kUser, kPassword)) state.SkipWithError("save failed");
+    if (!store.Save(USER, PASSWORD)) state.SkipWithError("save failed");
   }
   platform::SetDurableWrites(true);
 }

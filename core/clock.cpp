@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr std::int64_t kTicksPerMs = 10000;
-constexpr std::int64_t kTicksPerSecond = 1000 * kTicksPerMs;
-constexpr int kMaxYear = 30827;
+constexpr std::int64_t TICKS_PER_MS = 10000;
+constexpr std::int64_t TICKS_PER_SECOND = 1000 * TICKS_PER_MS;
+constexpr int MAX_YEAR = 30827;
 
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -29,8 +29,8 @@ std::int64_t DaysFrom1601(int y, int m, int d) {
   const std::int64_t yoe = y - era * 400;
   const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  constexpr std::int64_t kDays1970To1601 = 134774;
-  return era * 146097 + doe - 719468 + kDays1970To1601;
+  constexpr std::int64_t DAYS_1970_TO_1601 = 134774;
+  return era * 146097 + doe - 719468 + DAYS_1970_TO_1601;
 }
 
 void DateFrom1601(std::int64_t days, int* y, int* m, int* d) {
@@ -46,7 +46,7 @@ void DateFrom1601(std::int64_t days, int* y, int* m, int* d) {
 }
 
 bool IsValidSystemTime(const SYSTEMTIME& t) {
-  return t.wYear >= 1601 && t.wYear <= kMaxYear && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
+  return t.wYear >= 1601 && t.wYear <= MAX_YEAR && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
          t.wDay <= DaysInMonth(t.wYear, t.wMonth) && t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60 &&
          t.wMilliseconds < 1000;
 }
@@ -54,7 +54,7 @@ bool IsValidSystemTime(const SYSTEMTIME& t) {
 std::int64_t ToCount(const SYSTEMTIME& t) {
   const std::int64_t days = DaysFrom1601(t.wYear, t.wMonth, t.wDay);
   const std::int64_t seconds = ((days * 24 + t.wHour) * 60 + t.wMinute) * 60 + t.wSecond;
-  return seconds * kTicksPerSecond + t.wMilliseconds * kTicksPerMs;
+  return seconds * TICKS_PER_SECOND + t.wMilliseconds * TICKS_PER_MS;
 }
 
 std::int64_t HostLocalCount() {
@@ -101,7 +101,7 @@ bool SettingCount(std::int64_t* count) {
     anchor.count = ToCount(t);
     anchor.atMs = MonotonicMs();
   }
-  *count = anchor.count + (MonotonicMs() - anchor.atMs) * kTicksPerMs;
+  *count = anchor.count + (MonotonicMs() - anchor.atMs) * TICKS_PER_MS;
   return true;
 }
 
@@ -135,7 +135,7 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime) {
   const std::uint64_t raw = (static_cast<std::uint64_t>(fileTime->dwHighDateTime) << 32) | fileTime->dwLowDateTime;
   const std::int64_t days = static_cast<std::int64_t>(raw / static_cast<std::uint64_t>(platform::TIME_COUNT_PER_DAY));
   int y = 0, m = 0, d = 0;
-  if (raw >> 63 || days > DaysFrom1601(kMaxYear, 12, 31)) {
+  if (raw >> 63 || days > DaysFrom1601(MAX_YEAR, 12, 31)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -145,8 +145,8 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime) {
   systemTime->wMonth = static_cast<WORD>(m);
   systemTime->wDay = static_cast<WORD>(d);
   systemTime->wDayOfWeek = static_cast<WORD>((days + 1) % 7);  // 1 January 1601 was a Monday
-  systemTime->wMilliseconds = static_cast<WORD>(rest / kTicksPerMs % 1000);
-  rest /= kTicksPerSecond;
+  systemTime->wMilliseconds = static_cast<WORD>(rest / TICKS_PER_MS % 1000);
+  rest /= TICKS_PER_SECOND;
   systemTime->wSecond = static_cast<WORD>(rest % 60);
   systemTime->wMinute = static_cast<WORD>(rest / 60 % 60);
   systemTime->wHour = static_cast<WORD>(rest / 3600);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr DWORD kFlags = FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY;
+constexpr DWORD FLAGS = FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY;
 
 DWORD_PTR Int(std::int32_t v) { return static_cast<DWORD_PTR>(static_cast<std::uint32_t>(v)); }
 
@@ -41,7 +41,7 @@ TEST(FormatMessageTest, FillsInsertsAndEscapes) {
   for (const FormatCase& c : cases) {
     WCHAR buf[64];
     const DWORD n =
-        FormatMessageW(kFlags, c.source.c_str(), buf, 64, c.args.data(), static_cast<DWORD>(c.args.size()));
+        FormatMessageW(FLAGS, c.source.c_str(), buf, 64, c.args.data(), static_cast<DWORD>(c.args.size()));
     EXPECT_EQ(std::u16string(buf), c.expected) << c.what;
     EXPECT_EQ(n, c.expected.size()) << c.what;
   }
@@ -62,11 +62,11 @@ TEST(FormatMessageTest, RefusesWhatItCannotFormat) {
     DWORD flags;
     LPCWSTR source;
   } cases[] = {
-      {"insert past the arguments", kFlags, u"%1!d! %2!d!"},
-      {"insert without a closing mark", kFlags, u"%1!d"},
-      {"floating point conversion", kFlags, u"%1!5.2f!"},
-      {"width taken from an argument", kFlags, u"%1!*d!"},
-      {"narrow text", kFlags, u"%1!hs!"},
+      {"insert past the arguments", FLAGS, u"%1!d! %2!d!"},
+      {"insert without a closing mark", FLAGS, u"%1!d"},
+      {"floating point conversion", FLAGS, u"%1!5.2f!"},
+      {"width taken from an argument", FLAGS, u"%1!*d!"},
+      {"narrow text", FLAGS, u"%1!hs!"},
       {"source other than a string", FORMAT_MESSAGE_ARGUMENT_ARRAY, u"%1!d!"},
   };
   for (const auto& c : cases) {
@@ -77,7 +77,7 @@ TEST(FormatMessageTest, RefusesWhatItCannotFormat) {
     EXPECT_EQ(buf[0], 0) << c.what;
   }
   WCHAR buf[16];
-  EXPECT_EQ(FormatMessageW(kFlags, u"%1!d!", buf, 16, nullptr, 0), 0u);  // inserts but no arguments
+  EXPECT_EQ(FormatMessageW(FLAGS, u"%1!d!", buf, 16, nullptr, 0), 0u);  // inserts but no arguments
 }
 
 TEST(FormatMessageTest, CutsCleanlyWhenTheResultDoesNotFit) {
@@ -86,21 +86,21 @@ TEST(FormatMessageTest, CutsCleanlyWhenTheResultDoesNotFit) {
   for (DWORD size : {1u, 2u, 8u, 10u}) {
     std::fill(std::begin(buf), std::end(buf), u'#');
     SetLastError(0);
-    EXPECT_EQ(FormatMessageW(kFlags, u"Period len %1!d!. Cycle len %2!d!. ", buf, size, args, 2), 0u) << size;
+    EXPECT_EQ(FormatMessageW(FLAGS, u"Period len %1!d!. Cycle len %2!d!. ", buf, size, args, 2), 0u) << size;
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER) << size;
     EXPECT_EQ(std::u16string(buf), std::u16string(u"Period len 5.").substr(0, size - 1)) << size;
     EXPECT_EQ(buf[size], u'#') << "written past the buffer, size " << size;
   }
   // The terminator's unit is needed too: exactly size units of text do not fit.
-  EXPECT_EQ(FormatMessageW(kFlags, u"abc", buf, 3, nullptr, 0), 0u);
+  EXPECT_EQ(FormatMessageW(FLAGS, u"abc", buf, 3, nullptr, 0), 0u);
   EXPECT_EQ(std::u16string(buf), u"ab");
-  EXPECT_EQ(FormatMessageW(kFlags, u"abc", buf, 4, nullptr, 0), 3u);
+  EXPECT_EQ(FormatMessageW(FLAGS, u"abc", buf, 4, nullptr, 0), 3u);
   // A wide insert is cut inside it.
-  EXPECT_EQ(FormatMessageW(kFlags, u"<%1!20d!>", buf, 6, args, 2), 0u);
+  EXPECT_EQ(FormatMessageW(FLAGS, u"<%1!20d!>", buf, 6, args, 2), 0u);
   EXPECT_EQ(std::u16string(buf), u"<    ");
   // No room at all: nothing is written.
   buf[0] = u'#';
-  EXPECT_EQ(FormatMessageW(kFlags, u"abc", buf, 0, nullptr, 0), 0u);
+  EXPECT_EQ(FormatMessageW(FLAGS, u"abc", buf, 0, nullptr, 0), 0u);
   EXPECT_EQ(buf[0], u'#');
 }
 
@@ -108,18 +108,18 @@ TEST(FormatMessageTest, CutNeverSplitsASurrogatePair) {
   WCHAR buf[4];
   // "a" then U+1F600 as a pair: with room for 2 units the pair's first half
   // would be last, so only "a" is kept.
-  EXPECT_EQ(FormatMessageW(kFlags, u"a\U0001F600b", buf, 3, nullptr, 0), 0u);
+  EXPECT_EQ(FormatMessageW(FLAGS, u"a\U0001F600b", buf, 3, nullptr, 0), 0u);
   EXPECT_EQ(std::u16string(buf), u"a");
-  EXPECT_EQ(FormatMessageW(kFlags, u"a\U0001F600b", buf, 4, nullptr, 0), 0u);
+  EXPECT_EQ(FormatMessageW(FLAGS, u"a\U0001F600b", buf, 4, nullptr, 0), 0u);
   EXPECT_EQ(std::u16string(buf), u"a\U0001F600");
 }
 
 }  // namespace
 
 TEST(FormatMessageTest, SystemTableGivesWordsForLastErrorCodes) {
-  constexpr DWORD kSystem = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM;
+  constexpr DWORD SYSTEM = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM;
   LPWSTR text = nullptr;
-  const DWORD n = FormatMessageW(kSystem, nullptr, ERROR_DISK_FULL, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  const DWORD n = FormatMessageW(SYSTEM, nullptr, ERROR_DISK_FULL, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::u16string(text), std::u16string(platform::SystemErrorText(ERROR_DISK_FULL)));
   EXPECT_EQ(n, std::u16string(text).size());
@@ -136,8 +136,8 @@ TEST(FormatMessageTest, SystemTableGivesWordsForLastErrorCodes) {
     DWORD code;
     DWORD error;
   } failures[] = {
-      {kSystem, 57354, ERROR_MR_MID_NOT_FOUND},  // the program's own codes are string-table texts
-      {kSystem, 99999, ERROR_MR_MID_NOT_FOUND},
+      {SYSTEM, 57354, ERROR_MR_MID_NOT_FOUND},  // the program's own codes are string-table texts
+      {SYSTEM, 99999, ERROR_MR_MID_NOT_FOUND},
       {FORMAT_MESSAGE_ALLOCATE_BUFFER, ERROR_DISK_FULL, ERROR_INVALID_PARAMETER},
   };
   for (const auto& f : failures) {

@@ -65,7 +65,7 @@ class Output {
 // A directive's result is cut to its buffer below, so a larger width or
 // precision changes nothing that is kept; bounded, it can neither overflow
 // the count nor make the C library pad for seconds.
-constexpr int kMostDigits = 511;
+constexpr int MOST_DIGITS = 511;
 
 int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
   Output out(dest, count);
@@ -91,13 +91,13 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
       if (width < 0) {
         left = true;
         directive += '-';
-        width = width == INT_MIN ? kMostDigits : -width;
+        width = width == INT_MIN ? MOST_DIGITS : -width;
       }
-      width = std::min(width, kMostDigits);
+      width = std::min(width, MOST_DIGITS);
       ++p;
     } else if (*p >= u'0' && *p <= u'9') {
       width = 0;
-      while (*p >= u'0' && *p <= u'9') width = std::min(width * 10 + (*p++ - u'0'), kMostDigits);
+      while (*p >= u'0' && *p <= u'9') width = std::min(width * 10 + (*p++ - u'0'), MOST_DIGITS);
     }
     if (width >= 0) directive += std::to_string(width);
     int precision = -1;
@@ -105,10 +105,10 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
       ++p;
       precision = 0;
       if (*p == u'*') {
-        precision = std::min(va_arg(ap, int), kMostDigits);
+        precision = std::min(va_arg(ap, int), MOST_DIGITS);
         ++p;
       } else {
-        while (*p >= u'0' && *p <= u'9') precision = std::min(precision * 10 + (*p++ - u'0'), kMostDigits);
+        while (*p >= u'0' && *p <= u'9') precision = std::min(precision * 10 + (*p++ - u'0'), MOST_DIGITS);
       }
       if (precision >= 0) directive += "." + std::to_string(precision);
     }
@@ -125,7 +125,7 @@ int WcsFormatV(LPWSTR dest, size_t count, LPCWSTR format, va_list args) {
     }
     const WCHAR conv = *p;
     if (conv == 0) break;
-    char buffer[kMostDigits + 1];
+    char buffer[MOST_DIGITS + 1];
     int n = -1;
     switch (conv) {
       case u'%':

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr int kPanelWidth = 200, kPanelHeight = 150, kColumns = 3, kRows = 4;
-constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(220, 30, 30), kBlue = RGB(40, 70, 210), kGreen = RGB(30, 160, 60);
-constexpr COLORREF kYellow = RGB(255, 255, 128), kPink = RGB(240, 130, 170), kGrey = RGB(128, 128, 128);
+constexpr int PANEL_WIDTH = 200, PANEL_HEIGHT = 150, kColumns = 3, kRows = 4;
+constexpr COLORREF BLACK = RGB(0, 0, 0), WHITE = RGB(255, 255, 255);
+constexpr COLORREF RED = RGB(220, 30, 30), BLUE = RGB(40, 70, 210), GREEN = RGB(30, 160, 60);
+constexpr COLORREF YELLOW = RGB(255, 255, 128), PINK = RGB(240, 130, 170), kGrey = RGB(128, 128, 128);
 
 int failures = 0;
 
@@ -68,7 +68,7 @@ class Use {
 };
 
 void Rectangles(HDC dc) {
-  Use brush(dc, CreateSolidBrush(kPink));
+  Use brush(dc, CreateSolidBrush(PINK));
   DRAW(Rectangle(dc, 10, 24, 50, 54));
   {
     Use pen(dc, GetStockObject(NULL_PEN), false);
@@ -79,14 +79,14 @@ void Rectangles(HDC dc) {
     DRAW(Rectangle(dc, 110, 24, 150, 54));
   }
   {
-    Use pen(dc, CreatePen(PS_SOLID, 3, kBlue));
+    Use pen(dc, CreatePen(PS_SOLID, 3, BLUE));
     DRAW(Rectangle(dc, 12, 68, 48, 98));
   }
   {
-    Use pen(dc, CreatePen(PS_DASH, 0, kBlack));
+    Use pen(dc, CreatePen(PS_DASH, 0, BLACK));
     DRAW(Rectangle(dc, 60, 66, 100, 100));
   }
-  HBRUSH green = CreateSolidBrush(kGreen);
+  HBRUSH green = CreateSolidBrush(GREEN);
   RECT fill{110, 66, 150, 100};
   DRAW(FillRect(dc, &fill, green));
   DeleteObject(green);
@@ -103,7 +103,7 @@ void Lines(HDC dc) {
   }
   POINT zigzag[] = {{110, 30}, {125, 110}, {140, 30}, {155, 110}, {170, 30}, {185, 110}};
   {
-    Use pen(dc, CreatePen(PS_SOLID, 1, kRed));
+    Use pen(dc, CreatePen(PS_SOLID, 1, RED));
     DRAW(Polyline(dc, zigzag, 6));
   }
   Text(dc, 8, 120, u"LineTo fan, Polyline");
@@ -111,20 +111,20 @@ void Lines(HDC dc) {
 
 void Pens(HDC dc) {
   for (int w = 1; w <= 6; ++w) {
-    Use pen(dc, CreatePen(PS_SOLID, w, kBlue));
+    Use pen(dc, CreatePen(PS_SOLID, w, BLUE));
     DRAW(MoveToEx(dc, 10, 20 + w * 10, nullptr));
     DRAW(LineTo(dc, 70, 20 + w * 10 + (w - 1) * 3));
   }
   {
-    Use pen(dc, CreatePen(PS_DASH, 0, kBlack));
-    SetBkColor(dc, kYellow);
+    Use pen(dc, CreatePen(PS_DASH, 0, BLACK));
+    SetBkColor(dc, YELLOW);
     DRAW(MoveToEx(dc, 10, 100, nullptr));
     DRAW(LineTo(dc, 190, 100));
     SetBkMode(dc, TRANSPARENT);
     DRAW(MoveToEx(dc, 10, 106, nullptr));
     DRAW(LineTo(dc, 190, 106));
     SetBkMode(dc, OPAQUE);
-    SetBkColor(dc, kWhite);
+    SetBkColor(dc, WHITE);
   }
   // The raised edge of a toggle button: two 4-pixel polylines.
   HBRUSH face = CreateSolidBrush(RGB(168, 152, 144));
@@ -146,22 +146,22 @@ void Pens(HDC dc) {
 }
 
 void Rounds(HDC dc) {
-  Use brush(dc, CreateSolidBrush(kYellow));
+  Use brush(dc, CreateSolidBrush(YELLOW));
   DRAW(Ellipse(dc, 8, 22, 15, 29));
   DRAW(Ellipse(dc, 20, 22, 31, 33));
   DRAW(Ellipse(dc, 36, 22, 76, 46));
   DRAW(RoundRect(dc, 84, 22, 150, 50, 20, 20));
   {
-    Use pen(dc, CreatePen(PS_SOLID, 3, kRed));
+    Use pen(dc, CreatePen(PS_SOLID, 3, RED));
     DRAW(Ellipse(dc, 10, 56, 60, 96));
   }
   {
-    Use pen(dc, CreatePen(PS_DASH, 0, kBlack));
+    Use pen(dc, CreatePen(PS_DASH, 0, BLACK));
     DRAW(Ellipse(dc, 66, 56, 110, 96));
   }
   {
     Use pen(dc, GetStockObject(NULL_PEN), false);
-    Use bubble(dc, CreateSolidBrush(kPink));
+    Use bubble(dc, CreateSolidBrush(PINK));
     DRAW(RoundRect(dc, 116, 56, 152, 96, 14, 14));
   }
   Text(dc, 8, 104, u"ellipses 7, 11, 40 x 24,");
@@ -170,7 +170,7 @@ void Rounds(HDC dc) {
 }
 
 void Polygons(HDC dc) {
-  Use brush(dc, CreateSolidBrush(kGreen));
+  Use brush(dc, CreateSolidBrush(GREEN));
   POINT star[] = {{40, 22}, {58, 80}, {10, 44}, {70, 44}, {22, 80}};
   DRAW(Polygon(dc, star, 5));
   {
@@ -185,7 +185,7 @@ void Polygons(HDC dc) {
     DRAW(Polygon(dc, head, 4));
   }
   {
-    Use pen(dc, CreatePen(PS_SOLID, 5, kBlue));
+    Use pen(dc, CreatePen(PS_SOLID, 5, BLUE));
     POINT triangle[] = {{90, 90}, {150, 90}, {120, 110}};
     DRAW(Polygon(dc, triangle, 3));
   }
@@ -194,7 +194,7 @@ void Polygons(HDC dc) {
 }
 
 void Stripes(HDC dc, int top, int bottom) {
-  const COLORREF colours[] = {kRed, kYellow, kGreen, kBlue, kWhite, kBlack, kPink, kGrey};
+  const COLORREF colours[] = {RED, YELLOW, GREEN, BLUE, WHITE, BLACK, PINK, kGrey};
   for (int i = 0; i < 8; ++i) {
     HBRUSH b = CreateSolidBrush(colours[i]);
     RECT r{i * 25, top, i * 25 + 25, bottom};
@@ -209,7 +209,7 @@ void NotXor(HDC dc) {
   auto band = [&](int x, int y) {
     Use black(dc, GetStockObject(BLACK_BRUSH), false);
     DRAW(Rectangle(dc, x - 3, y - 3, x + 4, y + 4));
-    Use dashed(dc, CreatePen(PS_DASH, 0, kBlack));
+    Use dashed(dc, CreatePen(PS_DASH, 0, BLACK));
     POINT line[] = {{x - 30, y + 20}, {x, y}, {x + 30, y + 15}};
     DRAW(Polyline(dc, line, 3));
   };
@@ -226,10 +226,10 @@ void MixModes(HDC dc) {
   Stripes(dc, 20, 96);
   for (int mode = R2_BLACK; mode <= R2_WHITE; ++mode) {
     SetROP2(dc, mode);
-    Use pen(dc, CreatePen(PS_SOLID, 3, kBlue));
+    Use pen(dc, CreatePen(PS_SOLID, 3, BLUE));
     int y = 22 + (mode - 1) * 4 + 2;
     DRAW(MoveToEx(dc, 2, y, nullptr));
-    DRAW(LineTo(dc, kPanelWidth - 2, y));
+    DRAW(LineTo(dc, PANEL_WIDTH - 2, y));
   }
   SetROP2(dc, R2_COPYPEN);
   Text(dc, 8, 104, u"a blue pen in all 16 modes,");
@@ -262,11 +262,11 @@ void Blits(HDC dc) {
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, picture);
   DRAW(BitBlt(dc, 8, 24, 12, 12, memory, 0, 0, SRCCOPY));
-  SetTextColor(dc, kBlue);
-  SetBkColor(dc, kYellow);
+  SetTextColor(dc, BLUE);
+  SetBkColor(dc, YELLOW);
   DRAW(BitBlt(dc, 26, 24, 12, 12, memory, 0, 0, SRCCOPY));
-  SetTextColor(dc, kBlack);
-  SetBkColor(dc, kWhite);
+  SetTextColor(dc, BLACK);
+  SetBkColor(dc, WHITE);
   // As the agenda draws: the drop ORed onto a box of its colour, a mark ANDed.
   const COLORREF boxes[] = {RGB(0, 0, 255), RGB(85, 85, 255), RGB(170, 170, 255)};
   for (int i = 0; i < 3; ++i) {
@@ -361,12 +361,12 @@ void Layout(HDC dc) {
   DRAW(height > 0);
   {
     Use pen(dc, GetStockObject(NULL_PEN), false);
-    Use brush(dc, CreateSolidBrush(kYellow));
+    Use brush(dc, CreateSolidBrush(YELLOW));
     DRAW(RoundRect(dc, measure.left - 4, measure.top - 4, measure.right + 5, measure.bottom + 5, 14, 14));
   }
-  SetBkColor(dc, kYellow);
+  SetBkColor(dc, YELLOW);
   DRAW(DrawTextW(dc, bubble, -1, &measure, DT_WORDBREAK));
-  SetBkColor(dc, kWhite);
+  SetBkColor(dc, WHITE);
   RECT centred{130, 20, 192, 60};
   {
     Use hollow(dc, GetStockObject(NULL_BRUSH), false);
@@ -379,16 +379,16 @@ void Layout(HDC dc) {
   DRAW(DrawTextW(dc, u"clipped", -1, &clipped, 0));
   RECT prefix{8, 100, 192, 114};
   DRAW(DrawTextW(dc, u"&Backup && &Restore", -1, &prefix, DT_LEFT));
-  SetTextColor(dc, kBlue);
-  SetBkColor(dc, kPink);
+  SetTextColor(dc, BLUE);
+  SetBkColor(dc, PINK);
   RECT opaque{8, 116, 192, 130};
   DRAW(DrawTextW(dc, u"opaque background", -1, &opaque, 0));
   SetBkMode(dc, TRANSPARENT);
   RECT transparent{8, 132, 192, 146};
   DRAW(DrawTextW(dc, u"transparent", -1, &transparent, DT_CENTER));
   SetBkMode(dc, OPAQUE);
-  SetTextColor(dc, kBlack);
-  SetBkColor(dc, kWhite);
+  SetTextColor(dc, BLACK);
+  SetBkColor(dc, WHITE);
 }
 
 void Clipping(HDC dc) {
@@ -398,7 +398,7 @@ void Clipping(HDC dc) {
   DeleteObject(region);
   DRAW(IntersectClipRect(dc, 0, 0, 150, 150) == SIMPLEREGION);
   {
-    Use brush(dc, CreateSolidBrush(kPink));
+    Use brush(dc, CreateSolidBrush(PINK));
     DRAW(Ellipse(dc, 0, 30, 200, 130));
   }
   {
@@ -410,7 +410,7 @@ void Clipping(HDC dc) {
   SelectClipRgn(dc, nullptr);
   {
     Use hollow(dc, GetStockObject(NULL_BRUSH), false);
-    Use dashed(dc, CreatePen(PS_DASH, 0, kBlue));
+    Use dashed(dc, CreatePen(PS_DASH, 0, BLUE));
     DRAW(Rectangle(dc, 19, 35, 151, 97));
   }
   Text(dc, 8, 104, u"ellipse and text clipped to");
@@ -422,7 +422,7 @@ void Clipping(HDC dc) {
 
 int main(int argc, char** argv) {
   std::string path = argc > 1 ? argv[1] : "gallery.png";
-  platform::Surface sheet(kPanelWidth * kColumns, kPanelHeight * kRows, 0xFFFFFF);
+  platform::Surface sheet(PANEL_WIDTH * kColumns, PANEL_HEIGHT * kRows, 0xFFFFFF);
   struct Panel {
     const char16_t* title;
     void (*draw)(HDC);
@@ -434,14 +434,14 @@ int main(int argc, char** argv) {
   };
   int i = 0;
   for (const Panel& panel : panels) {
-    int x = (i % kColumns) * kPanelWidth, y = (i / kColumns) * kPanelHeight;
+    int x = (i % kColumns) * PANEL_WIDTH, y = (i / kColumns) * PANEL_HEIGHT;
     ++i;
     // Each panel is drawn like a window: its own origin and clip.
-    HDC dc = platform::CreateSurfaceDC(&sheet, POINT{x, y}, RECT{x, y, x + kPanelWidth, y + kPanelHeight});
+    HDC dc = platform::CreateSurfaceDC(&sheet, POINT{x, y}, RECT{x, y, x + PANEL_WIDTH, y + PANEL_HEIGHT});
     {
       Use hollow(dc, GetStockObject(NULL_BRUSH), false);
       Use grey(dc, CreatePen(PS_SOLID, 1, RGB(200, 200, 200)));
-      DRAW(Rectangle(dc, 0, 0, kPanelWidth, kPanelHeight));
+      DRAW(Rectangle(dc, 0, 0, PANEL_WIDTH, PANEL_HEIGHT));
     }
     HFONT bold = Font(-12, FW_BOLD);
     HGDIOBJ old = SelectObject(dc, bold);

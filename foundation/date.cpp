@@ -20,13 +20,13 @@ std::int64_t Combine(const FILETIME& ft) {
 
 // The latest moment the platform's conversions accept.
 std::int64_t MaxCount() {
-  static const std::int64_t kMax = [] {
+  static const std::int64_t MAX = [] {
     SYSTEMTIME last{30827, 12, 0, 31, 23, 59, 59, 999};
     FILETIME ft{};
     SystemTimeToFileTime(&last, &ft);
     return Combine(ft);
   }();
-  return kMax;
+  return MAX;
 }
 
 // The time count of any field values, following the rule in the header.

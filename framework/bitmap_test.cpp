@@ -14,12 +14,12 @@ using platform::BitmapResource;
 
 // 2 x 2: black, white / white, black.
 constexpr char kChecker[] = "#..#";
-constexpr UINT kCheckerId = 9301;
+constexpr UINT CHECKER_ID = 9301;
 
 class BitmapTest : public ::testing::Test {
  protected:
   BitmapTest() : surface_(6, 4, 0x00FF00) {
-    platform::RegisterBitmapResource(BitmapResource{kCheckerId, BitmapFormat::Text, 2, 2, kChecker, 4});
+    platform::RegisterBitmapResource(BitmapResource{CHECKER_ID, BitmapFormat::Text, 2, 2, kChecker, 4});
     dc_ = platform::CreateSurfaceDC(&surface_, POINT{0, 0}, RECT{0, 0, 6, 4});
   }
   ~BitmapTest() override { platform::DestroySurfaceDC(dc_); }
@@ -39,7 +39,7 @@ class BitmapTest : public ::testing::Test {
 
 TEST_F(BitmapTest, DrawsAPieceAtItsOwnSizeOrTheWholeStretched) {
   Bitmap picture;
-  ASSERT_TRUE(picture.Load(nullptr, kCheckerId));
+  ASSERT_TRUE(picture.Load(nullptr, CHECKER_ID));
   // A rectangle larger than the bitmap copies only what the bitmap has.
   EXPECT_TRUE(picture.Draw(dc_, RECT{0, 0, 3, 3}, SRCCOPY, FALSE));
   EXPECT_TRUE(picture.Draw(dc_, RECT{2, 0, 6, 4}, SRCCOPY, TRUE));
@@ -51,7 +51,7 @@ TEST_F(BitmapTest, DrawsAPieceAtItsOwnSizeOrTheWholeStretched) {
 
 TEST_F(BitmapTest, AFailedLoadLeavesTheHolderEmptyAndDrawingItDoesNothing) {
   Bitmap picture;
-  ASSERT_TRUE(picture.Load(nullptr, kCheckerId));
+  ASSERT_TRUE(picture.Load(nullptr, CHECKER_ID));
   HBITMAP first = picture.Handle();
   EXPECT_FALSE(picture.Load(nullptr, 9399));
   EXPECT_EQ(picture.Handle(), nullptr);
@@ -64,13 +64,13 @@ TEST_F(BitmapTest, FreeAndTheDestructorDeleteTheBitmap) {
   HBITMAP held;
   {
     Bitmap picture;
-    picture.Load(nullptr, kCheckerId);
+    picture.Load(nullptr, CHECKER_ID);
     held = picture.Handle();
     EXPECT_EQ(GetObjectType(held), OBJ_BITMAP);
   }
   EXPECT_EQ(GetObjectType(held), 0u);
   Bitmap picture;
-  picture.Load(nullptr, kCheckerId);
+  picture.Load(nullptr, CHECKER_ID);
   picture.Free();
   EXPECT_EQ(picture.Handle(), nullptr);
   picture.Free();  // twice is harmless

@@ -114,9 +114,9 @@ int WithArguments(const Directive& d, F f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   Bytes in(data, size);
-  static constexpr char kConversions[] = "diuxXofFeEgGcs";
+  static constexpr char CONVERSIONS[] = "diuxXofFeEgGcs";
   Directive d{};
-  d.conversion = kConversions[in.Next() % (sizeof kConversions - 1)];
+  d.conversion = CONVERSIONS[in.Next() % (sizeof CONVERSIONS - 1)];
   std::string spec;
   const std::uint8_t flags = in.Next();
   for (int bit = 0; bit < 5; ++bit) {

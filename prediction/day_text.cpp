@@ -12,7 +12,7 @@
 namespace {
 
 // Ends a printf placeholder.
-constexpr std::u16string_view kConversions = u"cCdiouxXeEfgGnpsS";
+constexpr std::u16string_view CONVERSIONS = u"cCdiouxXeEfgGnpsS";
 
 // Appends to a text of fixed size, dropping what does not fit.
 class BoundedText {
@@ -34,7 +34,7 @@ class BoundedText {
 };
 
 // The most values a day text can take: its insert numbers have two digits.
-constexpr int kMaxInserts = 99;
+constexpr int MAX_INSERTS = 99;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ int ConvertFormatToInserts(LPWSTR text, int size) {
     do {
       if (++i >= size || !text[i]) return 0;
       out.Put(text[i]);
-    } while (kConversions.find(text[i]) == std::u16string_view::npos);
+    } while (CONVERSIONS.find(text[i]) == std::u16string_view::npos);
     out.Put(u'!');
   }
   out.Terminate();
@@ -86,9 +86,9 @@ int UserData::GetDayText(const SYSTEMTIME& day, LPWSTR buffer, int length, std::
   if (text.Length() == 0) return 0;
 
   // The day's values start at its index and run to the end of the list.
-  DWORD_PTR arguments[kMaxInserts];
+  DWORD_PTR arguments[MAX_INSERTS];
   DWORD count = 0;
-  for (std::int32_t v = state.index; v >= 0 && v < DayValues.count && count < kMaxInserts; ++v) {
+  for (std::int32_t v = state.index; v >= 0 && v < DayValues.count && count < MAX_INSERTS; ++v) {
     arguments[count++] = static_cast<std::uint32_t>(DayValues.data[v]);
   }
   ConvertFormatToInserts(composed, DAY_TEXT_COMPOSED_SIZE);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::int32_t kStatusTextSize = 1024;
+constexpr std::int32_t STATUS_TEXT_SIZE = 1024;
 
 void PostWarning(UserData& store, const TextBuffer& status) {
   const std::int32_t size = status.Length() + 1;
@@ -105,7 +105,7 @@ int UserData::ComputePrediction(int notify, const SYSTEMTIME& today) {
   DayValues.Free();
   DiscardedDays.Clear();
   ValidCycleCount = DiscardedPeriodCount = InvalidCycleCount = 0;
-  TextBuffer status(kStatusTextSize);
+  TextBuffer status(STATUS_TEXT_SIZE);
 
   if (BleedingTable.count == 0) {
     if (notify == 1) {

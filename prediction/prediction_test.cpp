@@ -15,7 +15,7 @@ namespace {
 using testing_diary::TestDiary;
 using namespace DayFlags;
 
-constexpr std::initializer_list<std::int32_t> kFiveDays = {2, 3, 2, 1, 1};
+constexpr std::initializer_list<std::int32_t> FIVE_DAYS = {2, 3, 2, 1, 1};
 
 template <typename T>
 std::map<DateKey, T> Contents(RecordTable<T>& table) {
@@ -37,7 +37,7 @@ bool HasValueAfterToday(TestDiary& d) {
 class RegularDiaryTest : public ::testing::Test {
  protected:
   RegularDiaryTest() {
-    d.Periods(5, 28, -10, kFiveDays);
+    d.Periods(5, 28, -10, FIVE_DAYS);
     d.Compute();
   }
   // The day n days after the last period start.
@@ -63,7 +63,7 @@ TEST_F(RegularDiaryTest, StoresRecordedAndPredictedDays) {
   // Recorded periods, then predicted ones, with the same intensities.
   for (std::int32_t start = -112; start < 365; start += 28) {
     for (std::int32_t k = 0; k < 5 && start + k < 365; ++k) {
-      intensity[At(start + k)] = static_cast<float>(kFiveDays.begin()[k]);
+      intensity[At(start + k)] = static_cast<float>(FIVE_DAYS.begin()[k]);
       bleeding[At(start + k)] = 1.0f;
     }
   }
@@ -151,42 +151,42 @@ TEST(PredictionTest, StatusTextsAndTodaysWarnings) {
       {"only an old spotting", [](TestDiary& d) { d.Period(-5, {1}); },
        u"Insufficient statistical data. 1 discarded period(s). 0 invalid cycle(s). Prediction not available! ", 0,
        1, 0, false, 0},
-      {"three valid cycles", [](TestDiary& d) { d.Periods(4, 28, -10, kFiveDays); },
+      {"three valid cycles", [](TestDiary& d) { d.Periods(4, 28, -10, FIVE_DAYS); },
        u"Too few valid cycles for stable prediction. ", 3, 0, 1, true, 0},
-      {"four valid cycles", [](TestDiary& d) { d.Periods(5, 28, -10, kFiveDays); }, u"", 4, 0, 1, true, 0},
+      {"four valid cycles", [](TestDiary& d) { d.Periods(5, 28, -10, FIVE_DAYS); }, u"", 4, 0, 1, true, 0},
       {"an eight-day bleeding between periods",
        [](TestDiary& d) {
-         d.Periods(5, 28, -10, kFiveDays);
+         d.Periods(5, 28, -10, FIVE_DAYS);
          d.Period(-80, {1, 1, 1, 1, 1, 1, 1, 1});
        },
        u"1 discarded period(s). 1 invalid cycle(s). ", 4, 1, 1, true, 0},
       {"a spotting after the last period",
        [](TestDiary& d) {
-         d.Periods(5, 28, -40, kFiveDays);
+         d.Periods(5, 28, -40, FIVE_DAYS);
          d.Period(-10, {1});
        },
        u"1 discarded period(s). 1 invalid cycle(s). Too far from the last valid period start. Prediction not "
        u"meaningfull! ",
        4, 1, 1, false, MayBePregnant | SeeDoctor},
-      {"37 days after the last period start", [](TestDiary& d) { d.Periods(5, 28, -37, kFiveDays); },
+      {"37 days after the last period start", [](TestDiary& d) { d.Periods(5, 28, -37, FIVE_DAYS); },
        u"Too far from the last valid period start. Prediction not meaningfull! ", 4, 0, 1, false,
        MayBePregnant | SeeDoctor},
-      {"72 days after", [](TestDiary& d) { d.Periods(5, 28, -72, kFiveDays); },
+      {"72 days after", [](TestDiary& d) { d.Periods(5, 28, -72, FIVE_DAYS); },
        u"Too far from the last valid period start. Prediction not meaningfull! ", 4, 0, 1, false,
        MayBePregnant | SeeDoctor},
-      {"73 days after", [](TestDiary& d) { d.Periods(5, 28, -73, kFiveDays); },
+      {"73 days after", [](TestDiary& d) { d.Periods(5, 28, -73, FIVE_DAYS); },
        u"Too far from the last valid period start. Prediction not meaningfull! ", 4, 0, 1, false, 0},
       {"past every cycle length seen",
        [](TestDiary& d) {
-         d.Periods(3, 26, -58, kFiveDays);  // cycles of 26, 26 and 28 days
-         d.Period(-30, kFiveDays);
+         d.Periods(3, 26, -58, FIVE_DAYS);  // cycles of 26, 26 and 28 days
+         d.Period(-30, FIVE_DAYS);
        },
        u"Too few valid cycles for stable prediction. Today after statistically expected cycle length. Prediction "
        u"not available! ",
        3, 0, 1, false, PregnancyHighlyProbable},
       {"between the cycle lengths seen",
        [](TestDiary& d) {
-         for (std::int32_t start : {-143, -116, -86, -59, -29}) d.Period(start, kFiveDays);  // 27, 30, 27, 30
+         for (std::int32_t start : {-143, -116, -86, -59, -29}) d.Period(start, FIVE_DAYS);  // 27, 30, 27, 30
        },
        u"", 4, 0, 1, true, 0},
   };
@@ -207,7 +207,7 @@ TEST(PredictionTest, StatusTextsAndTodaysWarnings) {
 
 TEST(PredictionTest, NoWarningWithoutNotifyOrSink) {
   TestDiary d;
-  d.Periods(2, 28, -10, kFiveDays);
+  d.Periods(2, 28, -10, FIVE_DAYS);
   d.Compute(0);
   EXPECT_TRUE(d.warnings.texts.empty());
   EXPECT_EQ(d.store.ValidCycleCount, 1);
@@ -275,7 +275,7 @@ TEST(PredictionTest, PeriodsAndCyclesByLength) {
 
 TEST(PredictionTest, DiscardedBleedingIsAbsorbedAndMarked) {
   TestDiary d;
-  d.Periods(5, 28, -10, kFiveDays);
+  d.Periods(5, 28, -10, FIVE_DAYS);
   d.Period(-80, {1, 1, 1, 1, 1, 1, 1, 1});
   CycleList cycles;
   CycleCounts counts;
@@ -324,7 +324,7 @@ TEST(PredictionTest, PeriodDayProfileCountsRecordedDaysOnly) {
 
 TEST(PredictionTest, OddCycleSplitsOvulation) {
   TestDiary d;
-  d.Periods(2, 29, -10, kFiveDays);
+  d.Periods(2, 29, -10, FIVE_DAYS);
   d.Compute();
   const std::int32_t s = -39;
   const float ovulation[] = {0.0f, 0.5f, 0.5f, 0.0f};           // days 13 .. 16 after the start
@@ -368,7 +368,7 @@ TEST(PredictionTest, TodaysBleedingMarkFollowsItsRecord) {
   };
   for (const auto& c : cases) {
     TestDiary d;
-    d.Periods(5, 28, -28, kFiveDays);
+    d.Periods(5, 28, -28, FIVE_DAYS);
     if (c.recordedToday) d.Period(0, {2});
     d.Compute();
     EXPECT_EQ(d.store.TodayHasBleeding, c.recordedToday ? 1 : 0) << c.what;
@@ -378,7 +378,7 @@ TEST(PredictionTest, TodaysBleedingMarkFollowsItsRecord) {
   }
   // A run that began yesterday: today lies inside it and has no mark.
   TestDiary d;
-  d.Periods(5, 28, -28, kFiveDays);
+  d.Periods(5, 28, -28, FIVE_DAYS);
   d.Period(-1, {2});
   d.Compute();
   EXPECT_EQ(d.Flags(-1), BleedingFirstDay);

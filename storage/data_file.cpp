@@ -23,7 +23,7 @@ bool HasPassword(LPCWSTR password) { return password && password[0]; }
 
 // Tables count records in int32 and grow in steps of 10; a file claiming
 // more records than that cannot be a diary.
-constexpr size_t kMaxRecords = (INT32_MAX / 10) * 10;
+constexpr size_t MAX_RECORDS = (INT32_MAX / 10) * 10;
 
 size_t RoundUpToTen(size_t n) { return (n + 9) / 10 * 10; }
 
@@ -102,7 +102,7 @@ bool ReadDataFile(LPCWSTR path, LPCWSTR password, size_t recordSize, bool ascend
     return Failure(IDS_FILE_CORRUPTED);
   }
   const auto n = static_cast<size_t>(st.st_size) - DATA_FILE_HEADER_SIZE;
-  if (n % recordSize != 0 || n / recordSize > kMaxRecords) return Failure(IDS_FILE_CORRUPTED);
+  if (n % recordSize != 0 || n / recordSize > MAX_RECORDS) return Failure(IDS_FILE_CORRUPTED);
   if (n == 0) return true;
   std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[n]);
   if (!bytes) return Failure(IDS_FILE_CORRUPTED);

@@ -17,7 +17,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using platform::TestDeviceRoot;
 
-constexpr LPCWSTR kPath = u"\\t\\Temperature.dat";
+constexpr LPCWSTR PATH = u"\\t\\Temperature.dat";
 
 Bytes Header(unsigned char major = 1, unsigned char minor = 0) { return {'L', 'T', major, minor}; }
 
@@ -29,14 +29,14 @@ void AddRecord(Bytes& b, DWORD key, DWORD value) {
 class DataFileTest : public ::testing::Test {
  protected:
   DataFileTest() { std::filesystem::create_directories(std::filesystem::path(Host()).parent_path()); }
-  std::string Host() const { return TestDeviceRoot::Host(kPath); }
+  std::string Host() const { return TestDeviceRoot::Host(PATH); }
   void Write(const Bytes& b) const { TestDeviceRoot::WriteBytes(Host(), b); }
-  // Loads kPath into a table that held something before, so that "empty
+  // Loads PATH into a table that held something before, so that "empty
   // after failure" is visible.
   bool Load(RecordTable<std::int32_t>& t, LPCWSTR password = nullptr) {
     t.Set(0x07D60101, 1);
     SetLastError(0);
-    return LoadDataFile(t, kPath, password);
+    return LoadDataFile(t, PATH, password);
   }
   TestDeviceRoot root_;
 };
@@ -126,7 +126,7 @@ TEST_F(DataFileTest, PasswordMismatchEitherWayIsInvalidUnlessThereAreNoRecords) 
   t.Set(0x07D60301, 9800);
   t.Set(0x07D60302, 9800);
   t.modified = 1;
-  ASSERT_TRUE(SaveDataFile(t, kPath, u"secret"));
+  ASSERT_TRUE(SaveDataFile(t, PATH, u"secret"));
   const Bytes written = TestDeviceRoot::ReadBytes(Host());
   ASSERT_EQ(written.size(), 20u);
   EXPECT_EQ(Bytes(written.begin(), written.begin() + 4), Header());  // never enciphered
@@ -148,7 +148,7 @@ TEST_F(DataFileTest, SaveWritesOnlyModifiedTablesAndDeletesEmptyOnes) {
   t.Set(0x07D60302, 2);
   t.Set(0x07D60301, 1);  // unsorted: the file must still ascend
   t.modified = 1;
-  ASSERT_TRUE(SaveDataFile(t, kPath, nullptr));
+  ASSERT_TRUE(SaveDataFile(t, PATH, nullptr));
   EXPECT_EQ(t.modified, 0);
   Bytes expected = Header();
   AddRecord(expected, 0x07D60301, 1);
@@ -156,16 +156,16 @@ TEST_F(DataFileTest, SaveWritesOnlyModifiedTablesAndDeletesEmptyOnes) {
   EXPECT_EQ(TestDeviceRoot::ReadBytes(Host()), expected);
 
   std::filesystem::remove(Host());
-  ASSERT_TRUE(SaveDataFile(t, kPath, nullptr));  // not modified: not recreated
+  ASSERT_TRUE(SaveDataFile(t, PATH, nullptr));  // not modified: not recreated
   EXPECT_FALSE(std::filesystem::exists(Host()));
 
   Write(expected);
   t.Clear();
   t.modified = 1;
-  ASSERT_TRUE(SaveDataFile(t, kPath, nullptr));  // emptied: the file goes
+  ASSERT_TRUE(SaveDataFile(t, PATH, nullptr));  // emptied: the file goes
   EXPECT_FALSE(std::filesystem::exists(Host()));
   t.modified = 1;
-  EXPECT_TRUE(SaveDataFile(t, kPath, nullptr));  // already gone is fine
+  EXPECT_TRUE(SaveDataFile(t, PATH, nullptr));  // already gone is fine
   EXPECT_EQ(t.modified, 0);
 }
 
@@ -194,14 +194,14 @@ TEST_F(DataFileTest, FailingSaveKeepsTheOldFileAndTheModifiedFlag) {
   RecordTable<std::int32_t> t;
   for (DWORD d = 1; d <= 3; ++d) t.Set(0x07D60300 + d, 9700);
   t.modified = 1;
-  ASSERT_TRUE(SaveDataFile(t, kPath, u"pw"));
+  ASSERT_TRUE(SaveDataFile(t, PATH, u"pw"));
   const Bytes before = TestDeviceRoot::ReadBytes(Host());
 
   for (DWORD d = 1; d <= 28; ++d) t.Set(0x07D60400 + d, 9800);
   t.modified = 1;
   {
     FileSizeLimit full(100);  // the new file needs 4 + 31 * 8 bytes
-    EXPECT_FALSE(SaveDataFile(t, kPath, u"pw"));
+    EXPECT_FALSE(SaveDataFile(t, PATH, u"pw"));
   }
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
   EXPECT_EQ(t.modified, 1);
@@ -213,9 +213,9 @@ TEST_F(DataFileTest, FailingSaveKeepsTheOldFileAndTheModifiedFlag) {
   }
   EXPECT_EQ(entries, 1);
 
-  ASSERT_TRUE(SaveDataFile(t, kPath, u"pw"));  // a later save retries
+  ASSERT_TRUE(SaveDataFile(t, PATH, u"pw"));  // a later save retries
   RecordTable<std::int32_t> back;
-  ASSERT_TRUE(LoadDataFile(back, kPath, u"pw"));
+  ASSERT_TRUE(LoadDataFile(back, PATH, u"pw"));
   EXPECT_EQ(back.count, 31);
 }
 
@@ -224,11 +224,11 @@ TEST_F(DataFileTest, SaveFailsWhenTheFileCannotBeReplaced) {
   RecordTable<std::int32_t> t;
   t.Set(0x07D60301, 1);
   t.modified = 1;
-  EXPECT_FALSE(SaveDataFile(t, kPath, nullptr));
+  EXPECT_FALSE(SaveDataFile(t, PATH, nullptr));
   EXPECT_EQ(t.modified, 1);
   t.Clear();
   t.modified = 1;
-  EXPECT_FALSE(SaveDataFile(t, kPath, nullptr));  // nor deleted
+  EXPECT_FALSE(SaveDataFile(t, PATH, nullptr));  // nor deleted
   EXPECT_EQ(t.modified, 1);
 }
 

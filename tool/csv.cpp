@@ -478,8 +478,8 @@ std::string ExportCsv(UserStore& store, DateKey from, DateKey to) {
 
 bool ReadCsv(std::string_view text, const SYSTEMTIME& today, CsvImport* out, std::string* error) {
   *out = CsvImport();
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // as spreadsheets write it
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";  // as spreadsheets write it
+  if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
   if (const int line = FirstBadUtf8Line(text)) {
     *error = LineError(line, "the file is not UTF-8 text");
     return false;

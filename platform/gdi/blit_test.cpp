@@ -15,9 +15,9 @@
 namespace platform::gdi::testing {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF RED = RGB(255, 0, 0);
+constexpr COLORREF BLUE = RGB(0, 0, 255);
+constexpr COLORREF GREEN = RGB(0, 255, 0);
 
 using Rows = std::vector<std::string>;
 
@@ -29,9 +29,9 @@ int BitsPerPixel(HBITMAP bitmap) {
 class BlitTest : public CanvasTest {
  protected:
   BlitTest() : CanvasTest(8, 4) {
-    legend_[ToPixel(kRed)] = 'r';
-    legend_[ToPixel(kBlue)] = 'b';
-    legend_[ToPixel(kGreen)] = 'g';
+    legend_[ToPixel(RED)] = 'r';
+    legend_[ToPixel(BLUE)] = 'b';
+    legend_[ToPixel(GREEN)] = 'g';
     memory_ = CreateCompatibleDC(dc_);
   }
   ~BlitTest() override {
@@ -76,8 +76,8 @@ TEST_F(BlitTest, AMonochromeSourceIsDrawnInTheDestinationsTextAndBackgroundColou
   // Width 3: each row is padded to two bytes. 1 bits are white.
   const unsigned char bits[] = {0b10100000, 0xFF, 0b01000000, 0xFF};
   Use(CreateBitmap(3, 2, 1, 1, bits));
-  SetTextColor(dc_, kRed);
-  SetBkColor(dc_, kBlue);
+  SetTextColor(dc_, RED);
+  SetBkColor(dc_, BLUE);
   ASSERT_TRUE(BitBlt(dc_, 1, 1, 3, 2, memory_, 0, 0, SRCCOPY));
   EXPECT_EQ(Picture(), (Rows{"........", ".brb....", ".rbr....", "........"}));
 }
@@ -90,7 +90,7 @@ TEST_F(BlitTest, PaintAndAndWithMonochromePicturesKeepTheirBlackParts) {
   HBITMAP picture = LoadBitmapW(nullptr, MAKEINTRESOURCEW(9001));
   ASSERT_NE(picture, nullptr);
   Use(picture);
-  HBRUSH green = CreateSolidBrush(kGreen);
+  HBRUSH green = CreateSolidBrush(GREEN);
   RECT box{0, 0, 8, 4};
   FillRect(dc_, &box, green);
   BitBlt(dc_, 1, 1, 3, 2, memory_, 0, 0, SRCPAINT);
@@ -102,11 +102,11 @@ TEST_F(BlitTest, PaintAndAndWithMonochromePicturesKeepTheirBlackParts) {
 TEST_F(BlitTest, AColourSourceBecomesWhiteWhereItHasItsBackgroundColour) {
   HBITMAP colour = CreateCompatibleBitmap(dc_, 4, 1);
   Use(colour);
-  for (int x = 0; x < 4; ++x) SetPixel(memory_, x, 0, x % 2 ? kRed : kBlue);
+  for (int x = 0; x < 4; ++x) SetPixel(memory_, x, 0, x % 2 ? RED : BLUE);
   HDC maskDc = CreateCompatibleDC(dc_);
   HBITMAP mask = CreateCompatibleBitmap(maskDc, 4, 1);  // monochrome
   HGDIOBJ old = SelectObject(maskDc, mask);
-  SetBkColor(memory_, kRed);
+  SetBkColor(memory_, RED);
   ASSERT_TRUE(BitBlt(maskDc, 0, 0, 4, 1, memory_, 0, 0, SRCCOPY));
   // Drawn back into colour with the default colours: white stays white, black black.
   BitBlt(dc_, 0, 0, 4, 1, maskDc, 0, 0, SRCCOPY);
@@ -118,9 +118,9 @@ TEST_F(BlitTest, AColourSourceBecomesWhiteWhereItHasItsBackgroundColour) {
 
 TEST_F(BlitTest, StretchBltScalesByNearestPixelMirrorsAndDrawsOnlyWhatTheSourceHas) {
   Use(CreateCompatibleBitmap(dc_, 3, 1));
-  SetPixel(memory_, 0, 0, kRed);
-  SetPixel(memory_, 1, 0, kGreen);
-  SetPixel(memory_, 2, 0, kBlue);
+  SetPixel(memory_, 0, 0, RED);
+  SetPixel(memory_, 1, 0, GREEN);
+  SetPixel(memory_, 2, 0, BLUE);
   ASSERT_TRUE(StretchBlt(dc_, 0, 0, 6, 2, memory_, 0, 0, 3, 1, SRCCOPY));
   ASSERT_TRUE(StretchBlt(dc_, 6, 2, 2, 1, memory_, 0, 0, 2, 1, SRCCOPY));
   ASSERT_TRUE(StretchBlt(dc_, 3, 3, -3, 1, memory_, 0, 0, 3, 1, SRCCOPY));  // mirrored
@@ -130,9 +130,9 @@ TEST_F(BlitTest, StretchBltScalesByNearestPixelMirrorsAndDrawsOnlyWhatTheSourceH
 }
 
 TEST_F(BlitTest, CopyingWithinOneSurfaceMovesOverlappingAreasWhole) {
-  SetPixel(dc_, 0, 0, kRed);
-  SetPixel(dc_, 1, 0, kGreen);
-  SetPixel(dc_, 2, 0, kBlue);
+  SetPixel(dc_, 0, 0, RED);
+  SetPixel(dc_, 1, 0, GREEN);
+  SetPixel(dc_, 2, 0, BLUE);
   ASSERT_TRUE(BitBlt(dc_, 1, 0, 4, 1, dc_, 0, 0, SRCCOPY));
   EXPECT_EQ(Picture(0, 1), (Rows{"rrgb...."}));
   ASSERT_TRUE(BitBlt(dc_, 0, 0, 4, 1, dc_, 1, 0, SRCCOPY));

@@ -16,18 +16,18 @@
 namespace platform::gdi {
 namespace {
 
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
-constexpr const char* kRegularFile = "DejaVuSans.ttf";
-constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
+constexpr const char* FONT_DIR = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* REGULAR_FILE = "DejaVuSans.ttf";
+constexpr const char* BOLD_FILE = "DejaVuSans-Bold.ttf";
 
 // The system font's character height, and the range sizes are kept in: a
 // glyph of 512 pixels is already larger than any screen the program runs on.
-constexpr int kDefaultEm = 12;
-constexpr int kMaxEm = 512;
+constexpr int DEFAULT_EM = 12;
+constexpr int MAX_EM = 512;
 
 // DejaVu Sans's vertical metrics (font units), used when its file is missing
 // so that layout still has sensible numbers.
-constexpr int kUnitsPerEm = 2048, kWinAscent = 1901, kWinDescent = 483;
+constexpr int UNITS_PER_EM = 2048, WIN_ASCENT = 1901, kWinDescent = 483;
 
 struct Library {
   FT_Library library = nullptr;
@@ -42,7 +42,7 @@ struct Library {
     int i = bold ? 1 : 0;
     if (!tried[i]) {
       tried[i] = true;
-      std::string path = std::string(kFontDir) + (bold ? kBoldFile : kRegularFile);
+      std::string path = std::string(FONT_DIR) + (bold ? BOLD_FILE : REGULAR_FILE);
       if (!library || FT_New_Face(library, path.c_str(), 0, &faces[i]) != 0) {
         faces[i] = nullptr;
         std::fprintf(stderr, "lunetta: cannot load the font %s (package fonts-dejavu-core); text will not show\n",
@@ -66,7 +66,7 @@ FontFace::FontFace(int emPixels, int cellHeight, bool isBold, bool isItalic) : e
   FT_Face face = Fonts().Face(bold);
   face_ = face;
   usable_ = face != nullptr;
-  int unitsPerEm = kUnitsPerEm, winAscent = kWinAscent, winDescent = kWinDescent;
+  int unitsPerEm = UNITS_PER_EM, winAscent = WIN_ASCENT, winDescent = kWinDescent;
   if (face) {
     unitsPerEm = face->units_per_EM;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
@@ -154,13 +154,13 @@ void FontFace::Render(char32_t codePoint, Glyph& glyph) {
 
 FontFace& FaceFor(const LOGFONTW& font) {
   long long h = font.lfHeight;
-  int em = kDefaultEm, cell = 0;
+  int em = DEFAULT_EM, cell = 0;
   if (h < 0) {
-    em = static_cast<int>(std::min<long long>(-h, kMaxEm));
+    em = static_cast<int>(std::min<long long>(-h, MAX_EM));
   } else if (h > 0) {
     // A cell height: the character height is the cell less the room for accents.
-    cell = static_cast<int>(std::min<long long>(h, kMaxEm * (kWinAscent + kWinDescent) / kUnitsPerEm));
-    em = std::max(1, Round(double(cell) * kUnitsPerEm / (kWinAscent + kWinDescent)));
+    cell = static_cast<int>(std::min<long long>(h, MAX_EM * (WIN_ASCENT + kWinDescent) / UNITS_PER_EM));
+    em = std::max(1, Round(double(cell) * UNITS_PER_EM / (WIN_ASCENT + kWinDescent)));
   }
   bool bold = font.lfWeight >= FW_SEMIBOLD;
   bool italic = font.lfItalic != 0;

@@ -169,8 +169,8 @@ std::uint32_t PixelFor(const HDC__* dc, COLORREF color) {
 
 HBITMAP__* NewBitmap(int width, int height, bool mono) {
   // Bounds what an absurd request can allocate; the largest real screen is far below.
-  constexpr long long kMaxPixels = 1LL << 26;
-  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) return nullptr;
+  constexpr long long MAX_PIXELS = 1LL << 26;
+  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > MAX_PIXELS) return nullptr;
   auto* bitmap = new HBITMAP__;
   bitmap->surface = Surface(width, height, 0x000000);
   bitmap->mono = mono;

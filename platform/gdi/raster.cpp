@@ -15,7 +15,7 @@ namespace {
 using i128 = __int128;
 
 // Tolerance for pixel centres that lie exactly on an edge: they belong to the shape.
-constexpr double kEps = 1e-7;
+constexpr double EPS = 1e-7;
 
 i128 FloorDiv(i128 num, i128 den) {  // den > 0
   i128 q = num / den;
@@ -26,8 +26,8 @@ i128 FloorDiv(i128 num, i128 den) {  // den > 0
 i128 CeilDiv(i128 num, i128 den) { return -FloorDiv(-num, den); }
 
 i64 Clamp(i128 v) {
-  constexpr i64 kMax = std::numeric_limits<i64>::max() / 4;
-  return static_cast<i64>(std::clamp<i128>(v, -kMax, kMax));
+  constexpr i64 MAX = std::numeric_limits<i64>::max() / 4;
+  return static_cast<i64>(std::clamp<i128>(v, -MAX, MAX));
 }
 
 i64 Floor(double v) { return Clamp(static_cast<i128>(std::floor(v))); }
@@ -76,8 +76,8 @@ void FillRect(const Canvas& c, i64 left, i64 top, i64 right, i64 bottom, std::ui
   // keeping cached in a screen being painted over.
   left = std::max<i64>(left, c.clip.left);
   right = std::min<i64>(right, c.clip.right);
-  constexpr i64 kStreamPixels = 1 << 19;  // 2 MiB
-  if (c.rop2 == 13 && left < right && top < bottom && (right - left) * (bottom - top) >= kStreamPixels) {
+  constexpr i64 STREAM_PIXELS = 1 << 19;  // 2 MiB
+  if (c.rop2 == 13 && left < right && top < bottom && (right - left) * (bottom - top) >= STREAM_PIXELS) {
     __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
     for (i64 y = top; y < bottom; ++y) {
       std::uint32_t* p = c.surface->Row(int(y)) + left;
@@ -94,11 +94,11 @@ void FillRect(const Canvas& c, i64 left, i64 top, i64 right, i64 bottom, std::ui
 }
 
 int ThinLine(const Canvas& c, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t pixel, const Dash& dash, int phase) {
-  constexpr int kPeriod = kDashOn + kDashOff;
+  constexpr int PERIOD = DASH_ON + DASH_OFF;
   i64 dx = x1 - x0, dy = y1 - y0;
   i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   i64 n = std::max(adx, ady);
-  int next = int((phase + n % kPeriod) % kPeriod);
+  int next = int((phase + n % PERIOD) % PERIOD);
   if (n == 0 || c.Empty()) return next;
 
   // Walk the major axis; the minor offset of step i is i * minor / major
@@ -125,7 +125,7 @@ int ThinLine(const Canvas& c, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t pixe
   for (i64 i = first; i <= last; ++i) {
     i64 m = m0 + sm * i, k = k0 + sk * offset;
     if (k >= klo && k <= khi) {
-      bool on = !dash.dashed || (phase + i) % kPeriod < kDashOn;
+      bool on = !dash.dashed || (phase + i) % PERIOD < DASH_ON;
       if (on) {
         Put(c, xMajor ? m : k, xMajor ? k : m, pixel);
       } else if (dash.gapOpaque) {
@@ -151,13 +151,13 @@ void WideLine(const Canvas& c, i64 x0, i64 y0, i64 x1, i64 y1, int width, std::u
   double ux = len > 0 ? (bx - ax) / len : 0, uy = len > 0 ? (by - ay) / len : 0;
   i64 top = std::max<i64>(c.clip.top, Floor(std::min(ay, by) - r) - 1);
   i64 bottom = std::min<i64>(c.clip.bottom - 1, Ceil(std::max(ay, by) + r) + 1);
-  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double INF = std::numeric_limits<double>::infinity();
   for (i64 y = top; y <= bottom; ++y) {
     double yc = double(y) + 0.5;
-    double lo = kInf, hi = -kInf;
+    double lo = INF, hi = -INF;
     for (auto [px, py] : {std::pair{ax, ay}, std::pair{bx, by}}) {  // the round ends
       double e = yc - py;
-      if (std::fabs(e) <= r + kEps) {
+      if (std::fabs(e) <= r + EPS) {
         double h = std::sqrt(std::max(0.0, r * r - e * e));
         lo = std::min(lo, px - h);
         hi = std::max(hi, px + h);
@@ -166,14 +166,14 @@ void WideLine(const Canvas& c, i64 x0, i64 y0, i64 x1, i64 y1, int width, std::u
     if (len > 0) {
       // The body: t = x - ax with 0 <= projection <= len and |distance| <= r.
       double e = yc - ay;
-      double t0 = -kInf, t1 = kInf;
+      double t0 = -INF, t1 = INF;
       auto within = [&](double coefficient, double constant, double low, double high) {
         // low <= coefficient * t + constant <= high
         if (std::fabs(coefficient) < 1e-12) {
-          if (constant < low - kEps || constant > high + kEps) t0 = kInf;
+          if (constant < low - EPS || constant > high + EPS) t0 = INF;
           return;
         }
-        double a = (low - kEps - constant) / coefficient, b = (high + kEps - constant) / coefficient;
+        double a = (low - EPS - constant) / coefficient, b = (high + EPS - constant) / coefficient;
         if (a > b) std::swap(a, b);
         t0 = std::max(t0, a);
         t1 = std::min(t1, b);
@@ -186,7 +186,7 @@ void WideLine(const Canvas& c, i64 x0, i64 y0, i64 x1, i64 y1, int width, std::u
       }
     }
     if (lo > hi) continue;
-    FillSpan(c, y, Ceil(lo - 0.5 - kEps), Floor(hi - 0.5 + kEps) + 1, pixel);
+    FillSpan(c, y, Ceil(lo - 0.5 - EPS), Floor(hi - 0.5 + EPS) + 1, pixel);
   }
 }
 
@@ -207,8 +207,8 @@ bool RoundShape::Row(i64 y, i64& x0, i64& x1) const {
       dx = a * std::sqrt(std::max(0.0, 1 - q * q));
     }
   }
-  x0 = Ceil(double(left) + a - dx - 0.5 - kEps);
-  x1 = Floor(double(right) - a + dx - 0.5 + kEps);
+  x0 = Ceil(double(left) + a - dx - 0.5 - EPS);
+  x1 = Floor(double(right) - a + dx - 0.5 + EPS);
   return x0 <= x1;
 }
 

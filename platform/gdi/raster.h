@@ -40,8 +40,8 @@ struct Dash {
   std::uint32_t gapPixel = 0;
 };
 int ThinLine(const Canvas& c, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t pixel, const Dash& dash, int phase);
-inline constexpr int kDashOn = 6;
-inline constexpr int kDashOff = 3;
+inline constexpr int DASH_ON = 6;
+inline constexpr int DASH_OFF = 3;
 
 // A line `width` pixels wide: every pixel whose centre lies within width/2 of
 // the segment (round ends). Even widths put the segment on pixel corners, so

@@ -123,7 +123,7 @@ struct ShapeRows {
 // The dash pattern follows the outline clockwise from the top row: down the
 // right side, then up the left side, so pixels are counted in path order.
 void DashedOutline(HDC__* dc, const Canvas& c, const ShapeRows& rows, std::uint32_t pixel) {
-  constexpr int kPeriod = kDashOn + kDashOff;
+  constexpr int PERIOD = DASH_ON + DASH_OFF;
   Dash dash = DashOf(dc);
   i64 top = rows.outer.top, bottom = rows.outer.bottom;
   double middle = (double(top) + double(bottom)) / 2;
@@ -138,7 +138,7 @@ void DashedOutline(HDC__* dc, const Canvas& c, const ShapeRows& rows, std::uint3
     if (y < c.clip.top || y >= c.clip.bottom) last = -1;
     for (i64 i = first; i <= last; ++i) {
       i64 x = leftToRight ? x0 + i : x1 - i;
-      if ((index + i) % kPeriod < kDashOn) {
+      if ((index + i) % PERIOD < DASH_ON) {
         FillSpan(c, y, x, x + 1, pixel);
       } else if (dash.gapOpaque) {
         FillSpan(c, y, x, x + 1, dash.gapPixel);
@@ -200,8 +200,8 @@ BOOL DrawRoundShape(HDC handle, i64 left, i64 top, i64 right, i64 bottom, double
   bool dashed = dc->pen->style == PS_DASH && w == 1;
   // Counting the dash along a very tall outline would cost a row per pixel of
   // its height; such a shape cannot be seen whole anyway and is drawn solid.
-  constexpr i64 kMaxDashedRows = 1 << 20;
-  if (dashed && bottom - top > kMaxDashedRows) dashed = false;
+  constexpr i64 MAX_DASHED_ROWS = 1 << 20;
+  if (dashed && bottom - top > MAX_DASHED_ROWS) dashed = false;
 
   i64 y0 = std::max<i64>(rows.outer.top, c.clip.top), y1 = std::min<i64>(rows.outer.bottom, c.clip.bottom);
   for (i64 y = y0; y < y1; ++y) {

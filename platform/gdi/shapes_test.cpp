@@ -9,15 +9,15 @@
 namespace platform::gdi::testing {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF RED = RGB(255, 0, 0);
 
 using Rows = std::vector<std::string>;
 
 class ShapeTest : public CanvasTest {
  protected:
   ShapeTest() : CanvasTest(12, 9) {
-    legend_[ToPixel(kRed)] = 'r';
-    red_ = CreateSolidBrush(kRed);
+    legend_[ToPixel(RED)] = 'r';
+    red_ = CreateSolidBrush(RED);
     SelectObject(dc_, red_);
   }
   ~ShapeTest() override {

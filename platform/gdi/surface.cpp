@@ -14,22 +14,22 @@
 namespace platform {
 namespace {
 
-constexpr int kDefaultWidth = 240;
-constexpr int kDefaultHeight = 320;
-constexpr int kMaxSide = 8192;
+constexpr int DEFAULT_WIDTH = 240;
+constexpr int DEFAULT_HEIGHT = 320;
+constexpr int MAX_SIDE = 8192;
 
 // "WxH" with both sides in 1..8192; anything else keeps the default, said once on stderr.
 Surface MakeScreen() {
-  int width = kDefaultWidth, height = kDefaultHeight;
+  int width = DEFAULT_WIDTH, height = DEFAULT_HEIGHT;
   if (const char* env = std::getenv("LUNETTA_SCREEN"); env && *env) {
     int w = 0, h = 0;
     char tail = 0;
-    if (std::sscanf(env, "%dx%d%c", &w, &h, &tail) == 2 && w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide) {
+    if (std::sscanf(env, "%dx%d%c", &w, &h, &tail) == 2 && w >= 1 && h >= 1 && w <= MAX_SIDE && h <= MAX_SIDE) {
       width = w;
       height = h;
     } else {
       std::fprintf(stderr, "lunetta: LUNETTA_SCREEN=%s is not WIDTHxHEIGHT (1..%d each); using %dx%d\n", env,
-                   kMaxSide, width, height);
+                   MAX_SIDE, width, height);
     }
   }
   return Surface(width, height);

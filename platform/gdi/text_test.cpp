@@ -9,8 +9,8 @@
 namespace platform::gdi::testing {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF RED = RGB(255, 0, 0);
+constexpr COLORREF BLUE = RGB(0, 0, 255);
 
 HFONT MakeFont(LONG height, LONG weight = FW_NORMAL, BYTE italic = 0, LONG escapement = 0) {
   LOGFONTW lf{};
@@ -26,8 +26,8 @@ HFONT MakeFont(LONG height, LONG weight = FW_NORMAL, BYTE italic = 0, LONG escap
 class TextTest : public CanvasTest {
  protected:
   TextTest() : CanvasTest(80, 40) {
-    legend_[ToPixel(kRed)] = 'r';
-    legend_[ToPixel(kBlue)] = 'b';
+    legend_[ToPixel(RED)] = 'r';
+    legend_[ToPixel(BLUE)] = 'b';
   }
 
   TEXTMETRICW Metrics() {
@@ -124,21 +124,21 @@ TEST_F(TextTest, BoldIsWiderAndHeavierAndItalicLeansRight) {
 }
 
 TEST_F(TextTest, OpaqueModeFillsTheTextCellWithTheBackgroundColour) {
-  SetTextColor(dc_, kRed);
-  SetBkColor(dc_, kBlue);
+  SetTextColor(dc_, RED);
+  SetBkColor(dc_, BLUE);
   ExtTextOutW(dc_, 3, 4, 0, nullptr, u"Hi", 2, nullptr);
   TEXTMETRICW tm = Metrics();
   RECT cell{3, 4, 3 + Extent(u"Hi"), 4 + tm.tmHeight};
   EXPECT_EQ(Box(Ink()), Box(cell));
-  EXPECT_GT(Count(kRed), 0);
-  EXPECT_EQ(Count(kRed) + Count(kBlue), (cell.right - cell.left) * (cell.bottom - cell.top));
+  EXPECT_GT(Count(RED), 0);
+  EXPECT_EQ(Count(RED) + Count(BLUE), (cell.right - cell.left) * (cell.bottom - cell.top));
 
   RECT all{0, 0, 80, 40};
   FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   SetBkMode(dc_, TRANSPARENT);
   ExtTextOutW(dc_, 3, 4, 0, nullptr, u"Hi", 2, nullptr);
-  EXPECT_EQ(Count(kBlue), 0);
-  EXPECT_EQ(Count(kRed) + Count(RGB(255, 255, 255)), 80 * 40);
+  EXPECT_EQ(Count(BLUE), 0);
+  EXPECT_EQ(Count(RED) + Count(RGB(255, 255, 255)), 80 * 40);
 }
 
 TEST_F(TextTest, EscapementOf2700TurnsTheTextToRunDownwardsLeftOfItsPoint) {
@@ -263,12 +263,12 @@ TEST_F(TextTest, AmpersandsUnderlineTheCharactersAfterThemUnlessNoPrefix) {
 
 TEST_F(TextTest, ExtTextOutOpaqueRectangleClippingAndAdvances) {
   SetBkMode(dc_, TRANSPARENT);
-  SetBkColor(dc_, kBlue);
+  SetBkColor(dc_, BLUE);
   RECT r{5, 5, 15, 12};
   ExtTextOutW(dc_, 6, 0, ETO_OPAQUE | ETO_CLIPPED, &r, u"WWWWW", 5, nullptr);
   RECT ink = Ink();
   EXPECT_EQ(Box(ink), Box(r));  // the rectangle is filled and the text kept inside it
-  EXPECT_EQ(Count(kBlue) + Count(RGB(0, 0, 0)), 10 * 7);
+  EXPECT_EQ(Count(BLUE) + Count(RGB(0, 0, 0)), 10 * 7);
 
   RECT all{0, 0, 80, 40};
   FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
