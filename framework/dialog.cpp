@@ -1,5 +1,7 @@
 #include "framework/dialog.h"
 
+#include "platform/shell.h"
+
 namespace {
 
 Window* mainWindowObject = nullptr;
@@ -18,14 +20,6 @@ LPCDLGTEMPLATEW FindTemplate(UINT resourceId) {
 // A dialog that the dialog manager never initialised leaves its object pending.
 void ClearPending(Dialog* dialog) {
   if (pendingDialog == dialog) pendingDialog = nullptr;
-}
-
-// The shell's full-screen initialisation: the dialog fills the work area.
-BOOL InitFullScreen(HWND dialog) {
-  RECT work{};
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return FALSE;
-  return SetWindowPos(dialog, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top,
-                      SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -64,8 +58,10 @@ int Dialog::OnInitDialog(WPARAM, LPARAM) {
   UpdateData(FALSE);
   if (fullScreen_) {
     SetForegroundWindow(Handle());
+    // OK in the title bar, the screen between the bars, the input panel down.
+    SHINITDLGINFO info{SHIDIM_FLAGS, Handle(), SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
     // A dialog the shell cannot make full screen works at its own size.
-    InitFullScreen(Handle());
+    SHInitDialog(&info);
   }
   return 1;
 }
