@@ -1,0 +1,45 @@
+// Opening a dialog as the program does, at 240 x 320: the dialog and its
+// controls made from the template, initialised full screen by the framework,
+// shown and painted whole (closing it is not counted). The notes dialog is the
+// largest to paint: check boxes and a multi-line edit with both scroll bars.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "framework/dialog.h"
+#include "platform/common_controls.h"
+#include "platform/surface.h"
+#include "resources/program_resources.h"
+
+namespace {
+
+bool Prepared() {
+  static bool ready = [] {
+    std::string error;
+    INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
+    return RegisterProgramResources(DefaultBitmapFolder(), &error) && InitCommonControlsEx(&init);
+  }();
+  return ready;
+}
+
+void BM_OpenAndPaintDialog(benchmark::State& state, UINT resourceId) {
+  if (!Prepared()) return state.SkipWithError("the program's resources cannot be registered");
+  if (platform::Screen().width != 240 || platform::Screen().height != 320) {
+    return state.SkipWithError("the screen is not 240 x 320 (LUNETTA_SCREEN)");
+  }
+  for (auto _ : state) {
+    Dialog dialog;
+    if (!Dialog::CreateModeless(&dialog, resourceId, nullptr)) return state.SkipWithError("cannot make the dialog");
+    ShowWindow(dialog.Handle(), SW_SHOW);
+    UpdateWindow(dialog.Handle());
+    benchmark::DoNotOptimize(platform::Screen().pixels.data());
+    state.PauseTiming();
+    DestroyWindow(dialog.Handle());
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_OpenAndPaintDialog, Notes, IDD_NOTES)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
