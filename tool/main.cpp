@@ -32,6 +32,14 @@ constexpr Command kCommands[] = {
      "read such a CSV from standard input; its values replace the diary's on the same days, empty cells\n"
      "      leave them; every row is checked first; a summary goes to standard error",
      tool::ImportCsvCommand},
+    {"backup", "--user NAME [--name NAME]",
+     "copy the user's data files into a named backup (default: the date and time, as the diary names\n"
+     "      it), replacing a backup of that name whole; prints the name",
+     tool::BackupCommand},
+    {"backups", "--user NAME", "list the user's backups, one name per line", tool::BackupsCommand},
+    {"restore", "--user NAME --name NAME",
+     "put the backup in place of the user's data files, all or nothing; refused while Lunetta runs",
+     tool::RestoreCommand},
 };
 
 void PrintHelp(FILE* out) {

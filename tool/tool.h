@@ -83,5 +83,8 @@ int CheckCommand(const std::vector<std::string>& args);
 int PredictCommand(const std::vector<std::string>& args);    // predict_command.cpp
 int ExportCommand(const std::vector<std::string>& args);     // csv_commands.cpp
 int ImportCsvCommand(const std::vector<std::string>& args);  // csv_commands.cpp
+int BackupCommand(const std::vector<std::string>& args);     // backup_commands.cpp
+int BackupsCommand(const std::vector<std::string>& args);    // backup_commands.cpp
+int RestoreCommand(const std::vector<std::string>& args);    // backup_commands.cpp
 
 }  // namespace tool
