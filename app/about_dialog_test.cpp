@@ -2,16 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "core/registry.h"
-#include "core/test_device_root.h"
 #include "framework/settings.h"
 #include "framework/test_dialog_input.h"
-#include "platform/test_host.h"
-#include "platform/test_windows.h"
-#include "resources/program_resources.h"
 
 using namespace dialogtest;
 

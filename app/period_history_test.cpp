@@ -9,15 +9,8 @@
 #include "core/last_error.h"
 #include "core/test_device_root.h"
 #include "foundation/date.h"
-#include "framework/test_dialog_input.h"
-#include "platform/datetime.h"
-#include "platform/test_host.h"
-#include "platform/test_windows.h"
 #include "prediction/user_data.h"
-#include "resources/program_resources.h"
 #include "resources/strings/string_table.h"
-
-using namespace dialogtest;
 
 namespace {
 
