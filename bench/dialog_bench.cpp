@@ -1,7 +1,8 @@
 // Opening a dialog as the program does, at 240 x 320: the dialog and its
 // controls made from the template, initialised full screen by the framework,
-// shown and painted whole (closing it is not counted). The notes dialog is the
-// largest to paint: check boxes and a multi-line edit with both scroll bars.
+// shown and painted whole (closing it is not counted). The period history is
+// the largest dialog (twelve controls: date pickers, up-down controls, edits);
+// the notes dialog has a multi-line edit with both scroll bars.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -40,6 +41,7 @@ void BM_OpenAndPaintDialog(benchmark::State& state, UINT resourceId) {
     state.ResumeTiming();
   }
 }
+BENCHMARK_CAPTURE(BM_OpenAndPaintDialog, PeriodHistory, IDD_PERIOD_HISTORY)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OpenAndPaintDialog, Notes, IDD_NOTES)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

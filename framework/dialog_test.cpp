@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/controls.h"
+#include "platform/input.h"
 #include "platform/test_host.h"
 #include "platform/test_windows.h"
 
@@ -12,10 +14,23 @@ namespace {
 
 constexpr UINT SAMPLE = 9501;
 constexpr UINT MISSING = 9599;
+constexpr UINT FORM = 9502;
 
 constexpr platform::DialogTemplate kSample = {
     .caption = u"Sample", .style = WS_POPUP | WS_CAPTION | DS_SETFONT, .cx = 138, .cy = 60, .fontName = u"System",
     .fontPointSize = 8};
+
+// A form of real system controls, as the program's dialogs have them.
+constexpr int NAME = 1002;
+constexpr int MARK = 1015;
+constexpr platform::DialogItem kFormItems[] = {
+    {NAME, WC_EDIT, u"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 7, 124, 14},
+    {MARK, WC_BUTTON, u"PMS", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 7, 27, 50, 10},
+    {IDOK, WC_BUTTON, u"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 13, 45, 50, 14},
+    {IDCANCEL, WC_BUTTON, u"Cancel", WS_VISIBLE | WS_TABSTOP, 73, 45, 50, 14},
+};
+constexpr platform::DialogTemplate kForm = {
+    .caption = u"Form", .style = WS_POPUP | WS_CAPTION, .cx = 138, .cy = 66, .items = kFormItems};
 
 // A dialog that logs what reaches it and may answer through a hook.
 class Probe : public Dialog {
@@ -55,6 +70,7 @@ class FrameworkDialogTest : public ::testing::Test {
   void SetUp() override {
     wmtest::Reset();
     platform::RegisterDialogResource(SAMPLE, &kSample);
+    platform::RegisterDialogResource(FORM, &kForm);
   }
   void TearDown() override {
     wmtest::Reset();
@@ -79,6 +95,34 @@ TEST_F(FrameworkDialogTest, CommandOneEndsAsOkWhateverItsCodeAndTwoAsCancel) {
     EXPECT_EQ(dialog.saves, c.saves);
     EXPECT_EQ(dialog.Handle(), nullptr) << "detached when the dialog went";
   }
+  EXPECT_EQ(host_.DryWaits(), 0);
+}
+
+TEST_F(FrameworkDialogTest, TypedTextAndATickReachTheMembersOnOk) {
+  struct Form : Dialog {
+    Form() : Dialog(FORM, nullptr) {}
+    WCHAR name[32] = u"Unknown";
+    int mark = 3;  // no check state: loaded as unchecked
+    int markShown = -1;
+    void ExchangeData(DataExchange& exchange) override {
+      ExchangeText(exchange, NAME, name, 32);
+      ExchangeCheck(exchange, MARK, mark);
+    }
+  } form;
+  std::u16string typed = u"A name far longer than the thirty-one characters kept";
+  host_.Then([&] {
+    form.markShown = static_cast<int>(SendDlgItemMessageW(form.Handle(), MARK, BM_GETCHECK, 0, 0));
+    // The name was selected when the dialog began, so typing replaces it.
+    for (WCHAR c : typed) platform::input::Char(c);
+    platform::input::KeyDown(VK_TAB);
+    platform::input::KeyDown(VK_SPACE);
+    platform::input::KeyUp(VK_SPACE);
+    platform::input::KeyDown(VK_RETURN);
+  });
+  EXPECT_EQ(form.RunModal(), IDOK);
+  EXPECT_EQ(form.markShown, BST_UNCHECKED);
+  EXPECT_EQ(std::u16string(form.name), typed.substr(0, 31));
+  EXPECT_EQ(form.mark, BST_CHECKED);
   EXPECT_EQ(host_.DryWaits(), 0);
 }
 
