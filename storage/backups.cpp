@@ -197,7 +197,7 @@ std::vector<std::u16string> ListBackups(LPCWSTR user) {
   WCHAR folder[MAX_PATH];
   if (!UserBackupFolder(user, folder, MAX_PATH)) return names;
   ForEachEntry(folder, u"*.*", [&](const WIN32_FIND_DATAW& e) {
-    if (IsFolderEntry(e) && !IsHidden(e)) names.emplace_back(e.cFileName);
+    if (IsFolderEntry(e) && IsValidBackupName(e.cFileName)) names.emplace_back(e.cFileName);
     return true;
   });
   return names;

@@ -63,7 +63,8 @@ bool BackupUser(LPCWSTR user, LPCWSTR name);
 // held before.
 bool RestoreUser(LPCWSTR user, LPCWSTR name);
 
-// The user's backups in name order; empty when there are none (or no folder).
+// The user's backups in name order: the folders whose names are backup
+// names. Empty when there are none (or no folder).
 std::vector<std::u16string> ListBackups(LPCWSTR user);
 
 // Deletes one backup; false (IDS_INVALID_BACKUP_NAME) for a name that is not
