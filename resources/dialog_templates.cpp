@@ -1,4 +1,5 @@
 // The dialog templates of both programs, in dialog units of the system font.
+#include "platform/combobox.h"
 #include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/dialog.h"
@@ -92,6 +93,16 @@ const DialogItem kPeriodHistory[] = {
     Button(IDCANCEL, u"Close", BS_PUSHBUTTON, 73, 88, 50, 14),
 };
 
+const DialogItem kRestore[] = {
+    {IDC_BACKUP_LIST, WC_COMBOBOX, nullptr, CHILD | CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 7, 9, 84,
+     80},
+    Button(IDC_DELETE_BACKUP, u"Delete\nCurrent", BS_PUSHBUTTON | BS_MULTILINE, 95, 5, 36, 22),
+    {IDC_START_AFTER_RESTORE, WC_BUTTON, u"Start Lunetta after restore", WS_CHILD | BS_AUTOCHECKBOX | WS_TABSTOP, 7,
+     36, 124, 10},
+    Button(IDOK, u"Restore", BS_DEFPUSHBUTTON, 13, 85, 50, 14),
+    Button(IDCANCEL, u"Cancel", BS_PUSHBUTTON, 73, 85, 50, 14),
+};
+
 const DialogTemplate kTemplates[] = {
     {u"About Lunetta", DIALOG, 138, 106, FONT, FONT_SIZE, kAbout, WS_EX_CAPTIONOKBTN},
     {u"Login user", DIALOG, 138, 106, FONT, FONT_SIZE, kLogin},
@@ -99,8 +110,9 @@ const DialogTemplate kTemplates[] = {
     {u"Notes", DIALOG, 138, 109, FONT, FONT_SIZE, kNotes},
     {u"Backup", DIALOG, 138, 106, FONT, FONT_SIZE, kBackup},
     {u"Menstrual Period History", DIALOG, 138, 109, FONT, FONT_SIZE, kPeriodHistory},
+    {u"Restore", DIALOG, 138, 106, FONT, FONT_SIZE, kRestore},
 };
-constexpr UINT kIds[] = {IDD_ABOUT, IDD_LOGIN, IDD_CHANGE_PASSWORD, IDD_NOTES, IDD_BACKUP, IDD_PERIOD_HISTORY};
+constexpr UINT kIds[] = {IDD_ABOUT, IDD_LOGIN, IDD_CHANGE_PASSWORD, IDD_NOTES, IDD_BACKUP, IDD_PERIOD_HISTORY, IDD_RESTORE};
 static_assert(std::size(kIds) == std::size(kTemplates));
 
 }  // namespace
