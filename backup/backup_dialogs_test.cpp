@@ -90,7 +90,7 @@ TEST_F(BackupDialogsTest, DeleteCurrentDeletesTheSelectedBackupUntilNoneIsLeft) 
     host_.Then([&] {
       EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog.Handle(), IDC_START_AFTER_RESTORE)));
       Tap(GetDlgItem(dialog.Handle(), IDC_DELETE_BACKUP));
-      Key(VK_RETURN);
+      Tap(GetDlgItem(dialog.Handle(), IDOK));
     });
     EXPECT_EQ(dialog.RunModal(), IDOK);
     EXPECT_EQ(std::u16string(dialog.Selection), u"b");
