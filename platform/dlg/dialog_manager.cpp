@@ -230,17 +230,17 @@ POINT Placement(LPCDLGTEMPLATEW t, HWND owner, SIZE frame) {
   return at;
 }
 
-HWND MakeControls(HWND dialog, HINSTANCE instance, LPCDLGTEMPLATEW t) {
+bool MakeControls(HWND dialog, HINSTANCE instance, LPCDLGTEMPLATEW t) {
   for (const platform::DialogItem& item : t->items) {
     POINT at = ToPixels(item.x, item.y);
     POINT size = ToPixels(item.cx, item.cy);
     HWND control = CreateWindowExW(item.exStyle, item.className, item.text ? item.text : u"", item.style | WS_CHILD,
                                    at.x, at.y, size.x, size.y, dialog,
                                    reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)), instance, nullptr);
-    if (!control) return nullptr;
+    if (!control) return false;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
   }
-  return dialog;
+  return true;
 }
 
 HWND MakeDialog(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc, LPARAM param, ModalLoop* loop) {

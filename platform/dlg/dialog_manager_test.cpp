@@ -191,6 +191,27 @@ TEST_F(DialogManagerTest, KeysMoveBetweenTabStopsAndPressButtons) {
   }
 }
 
+TEST_F(DialogManagerTest, ANewDefaultButtonTakesEnterAndTheLook) {
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &kDialog, nullptr, TestProc, 0);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID)) << "the button that says so";
+  Log().clear();
+  SendMessageW(dialog, DM_SETDEFID, IDCANCEL, 0);
+  EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), MAKELONG(IDCANCEL, DC_HASDEFID));
+  auto styles = Only(BM_SETSTYLE);
+  ASSERT_EQ(styles.size(), 2u);
+  EXPECT_EQ(styles[0].window, GetDlgItem(dialog, IDOK));
+  EXPECT_EQ(styles[0].wParam, BS_PUSHBUTTON);
+  EXPECT_EQ(styles[1].window, GetDlgItem(dialog, IDCANCEL));
+  EXPECT_EQ(styles[1].wParam, BS_DEFPUSHBUTTON);
+
+  SetFocus(GetDlgItem(dialog, EDIT));
+  input::KeyDown(VK_RETURN);
+  PumpDialog(dialog);
+  EXPECT_EQ(seen.commands, std::vector<int>{IDCANCEL});
+  DestroyWindow(dialog);
+}
+
 TEST_F(DialogManagerTest, AModalDialogDisablesItsOwnerUntilItEnds) {
   HWND owner = Make(nullptr, 0, 0, 240, 320, WS_VISIBLE, 0, 0, u"owner");
   HWND child = Make(owner, 0, 0, 50, 50);
