@@ -79,7 +79,7 @@ bool SameFiles(LPCWSTR source, LPCWSTR copy) {
 void RemoveStaging(LPCWSTR folder) {
   const DWORD error = GetLastError();
   ForEachEntry(folder, u"*.*", [&](const WIN32_FIND_DATAW& e) {
-    WCHAR path[MAX_PATH];
+    WCHAR path[MAX_PATH] = {};
     if (Join(folder, e.cFileName, path, MAX_PATH)) DeleteFileW(path);
     return true;
   });
@@ -137,7 +137,7 @@ bool DeleteFolderFiles(LPCWSTR folder, LPCWSTR pattern, bool removeFolder, Delet
   bool all = true;
   const bool listed = ForEachEntry(folder, pattern, [&](const WIN32_FIND_DATAW& e) {
     if (IsHidden(e) && IsFolderEntry(e)) return true;
-    WCHAR path[MAX_PATH];
+    WCHAR path[MAX_PATH] = {};
     if (!Join(folder, e.cFileName, path, MAX_PATH) || !DeleteFileW(path)) {
       if (sink) sink->OnDeleteFailed(path, false);
       all = false;
