@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -28,7 +26,12 @@ std::map<std::string, Bytes> Tree(const TestDeviceRoot& root) {
   for (const auto& e : fs::recursive_directory_iterator(root.Root())) {
     const std::string rel = fs::relative(e.path(), root.Root()).string();
     if (rel.rfind(".windows", 0) == 0 || rel == "registry.txt") continue;
-    files[rel + (e.is_directory() ? "/" : "")] = e.is_directory() ? Bytes{} : TestDeviceRoot::ReadBytes(e.path());
+    if (e.is_symlink()) {  // an unreadable file (below): where it points
+      const std::string target = fs::read_symlink(e.path()).string();
+      files[rel + "@"] = Bytes(target.begin(), target.end());
+    } else {
+      files[rel + (e.is_directory() ? "/" : "")] = e.is_directory() ? Bytes{} : TestDeviceRoot::ReadBytes(e.path());
+    }
   }
   return files;
 }
@@ -189,17 +192,24 @@ TEST_F(BackupFaultsTest, FileSizeLimitDuringBackupAndRestore) {
   ExpectNothingChanged(RestoreUser(u"Ann", u"old"), withBigBackup);
 }
 
+// A file whose every read fails with an I/O error, for any user (the
+// superuser reads a file without permissions): this process's own memory at
+// address 0, which is never mapped.
+void MakeUnreadable(const std::string& path) {
+  fs::remove(path);
+  fs::create_symlink("/proc/self/mem", path);
+}
+
 TEST_F(BackupFaultsTest, UnreadableFileDuringBackupAndRestore) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
-  chmod(User("Temperature.dat").c_str(), 0);
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc";
+  MakeUnreadable(User("Temperature.dat"));
   const auto before = Tree(root);
   ExpectNothingChanged(BackupUser(u"Ann", u"old"), before);
-  chmod(User("Temperature.dat").c_str(), 0600);
+  fs::remove(User("Temperature.dat"));
 
-  chmod(Backup("old/Notes.dat").c_str(), 0);
+  MakeUnreadable(Backup("old/Notes.dat"));
   const auto withUnreadableBackup = Tree(root);
   ExpectNothingChanged(RestoreUser(u"Ann", u"old"), withUnreadableBackup);
-  chmod(Backup("old/Notes.dat").c_str(), 0600);
 }
 
 }  // namespace
