@@ -144,3 +144,13 @@ void ExchangeCheck(DataExchange& exchange, int controlId, int& value);
 // selection), cut to maxChars - 1 characters like ExchangeText; loading
 // selects the first item that starts with the text.
 void ExchangeComboText(DataExchange& exchange, int controlId, LPWSTR buffer, int maxChars);
+
+// Answers WM_PAINT for a window that is not a control (controls paint through
+// Control::OnPaint): paint(dc) between BeginPaint and EndPaint, when a context
+// could be had.
+template <typename PaintFunction>
+void PaintWindow(HWND window, PaintFunction&& paint) {
+  PAINTSTRUCT ps;
+  if (HDC dc = BeginPaint(window, &ps)) paint(dc);
+  EndPaint(window, &ps);
+}

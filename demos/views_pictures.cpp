@@ -1,0 +1,175 @@
+// views_pictures [DIR]: draws the Diary view, the Graph view and the notes
+// dialog with a sample diary of a few months on the headless screen and saves
+// them as PNG files in DIR (made when missing; by default the folder this
+// program lies in), named after the screen's size:
+//   diary-WxH.png               the Diary view with every item shown
+//   diary-notes-only-WxH.png    the Diary view showing the notes alone
+//   graph-fahrenheit-WxH.png    the Graph view, temperatures in °F
+//   graph-celsius-WxH.png       ... in °C
+//   graph-bleeding-WxH.png      the Graph view in bleeding mode
+//   notes-WxH.png               the notes dialog of a day with a note
+// Today is 11 March 2024 unless LUNETTA_CLOCK says otherwise; LUNETTA_SCREEN
+// sets the screen. The device root is a temporary folder (the registry holds
+// the views' settings). Exits 1 when a window cannot be made or a file not written.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/clock.h"
+#include "core/wstr.h"
+#include "framework/dialog.h"
+#include "platform/common_controls.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+#include "resources/program_resources.h"
+#include "samples/sample_diary.h"
+#include "views/diary_view.h"
+#include "views/graph_view.h"
+#include "views/notes_dialog.h"
+#include "views/view_settings.h"
+
+namespace {
+
+std::string DefaultFolder() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string exe(path, size_t(n));
+  const size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+// A white top-level window over the screen to hold a view.
+class Host : public Window {
+ public:
+  BOOL Make() {
+    const platform::Surface& screen = platform::Screen();
+    return Create(0, nullptr, u"Lunetta", WS_POPUP | WS_VISIBLE, 0, 0, screen.width, screen.height, nullptr, nullptr,
+                  nullptr);
+  }
+  int OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) override {
+    if (message != WM_ERASEBKGND) return 0;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (result != nullptr) *result = 1;
+    return 1;
+  }
+};
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  UpdateWindow(GetDesktopWindow());
+}
+
+class Pictures {
+ public:
+  explicit Pictures(std::string folder) : folder_(std::move(folder)) {
+    const platform::Surface& screen = platform::Screen();
+    size_ = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+  }
+
+  bool Save(const char* name, HWND window) {
+    Pump();
+    RECT r{};
+    GetWindowRect(window, &r);
+    const std::string path = folder_ + "/" + name + "-" + size_ + ".png";
+    if (!platform::SaveSurfacePng(platform::Screen(), path, &r)) {
+      std::fprintf(stderr, "views_pictures: cannot write %s\n", path.c_str());
+      return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+  }
+
+  bool Diary(UserData& store, DWORD flags, const char* name) {
+    WriteViewSetting(u"DiaryView_ShowFlags", flags);
+    Host host;
+    DiaryView view(store);
+    RECT client{};
+    if (!host.Make()) return false;
+    GetClientRect(host.Handle(), &client);
+    if (!view.Create(host.Handle(), 0, 0, client.right, client.bottom)) return false;
+    const bool saved = Save(name, host.Handle());
+    DestroyWindow(host.Handle());
+    return saved;
+  }
+
+  bool Graph(UserData& store, DWORD mode, DWORD unit, const char* name) {
+    WriteViewSetting(u"GraphView_ShowFlags", mode);
+    WriteViewSetting(u"TemperatureMeasure", unit);
+    Host host;
+    GraphView view(store);
+    RECT client{};
+    if (!host.Make()) return false;
+    GetClientRect(host.Handle(), &client);
+    if (!view.Create(host.Handle(), 0, 0, client.right, client.bottom)) return false;
+    const bool saved = Save(name, host.Handle());
+    DestroyWindow(host.Handle());
+    return saved;
+  }
+
+  bool Notes(const SYSTEMTIME& day) {
+    Host host;
+    if (!host.Make()) return false;
+    NotesDialog dialog(&host);
+    dialog.date = day;
+    dialog.cramps = 1;
+    WcsCopy(dialog.text, u"Headache in the evening.\r\nTook a long walk.");
+    if (!Dialog::CreateModeless(&dialog, IDD_NOTES, &host)) return false;
+    ShowWindow(dialog.Handle(), SW_SHOW);
+    const bool saved = Save("notes", dialog.Handle());
+    DestroyWindow(dialog.Handle());
+    DestroyWindow(host.Handle());
+    return saved;
+  }
+
+ private:
+  std::string folder_;
+  std::string size_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("LUNETTA_HEADLESS", "1", 1);
+  if (std::getenv("LUNETTA_CLOCK") == nullptr) setenv("LUNETTA_CLOCK", "2024-03-11T10:00", 1);
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                     ("lunetta-views-pictures-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root, ec);
+  setenv("LUNETTA_ROOT", root.c_str(), 1);
+  const std::string folder = argc > 1 ? argv[1] : DefaultFolder();
+  std::filesystem::create_directories(folder, ec);
+
+  std::string error;
+  if (!RegisterProgramResources(DefaultBitmapFolder(), &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&common);
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  UserData store;
+  samples::FillSampleDiary(store, today);
+  store.SetCurrentDay(today);
+
+  Pictures pictures(folder);
+  const bool ok = pictures.Diary(store, DIARY_SHOW_ALL, "diary") &&
+                  pictures.Diary(store, DIARY_SHOW_NOTES, "diary-notes-only") &&
+                  pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_FAHRENHEIT, "graph-fahrenheit") &&
+                  pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_CELSIUS, "graph-celsius") &&
+                  pictures.Graph(store, GRAPH_BLEEDING, UNIT_FAHRENHEIT, "graph-bleeding") &&
+                  pictures.Notes(AddDays(today, -3));
+  std::filesystem::remove_all(root, ec);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,86 @@
+# What the end-to-end tests share: an X server of their own, a program in a
+# real window on it, and a person's taps, drags and keys through xdotool, in
+# the device's pixels (the window shows each one as SCALE x SCALE).
+# Sourced by the tests; every wait is bounded and everything started is
+# stopped when the test ends, whatever happened.
+set -euo pipefail
+
+SCALE=2
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lunetta-e2e-XXXXXX")
+export LUNETTA_ROOT="$E2E_DIR/root" LUNETTA_SCALE=$SCALE
+unset LUNETTA_HEADLESS WAYLAND_DISPLAY
+mkdir -p "$LUNETTA_ROOT"
+E2E_PIDS=()
+
+e2e_cleanup() {
+  local status=$?
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  sleep 0.2
+  for pid in "${E2E_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  if [ $status -ne 0 ]; then
+    for log in "$E2E_DIR"/*.log; do [ -f "$log" ] && { echo "--- $log"; cat "$log"; }; done
+  fi
+  rm -rf "$E2E_DIR"
+  exit $status
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on the first free display from 90 on.
+start_x() {
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 800x800x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+      sleep 0.05
+    done
+  done
+  fail "no X server came up"
+}
+
+# start_program NAME COMMAND...: runs it in the background, its output in NAME.log.
+start_program() {
+  local name=$1; shift
+  "$@" >"$E2E_DIR/$name.log" 2>&1 &
+  E2E_PIDS+=($!)
+  LAST_PID=$!
+}
+
+# wait_window TITLE: sets WINDOW to the X window of that title once it shows.
+wait_window() {
+  for _ in $(seq 200); do
+    WINDOW=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+    [ -n "$WINDOW" ] && { sleep 0.3; return 0; }
+    sleep 0.05
+  done
+  fail "no window titled '$1'"
+}
+
+# Device pixels to the middle of their block in the window.
+px() { echo $(( $1 * SCALE + SCALE / 2 )); }
+
+tap() { xdotool mousemove --window "$WINDOW" "$(px "$1")" "$(px "$2")" click 1; sleep 0.2; }
+drag() {  # x1 y1 x2 y2
+  xdotool mousemove --window "$WINDOW" "$(px "$1")" "$(px "$2")" mousedown 1
+  sleep 0.1
+  xdotool mousemove --window "$WINDOW" "$(px "$3")" "$(px "$(( ($2 + $4) / 2 ))")"
+  sleep 0.1
+  xdotool mousemove --window "$WINDOW" "$(px "$3")" "$(px "$4")"
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.2
+}
+type_text() { xdotool type --window "$WINDOW" --delay 20 "$1"; sleep 0.2; }
+key() { xdotool key --window "$WINDOW" "$@"; sleep 0.2; }
+
+# wait_exit PID: its exit status, waiting at most 10 s.
+wait_exit() {
+  for _ in $(seq 200); do
+    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
+    sleep 0.05
+  done
+  fail "process $1 did not end"
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The two views in a real window, driven as a person would: a note typed into
+# today's Notes cell and confirmed, a temperature point dragged upwards; the
+# diary's files then hold both (read back with lunetta-tool).
+# usage: views_e2e.sh BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+BUILD=$1
+export LUNETTA_CLOCK=2024-03-11T10:00
+start_x
+
+# The Diary view: tap today's Notes cell, tick "Cramps", type, OK.
+start_program diary "$BUILD/demos/views_demo" diary Eve
+wait_window "Lunetta views"
+read -r x y < <(sed -n 's/^notes cell of today: //p' "$E2E_DIR/diary.log")
+[ -n "$x" ] || fail "the demo did not say where today's Notes cell is"
+tap "$x" "$y"
+key Tab                      # from "PMS" to "Cramps"
+key space
+key Tab                      # into the note
+type_text "Slept badly"
+key Tab space                # OK
+key Escape                   # saves and ends
+wait_exit "$LAST_PID" || fail "views_demo diary ended with failure"
+notes=$("$BUILD/lunetta-tool" show --user Eve --table notes </dev/null)
+[ "$notes" = "$(printf '2024-03-11\t1')" ] || fail "marks: '$notes'"
+text=$("$BUILD/lunetta-tool" show --user Eve --table note-text </dev/null)
+[ "$text" = "$(printf '2024-03-11\tSlept badly')" ] || fail "note: '$text'"
+
+# The Graph view in temperature mode: drag today's point (97.5 by default) up;
+# a higher temperature is stored.
+start_program graph "$BUILD/demos/views_demo" graph Eve
+wait_window "Lunetta views"
+key t
+read -r x y < <(sed -n 's/^point of today: //p' "$E2E_DIR/graph.log" | tail -1)
+[ -n "$x" ] || fail "the demo did not say where today's point is"
+drag "$x" "$y" "$x" $(( y - 20 ))
+key Escape
+wait_exit "$LAST_PID" || fail "views_demo graph ended with failure"
+temperature=$("$BUILD/lunetta-tool" show --user Eve --table temperature </dev/null)
+value=${temperature#*$'\t'}
+[[ "$temperature" == 2024-03-11$'\t'* ]] && [ "$value" -gt 9750 ] || fail "temperature: '$temperature'"
+echo "views end to end: note and dragged temperature stored"

@@ -1,0 +1,409 @@
+#include "views/diary_view.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+
+#include "core/clock.h"
+#include "core/wstr.h"
+#include "foundation/date.h"
+#include "platform/gdi.h"
+#include "platform/process.h"
+#include "platform/scrollbar.h"
+#include "prediction/day_flags.h"
+#include "resources/diary_bitmaps.h"
+#include "views/notes_dialog.h"
+#include "views/view_settings.h"
+
+namespace {
+
+constexpr WCHAR SHOW_FLAGS_VALUE[] = u"DiaryView_ShowFlags";
+constexpr COLORREF WHITE = RGB(255, 255, 255);
+constexpr int DAYS_ASKED = 20;    // cells the calendar is asked for at creation
+constexpr int PAGE_DAYS = 10;     // a page up or down
+constexpr int ROWS_ABOVE = 10;    // rows above the current day at creation
+constexpr int RANGE_AHEAD = 365;  // days the scroll range reaches past today
+
+SYSTEMTIME Today() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return now;
+}
+
+int ShownItems(DWORD flags) { return std::popcount(flags & DIARY_SHOW_ALL); }
+
+// The box colour of the Notes column: both marks, PMS only, cramps only, none.
+COLORREF NotesColor(std::uint32_t marks) {
+  const bool cramps = (marks & NOTE_CRAMPS) != 0;
+  const bool pms = (marks & NOTE_PMS) != 0;
+  if (cramps && pms) return RGB(255, 0, 0);
+  if (pms) return RGB(255, 64, 64);
+  if (cramps) return RGB(255, 128, 128);
+  return WHITE;
+}
+
+// A scroll position or range end kept inside what the scroll bar holds, so a
+// first day far from the data can never wrap it.
+int ClampToRange(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
+
+}  // namespace
+
+DiaryView::DiaryView(UserData& store) : store_(store) {
+  GetLocalTime(&firstDay_);
+  calendar_.AddSink(&calendarSink_);
+  agenda_.AddSink(&agendaSink_);
+}
+
+DiaryView::~DiaryView() {
+  calendar_.RemoveSink(&calendarSink_);
+  agenda_.RemoveSink(&agendaSink_);
+  store_.RemoveListener(this);
+}
+
+BOOL DiaryView::Create(HWND parent, int x, int y, int width, int height) {
+  return Window::Create(0, nullptr, u"Diary view", WS_CHILD | WS_VISIBLE, x, y, width, height, parent, nullptr,
+                        nullptr);
+}
+
+int DiaryView::ItemOfColumn(DWORD flags, int column) {
+  if (column < 0) return -1;
+  for (int bit = 0; bit < 5; ++bit) {
+    if ((flags & (1u << bit)) != 0 && column-- == 0) return bit;
+  }
+  return -1;
+}
+
+std::uint32_t DiaryView::TextMask(DWORD flags) {
+  std::uint32_t mask = 0x1E00000;  // the warnings for today: texts 26 to 29
+  if ((flags & (DIARY_SHOW_BLEEDING | DIARY_SHOW_PERIOD)) != 0) mask |= 0x1FF;
+  if ((flags & DIARY_SHOW_OVULATION) != 0) mask |= 0x7E00;
+  if ((flags & DIARY_SHOW_PREGNANCY) != 0) mask |= 0x1F1000;
+  return mask;
+}
+
+HWND DiaryView::ScrollBar() const { return GetDlgItem(Handle(), IDC_DIARY_SCROLLBAR); }
+
+int DiaryView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  LRESULT answer = 0;
+  switch (message) {
+    case WM_CREATE:
+      OnCreate();
+      break;
+    case WM_DESTROY:
+      OnDestroy();
+      break;
+    case WM_PAINT: {
+      WCHAR text[32];
+      GetWindowTextW(Handle(), text, 32);
+      PaintWindow(Handle(), [&](HDC dc) {
+        RECT client;
+        GetClientRect(Handle(), &client);
+        DrawTextW(dc, text, -1, &client, DT_CENTER | DT_SINGLELINE);
+      });
+      break;
+    }
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(Handle(), &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      answer = 1;
+      break;
+    }
+    case WM_NOTIFY: {
+      // The controls' records may also arrive as notifications; they are
+      // answered exactly as the direct calls.
+      auto* record = reinterpret_cast<ControlNotify*>(lParam);
+      if (record == nullptr) return 0;
+      if (record->idFrom == IDC_DIARY_AGENDA && (record->code == CN_QUERY || record->code == CN_AGENDACLICK)) {
+        answer = CallControlSink(agendaSink_, &agenda_, record);
+      } else if (record->idFrom == IDC_DIARY_CALENDAR && record->code == CN_QUERY) {
+        answer = CallControlSink(calendarSink_, &calendar_, record);
+      } else {
+        return 0;
+      }
+      break;
+    }
+    case WM_HELP:
+      answer = CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#_Calendar_diary");
+      break;
+    case WM_VSCROLL:
+      OnVScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
+      break;
+    default:
+      return 0;
+  }
+  if (result != nullptr) *result = answer;
+  return 1;
+}
+
+void DiaryView::OnCreate() {
+  RECT c;
+  GetClientRect(Handle(), &c);
+  const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  CreateWindowExW(0, u"scrollbar", u"", WS_CHILD | WS_VISIBLE | SBS_VERT, c.left, c.top, barWidth, c.bottom - c.top,
+                  Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_DIARY_SCROLLBAR)), ModuleInstance(),
+                  nullptr);
+
+  TEXTMETRICW metrics{};
+  if (HDC dc = GetDC(Handle())) {
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(Handle(), dc);
+  }
+  const int lineHeight = metrics.tmHeight;
+  // Three lines wide holds the month band, the day numbers and cells of the
+  // handheld's size; on a taller screen the cells outgrow that (their digits
+  // grow with them), and the strip is three cells wide.
+  const int cell = (c.bottom - c.top) / DAYS_ASKED;
+  const int calendarWidth = 3 * lineHeight >= 2 * cell ? 3 * lineHeight : 3 * cell;
+  const int calendarLeft = c.left + barWidth - 1;
+  const int calendarRight = calendarLeft + calendarWidth;
+  calendar_.Create(u"CalendarCtrl", WS_CHILD | WS_VISIBLE | CCS_VERTICAL, calendarLeft, c.top, calendarWidth,
+                   c.bottom - c.top, Handle(), IDC_DIARY_CALENDAR);
+  agenda_.Create(u"AgendaCtrl", WS_CHILD | WS_VISIBLE, calendarRight - 1, c.top, c.right - calendarRight,
+                 c.bottom - c.top, Handle(), IDC_DIARY_AGENDA);
+
+  store_.AddListener(this);
+
+  SCROLLINFO range{};
+  range.cbSize = sizeof range;
+  range.fMask = SIF_RANGE | SIF_POS;
+  range.nMax = RANGE_AHEAD;
+  SYSTEMTIME first{};
+  if (store_.FirstDataDay(&first)) {
+    const std::int64_t d = DayDiff(Today(), first);
+    range.nMax = ClampToRange(d + RANGE_AHEAD);
+    range.nPos = ClampToRange(d);
+  }
+  SetScrollInfo(ScrollBar(), SB_CTL, &range, FALSE);
+
+  calendar_.SetDayCount(DAYS_ASKED);
+  CalendarHitTest hit{};
+  hit.pt = POINT{0, 0};
+  calendar_.HitTest(&hit);
+  rowHeight_ = std::max<int>(1, hit.cell.bottom - hit.cell.top);
+
+  ReadViewSetting(SHOW_FLAGS_VALUE, DIARY_SHOW_ALL, showFlags_);
+  UpdateColumns();
+  SetFirstDay(AddDays(store_.GetCurrentDay(), -ROWS_ABOVE));
+
+  predicted_.Load(ModuleInstance(), IDB_MARK_PREDICTED);
+  drop_.Load(ModuleInstance(), IDB_DROP);
+  discarded_.Load(ModuleInstance(), IDB_MARK_DISCARDED);
+  note_.Load(ModuleInstance(), IDB_NOTE);
+}
+
+void DiaryView::OnDestroy() {
+  WriteViewSetting(SHOW_FLAGS_VALUE, showFlags_);
+  store_.RemoveListener(this);
+}
+
+void DiaryView::UpdateColumns() { agenda_.SetColumns(ShownItems(showFlags_), rowHeight_); }
+
+void DiaryView::SetFirstDay(const SYSTEMTIME& date) {
+  if (IsSameDay(date, firstDay_)) return;
+  const std::int64_t shift = DayDiff(date, firstDay_);
+  firstDay_ = date;
+  calendar_.SetFirstDay(date);
+  if (agenda_.Handle() != nullptr) InvalidateRect(agenda_.Handle(), nullptr, FALSE);
+
+  HWND bar = ScrollBar();
+  if (bar == nullptr) return;
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_POS;
+  GetScrollInfo(bar, SB_CTL, &info);
+  std::int64_t p = std::int64_t{info.nPos} + shift;
+  std::int64_t maximum = info.nMax;
+  // Scrolling past either end widens the range instead of stopping there.
+  if (p < info.nMin) {
+    maximum = maximum - p + info.nMin;
+    p = 0;
+  } else if (p > maximum) {
+    maximum = p;
+  }
+  info.fMask = SIF_RANGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = ClampToRange(maximum);
+  info.nPos = ClampToRange(p);
+  SetScrollInfo(bar, SB_CTL, &info, TRUE);
+}
+
+void DiaryView::OnVScroll(int code, HWND bar) {
+  int days = 0;
+  switch (code) {
+    case SB_LINEUP:
+      days = -1;
+      break;
+    case SB_LINEDOWN:
+      days = 1;
+      break;
+    case SB_PAGEUP:
+      days = -PAGE_DAYS;
+      break;
+    case SB_PAGEDOWN:
+      days = PAGE_DAYS;
+      break;
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_POS | SIF_TRACKPOS;
+      if (bar == nullptr || !GetScrollInfo(bar, SB_CTL, &info)) return;
+      days = info.nTrackPos - info.nPos;
+      break;
+    }
+    default:
+      return;
+  }
+  SetFirstDay(AddDays(firstDay_, days));
+}
+
+void DiaryView::Refresh() {
+  agenda_.Invalidate(TRUE);
+  agenda_.Update();
+  calendar_.Invalidate(TRUE);
+  calendar_.Update();
+  Invalidate(TRUE);
+  Update();
+}
+
+void DiaryView::SetShowFlag(int bit, int shown) {
+  const DWORD mask = 1u << bit;
+  if (((showFlags_ & mask) != 0) == (shown != 0)) return;
+  const DWORD next = shown != 0 ? showFlags_ | mask : showFlags_ & ~mask;
+  if (next == 0) return;  // the last shown item stays
+  showFlags_ = next;
+  UpdateColumns();
+  sinks_.ForEach([&](DiaryViewSink* sink) {
+    switch (bit) {
+      case 0:
+        sink->OnShowNotesChanged(this, shown != 0);
+        break;
+      case 1:
+        sink->OnShowBleedingChanged(this, shown != 0);
+        break;
+      case 2:
+        sink->OnShowPeriodChanged(this, shown != 0);
+        break;
+      case 3:
+        sink->OnShowOvulationChanged(this, shown != 0);
+        break;
+      default:
+        sink->OnShowPregnancyChanged(this, shown != 0);
+        break;
+    }
+  });
+}
+
+void DiaryView::OnDayChanged(UserStore*, const SYSTEMTIME*, const SYSTEMTIME* current) {
+  if (current == nullptr || calendar_.IsDateShown(*current)) return;
+  RECT agenda{};
+  GetClientRect(agenda_.Handle(), &agenda);
+  const int rows = (agenda.bottom - agenda.top + rowHeight_ - 1) / rowHeight_;
+  if (DayDiff(*current, firstDay_) >= 0) {
+    SetFirstDay(AddDays(*current, -(rows - 2)));  // into the second-last row
+  } else {
+    SetFirstDay(AddDays(*current, -2));  // into the third row
+  }
+}
+
+BOOL DiaryView::CalendarSink::OnQuery(Window*, ControlNotify* record) {
+  auto* query = reinterpret_cast<MonthColorQuery*>(record);
+  query->color = MonthColor(query->date.wMonth);
+  return TRUE;
+}
+
+BOOL DiaryView::AgendaSink::OnQuery(Window*, ControlNotify* record) {
+  return view_.FillRow(*reinterpret_cast<AgendaRowQuery*>(record));
+}
+
+BOOL DiaryView::AgendaSink::OnAgendaClick(Window*, ControlNotify* record) {
+  const auto* click = reinterpret_cast<const ControlClick*>(record);
+  view_.OpenNotes(POINT{click->x, click->y});
+  return TRUE;
+}
+
+BOOL DiaryView::FillRow(AgendaRowQuery& row) {
+  const SYSTEMTIME date = AddDays(firstDay_, row.rowIndex);
+  const SYSTEMTIME today = Today();
+  row.text[0] = 0;
+  row.rowHeight = rowHeight_;
+  const bool afterToday = IsLater(date, today);
+  const bool isToday = IsSameDay(date, today);
+  const bool beforeToday = IsEarlier(date, today);
+  // Recorded or predicted bleeding: a mark for a day still to come (or today,
+  // when today has none recorded), "Err" for a day of a discarded period.
+  auto bleedingMark = [&]() -> HBITMAP {
+    if (afterToday || (isToday && store_.TodayHasBleeding == 0)) return predicted_.Handle();
+    if (beforeToday && store_.IsBleedingCounted(date) == 0) return discarded_.Handle();
+    return nullptr;
+  };
+  const bool afterPeriodStart = IsLater(date, store_.LastPeriodStart);
+  for (int c = 0; c < row.columnCount; ++c) {
+    AgendaCell& cell = row.cells[c];
+    cell = AgendaCell{WHITE, nullptr, nullptr};
+    switch (ItemOfColumn(showFlags_, c)) {
+      case 0:
+        cell.color = NotesColor(store_.GetNoteMarks(date));
+        if (store_.GetNoteText(date) != nullptr) cell.mark = note_.Handle();
+        break;
+      case 1:
+        cell.color = BlendColor(RGB(0, 0, 255), WHITE, store_.GetIntensity(date) * 0.33333334f);
+        if (cell.color != WHITE) {
+          cell.background = drop_.Handle();
+          cell.mark = bleedingMark();
+        }
+        break;
+      case 2:
+        cell.color = BlendColor(RGB(0, 0, 255), WHITE, store_.GetBleedingChance(date));
+        if (cell.color != WHITE) cell.mark = bleedingMark();
+        break;
+      case 3:
+        cell.color = BlendColor(RGB(255, 128, 0), WHITE, store_.GetOvulationChance(date));
+        if (cell.color != WHITE && afterPeriodStart) cell.mark = predicted_.Handle();
+        break;
+      case 4:
+        cell.color = BlendColor(RGB(0, 255, 0), WHITE, store_.GetPregnancyChance(date));
+        if (cell.color != WHITE && afterPeriodStart) cell.mark = predicted_.Handle();
+        break;
+      default:
+        break;
+    }
+  }
+  WCHAR dayText[AGENDA_TEXT_SIZE] = {};
+  if (store_.GetDayText(date, dayText, AGENDA_TEXT_SIZE, TextMask(showFlags_)) != 0 || dayText[0] != 0) {
+    // The date line, a line feed and as much of the day's texts as the
+    // row holds: the end of a long text is cut, never the date.
+    FormatDayLabel(date, row.text, AGENDA_TEXT_SIZE);
+    const size_t label = WcsLen(row.text);
+    row.text[label] = u'\n';
+    WcsNCopy(row.text + label + 1, dayText, AGENDA_TEXT_SIZE - label - 2);
+    row.text[AGENDA_TEXT_SIZE - 1] = 0;
+  }
+  return TRUE;
+}
+
+void DiaryView::OpenNotes(const POINT& agendaPoint) {
+  AgendaHitTest hit{};
+  hit.pt = agendaPoint;
+  if (agenda_.HitTest(&hit) != ACHT_COLUMN) return;
+  CalendarHitTest day{};
+  day.pt = agendaPoint;
+  calendar_.HitTest(&day);
+  if (ItemOfColumn(showFlags_, hit.column) != 0) return;
+
+  const SYSTEMTIME date = day.date;
+  NotesDialog dialog(this);
+  const std::uint32_t marks = store_.GetNoteMarks(date);
+  dialog.cramps = (marks & NOTE_CRAMPS) != 0 ? 1 : 0;
+  dialog.pms = (marks & NOTE_PMS) != 0 ? 1 : 0;
+  dialog.date = date;
+  if (auto text = store_.GetNoteText(date)) {
+    WcsNCopy(dialog.text, text.get(), NOTE_TEXT_CHARS - 1);
+    dialog.text[NOTE_TEXT_CHARS - 1] = 0;
+  }
+  if (dialog.RunModal() == IDOK) {
+    store_.SetNoteMarks((dialog.cramps != 0 ? NOTE_CRAMPS : 0) | (dialog.pms != 0 ? NOTE_PMS : 0), date);
+  }
+  store_.SetNoteText(dialog.text, date);
+}

@@ -1,0 +1,553 @@
+#include "views/graph_view.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/clock.h"
+#include "core/wstr.h"
+#include "foundation/date.h"
+#include "framework/settings.h"
+#include "platform/controls.h"
+#include "platform/datetime.h"
+#include "platform/gdi.h"
+#include "platform/process.h"
+#include "platform/scrollbar.h"
+#include "platform/updown.h"
+#include "resources/program_resources.h"
+#include "views/view_settings.h"
+
+namespace {
+
+constexpr WCHAR UNIT_VALUE[] = u"TemperatureMeasure";
+constexpr WCHAR MODE_VALUE[] = u"GraphView_ShowFlags";
+constexpr WCHAR DATE_LABEL[] = u"Date: ";
+constexpr WCHAR TEMPERATURE_LABEL_F[] = u"Temp °F: ";
+constexpr WCHAR TEMPERATURE_LABEL_C[] = u"Temp °C: ";
+constexpr WCHAR BLEEDING_LABEL[] = u"Bleeding: ";
+constexpr LPCWSTR BLEEDING_NAMES[] = {u"None", u"Slight", u"Norm", u"Heavy"};
+constexpr int DAYS_ASKED = 15;
+constexpr int PAGE_DAYS = 10;
+constexpr int DAYS_BEFORE_CURRENT = 7;
+constexpr int RANGE_AHEAD = 365;
+
+constexpr GraphScale TEMPERATURE_SCALES[] = {
+    {100, 10, 10, 50, 1}, {200, 10, 50, 100, 1}, {300, 10, 50, 100, 1}, {400, 50, 0, 100, 1}};
+constexpr GraphScale BLEEDING_SCALES[] = {{4, 1, 0, 1, 0}};
+
+// Half away from zero, then toward zero: the rounding the stored values were made with.
+double Nearest(double v) { return std::trunc(v >= 0 ? v + 0.5 : v - 0.5); }
+
+// A scroll position or range end kept inside what the scroll bar holds.
+int ClampToRange(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
+
+SYSTEMTIME Today() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return now;
+}
+
+void FormatTenths(std::int32_t hundredths, LPWSTR text, size_t size) {
+  WcsFormat(text, size, u"%.1f", hundredths * 0.01);
+}
+
+}  // namespace
+
+std::int32_t FahrenheitToCelsius(std::int32_t f) {
+  const auto n = static_cast<std::int64_t>(Nearest((f * 0.01 - 32) * 55.55555555555556));
+  return static_cast<std::int32_t>((n + 5) / 10 * 10);
+}
+
+std::int32_t CelsiusToFahrenheit(std::int32_t c) {
+  const auto n = static_cast<std::int64_t>(Nearest((c * 0.018 + 32) * 100));
+  return static_cast<std::int32_t>((n + 5) / 10 * 10);
+}
+
+GraphView::GraphView(UserData& store) : store_(store) {
+  GetLocalTime(&firstDay_);
+  fahrenheit_.AddSink(this);
+  celsius_.AddSink(this);
+  calendar_.AddSink(&calendarSink_);
+  graph_.AddListener(this);
+}
+
+GraphView::~GraphView() {
+  fahrenheit_.RemoveSink(this);
+  celsius_.RemoveSink(this);
+  calendar_.RemoveSink(&calendarSink_);
+  graph_.RemoveListener(this);
+  store_.RemoveListener(this);
+}
+
+BOOL GraphView::Create(HWND parent, int x, int y, int width, int height) {
+  return Window::Create(0, nullptr, u"Graph view", WS_CHILD | WS_VISIBLE, x, y, width, height, parent, nullptr,
+                        nullptr);
+}
+
+int GraphView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  LRESULT answer = 0;
+  switch (message) {
+    case WM_CREATE:
+      OnCreate();
+      break;
+    case WM_DESTROY:
+      OnDestroy();
+      break;
+    case WM_PAINT:
+      PaintWindow(Handle(), [this](HDC dc) { OnPaint(dc); });
+      break;
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(Handle(), &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      answer = 1;
+      break;
+    }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header == nullptr) return 0;
+      if (header->idFrom == IDC_GRAPH_DATE && header->code == static_cast<UINT>(DTN_DATETIMECHANGE)) {
+        const auto* change = reinterpret_cast<const NMDATETIMECHANGE*>(lParam);
+        OnDatePicked(change->st, change->dwFlags);
+      } else if (header->idFrom == IDC_GRAPH_CALENDAR && header->code == CN_QUERY) {
+        answer = calendarSink_.OnQuery(&calendar_, reinterpret_cast<ControlNotify*>(lParam));
+      } else if (header->idFrom == IDC_GRAPH_GRAPH && header->code >= GN_SCALES && header->code <= GN_POINTCHANGED) {
+        switch (header->code) {
+          case GN_SCALES:
+            answer = GetScales(&graph_, reinterpret_cast<GraphScaleQuery*>(lParam));
+            break;
+          case GN_LABEL:
+            answer = GetLabel(&graph_, reinterpret_cast<GraphLabelQuery*>(lParam));
+            break;
+          case GN_DATA:
+            answer = GetData(&graph_, reinterpret_cast<GraphDataQuery*>(lParam));
+            break;
+          case GN_POINTCHANGING:
+            answer = OnPointChanging(&graph_, reinterpret_cast<GraphPointChange*>(lParam));
+            break;
+          default:
+            answer = OnPointChanged(&graph_, reinterpret_cast<GraphPointChange*>(lParam));
+            break;
+        }
+      } else {
+        return 0;
+      }
+      break;
+    }
+    case WM_COMMAND:
+      if (HIWORD(wParam) != 0) return 0;
+      if (LOWORD(wParam) == IDC_GRAPH_FAHRENHEIT) {
+        OnClicked(this, &fahrenheit_);
+      } else if (LOWORD(wParam) == IDC_GRAPH_CELSIUS) {
+        OnClicked(this, &celsius_);
+      } else {
+        return 0;
+      }
+      break;
+    case WM_HSCROLL:
+      OnHScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
+      break;
+    case WM_VSCROLL: {
+      if (reinterpret_cast<HWND>(lParam) != Child(IDC_GRAPH_UPDOWN)) return 0;
+      const auto position = static_cast<std::int16_t>(HIWORD(wParam));
+      if (mode_ == GRAPH_BLEEDING) {
+        store_.SetBleeding(position);
+      } else if (mode_ == GRAPH_TEMPERATURE) {
+        SetTemperatureInUnit(position * 10);
+      }
+      break;
+    }
+    case WM_HELP:
+      answer = CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#_Calendar_graph");
+      break;
+    default:
+      return 0;
+  }
+  if (result != nullptr) *result = answer;
+  return 1;
+}
+
+void GraphView::OnCreate() {
+  RECT c;
+  GetClientRect(Handle(), &c);
+  HWND self = Handle();
+  TEXTMETRICW metrics{};
+  SIZE date{}, value{};
+  if (HDC dc = GetDC(self)) {
+    GetTextMetricsW(dc, &metrics);
+    GetTextExtentPoint32W(dc, DATE_LABEL, static_cast<int>(WcsLen(DATE_LABEL)), &date);
+    GetTextExtentPoint32W(dc, TEMPERATURE_LABEL_F, static_cast<int>(WcsLen(TEMPERATURE_LABEL_F)), &value);
+    ReleaseDC(self, dc);
+  }
+  const int line = metrics.tmHeight;
+  const int hs = GetSystemMetrics(SM_CYHSCROLL);
+  const int vs = GetSystemMetrics(SM_CXVSCROLL);
+  const int labelTop = c.bottom - (3 * line) / 2;
+  dateLabelRect_ = RECT{10, labelTop, 10 + date.cx, labelTop + date.cy};
+  const int valueLeft = c.left + (c.right - c.left) / 2;
+  valueLabelRect_ = RECT{valueLeft, labelTop, valueLeft + value.cx, labelTop + value.cy};
+  const int calTop = c.bottom - 5 * line - hs;
+  auto child = [&](DWORD exStyle, LPCWSTR cls, DWORD style, int x, int y, int w, int h, UINT id) {
+    CreateWindowExW(exStyle, cls, u"", WS_CHILD | WS_VISIBLE | style, x, y, w, h, self,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ModuleInstance(), nullptr);
+  };
+  child(WS_EX_STATICEDGE, u"SysDateTimePick32", WS_TABSTOP, dateLabelRect_.right, labelTop - 4,
+        valueLabelRect_.left - 5 - dateLabelRect_.right, line + 8, IDC_GRAPH_DATE);
+  child(WS_EX_STATICEDGE, u"edit", WS_TABSTOP | ES_CENTER | ES_MULTILINE, valueLabelRect_.right, labelTop - 4,
+        c.right - valueLabelRect_.right - 5 - vs + 1, line + 8, IDC_GRAPH_VALUE);
+  child(0, u"msctls_updown32", UDS_AUTOBUDDY | UDS_ARROWKEYS, c.right - 5 - vs, labelTop - 4, vs, line + 8,
+        IDC_GRAPH_UPDOWN);
+  calendar_.Create(u"", WS_CHILD | WS_VISIBLE, c.left + leftMargin_, calTop, c.right - leftMargin_, 3 * line, self,
+                   IDC_GRAPH_CALENDAR);
+  child(0, u"scrollbar", SBS_HORZ, c.left + leftMargin_, calTop + 3 * line, c.right - leftMargin_, hs,
+        IDC_GRAPH_SCROLLBAR);
+  const int buttonHeight = (3 * line + hs) / 2;
+  fahrenheit_.Create(u"°F", c.left, calTop, leftMargin_, buttonHeight, self, IDC_GRAPH_FAHRENHEIT);
+  celsius_.Create(u"°C", c.left, calTop + buttonHeight, leftMargin_, buttonHeight, self, IDC_GRAPH_CELSIUS);
+
+  picture_.Load(ModuleInstance(), IDB_ROSE);
+  pictureRect_ = RECT{c.left, calTop + line, c.left + leftMargin_, calTop + line + buttonHeight};
+  pictureRect_.left += (leftMargin_ - 25) / 2;
+  pictureRect_.top += (buttonHeight - 30) / 2;
+
+  graph_.Create(u"", WS_CHILD | WS_VISIBLE, c.left, c.top, c.right - c.left, calTop - c.top, self, IDC_GRAPH_GRAPH);
+  graph_.SetMargin(leftMargin_);
+
+  store_.AddListener(this);
+
+  SCROLLINFO range{};
+  range.cbSize = sizeof range;
+  range.fMask = SIF_RANGE | SIF_POS;
+  range.nMax = RANGE_AHEAD;
+  SYSTEMTIME first{};
+  if (store_.FirstDataDay(&first)) {
+    const std::int64_t d = DayDiff(Today(), first);
+    range.nMax = ClampToRange(d + RANGE_AHEAD);
+    range.nPos = ClampToRange(d);
+  }
+  SetScrollInfo(Child(IDC_GRAPH_SCROLLBAR), SB_CTL, &range, FALSE);
+
+  calendar_.SetDayCount(DAYS_ASKED);
+  CalendarHitTest hit{};
+  calendar_.HitTest(&hit);
+  dayWidth_ = std::max<int>(1, hit.cell.bottom - hit.cell.top);
+
+  DWORD unit = UNIT_FAHRENHEIT;
+  DWORD mode = GRAPH_TEMPERATURE;
+  if (ReadViewSetting(UNIT_VALUE, UNIT_FAHRENHEIT, unit) && ReadViewSetting(MODE_VALUE, GRAPH_BLEEDING, mode)) {
+    // Only the two units and the two modes are ever written; anything else
+    // read back is taken as if nothing had been stored.
+    if (unit != UNIT_CELSIUS) unit = UNIT_FAHRENHEIT;
+    if (mode != GRAPH_TEMPERATURE) mode = GRAPH_BLEEDING;
+  }
+  mode_ = static_cast<int>(mode);
+  ApplyUnit(static_cast<int>(unit));
+  ShowModeControls(mode_);
+  SetFirstDay(AddDays(store_.GetCurrentDay(), -DAYS_BEFORE_CURRENT));
+  // The picker shows the current day from the start.
+  SYSTEMTIME current = store_.GetCurrentDay();
+  SendMessageW(Child(IDC_GRAPH_DATE), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&current));
+}
+
+void GraphView::OnDestroy() {
+  WriteViewSetting(UNIT_VALUE, static_cast<DWORD>(unit_));
+  WriteViewSetting(MODE_VALUE, static_cast<DWORD>(mode_));
+  store_.RemoveListener(this);
+}
+
+void GraphView::OnPaint(HDC dc) {
+  SetBkMode(dc, TRANSPARENT);
+  RECT date = dateLabelRect_;
+  DrawTextW(dc, DATE_LABEL, -1, &date, DT_LEFT | DT_TOP);
+  RECT value = valueLabelRect_;
+  if (mode_ == GRAPH_BLEEDING) {
+    DrawTextW(dc, BLEEDING_LABEL, -1, &value, DT_LEFT | DT_TOP);
+    picture_.Draw(dc, RECT{pictureRect_.left, pictureRect_.top, pictureRect_.left + 25, pictureRect_.top + 30},
+                  SRCCOPY, FALSE);
+  } else if (mode_ == GRAPH_TEMPERATURE) {
+    DrawTextW(dc, unit_ == UNIT_CELSIUS ? TEMPERATURE_LABEL_C : TEMPERATURE_LABEL_F, -1, &value, DT_LEFT | DT_TOP);
+  }
+}
+
+void GraphView::ShowModeControls(int mode) {
+  InvalidateRect(Handle(), nullptr, FALSE);
+  const int show = mode == GRAPH_TEMPERATURE ? SW_SHOW : SW_HIDE;
+  ShowWindow(fahrenheit_.Handle(), show);
+  ShowWindow(celsius_.Handle(), show);
+  graph_.ResetData();
+  SetupValueControls();
+}
+
+void GraphView::SetBleedingMode(int on) {
+  if ((mode_ & GRAPH_BLEEDING) != 0 || on == 0) return;
+  mode_ = GRAPH_BLEEDING;
+  ShowModeControls(mode_);
+  sinks_.ForEach([&](GraphViewSink* sink) { sink->OnBleedingModeSet(this, on); });
+}
+
+void GraphView::SetTemperatureMode(int on) {
+  if ((mode_ & GRAPH_TEMPERATURE) != 0 || on == 0) return;
+  mode_ = GRAPH_TEMPERATURE;
+  ShowModeControls(mode_);
+  sinks_.ForEach([&](GraphViewSink* sink) { sink->OnTemperatureModeSet(this, on); });
+}
+
+void GraphView::ApplyUnit(int unit) {
+  InvalidateRect(Handle(), nullptr, FALSE);
+  tempMin_ = unit == UNIT_FAHRENHEIT ? 9500 : FahrenheitToCelsius(9500);
+  tempMax_ = unit == UNIT_FAHRENHEIT ? 10000 : FahrenheitToCelsius(10000);
+  unit_ = unit;
+  SendMessageW(fahrenheit_.Handle(), BM_SETCHECK, unit == UNIT_FAHRENHEIT ? 1 : 0, 0);
+  SendMessageW(celsius_.Handle(), BM_SETCHECK, unit == UNIT_CELSIUS ? 1 : 0, 0);
+  SetupValueControls();
+  graph_.ResetData();
+}
+
+void GraphView::SetUnit(int unit) {
+  ApplyUnit(unit);
+  sinks_.ForEach([&](GraphViewSink* sink) { sink->OnTemperatureUnitChanged(this, unit); });
+}
+
+void GraphView::SetupValueControls() {
+  HWND updown = Child(IDC_GRAPH_UPDOWN);
+  if (mode_ == GRAPH_BLEEDING) {
+    SendMessageW(updown, UDM_SETRANGE, 0, MAKELPARAM(3, 0));
+  } else if (mode_ == GRAPH_TEMPERATURE) {
+    SendMessageW(updown, UDM_SETRANGE, 0, MAKELPARAM(tempMax_ / 10, tempMin_ / 10));
+  }
+  if (mode_ == GRAPH_BLEEDING || mode_ == GRAPH_TEMPERATURE) {
+    SendMessageW(Child(IDC_GRAPH_VALUE), EM_SETREADONLY, 1, 0);
+  }
+  ShowCurrentValue();
+}
+
+void GraphView::ShowValueText(std::int32_t value) {
+  WCHAR text[GRAPH_LABEL_CHARS] = {};
+  if (mode_ == GRAPH_BLEEDING) {
+    if (value >= 0 && value <= 3) WcsCopy(text, BLEEDING_NAMES[value]);
+  } else {
+    FormatTenths(value, text, GRAPH_LABEL_CHARS);
+  }
+  SetWindowTextW(Child(IDC_GRAPH_VALUE), text);
+}
+
+void GraphView::ShowCurrentValue() {
+  const SYSTEMTIME current = store_.GetCurrentDay();
+  HWND updown = Child(IDC_GRAPH_UPDOWN);
+  if (mode_ == GRAPH_BLEEDING) {
+    const std::int32_t v = store_.GetBleeding(current);
+    ShowValueText(v);
+    SendMessageW(updown, UDM_SETPOS, 0, MAKELPARAM(v, 0));
+  } else if (mode_ == GRAPH_TEMPERATURE) {
+    const std::int32_t v = GetTemperatureInUnit(current);
+    ShowValueText(v);
+    SendMessageW(updown, UDM_SETPOS, 0, MAKELPARAM(v / 10, 0));
+  }
+}
+
+std::int32_t GraphView::GetTemperatureInUnit(const SYSTEMTIME& day) {
+  const std::int32_t v = store_.GetTemperature(day);
+  return unit_ == UNIT_CELSIUS ? FahrenheitToCelsius(v) : (v + 5) / 10 * 10;
+}
+
+bool GraphView::SetTemperatureInUnit(std::int32_t value) {
+  return store_.SetTemperature(unit_ == UNIT_CELSIUS ? CelsiusToFahrenheit(value) : value);
+}
+
+int GraphView::VisibleDays() const {
+  RECT r{};
+  GetClientRect(graph_.Handle(), &r);
+  const int width = r.right - r.left - leftMargin_;
+  return width <= 0 ? 0 : (width + dayWidth_ - 1) / dayWidth_;
+}
+
+void GraphView::OnHScroll(int code, HWND bar) {
+  int days = 0;
+  switch (code) {
+    case SB_LINELEFT:
+      days = -1;
+      break;
+    case SB_LINERIGHT:
+      days = 1;
+      break;
+    case SB_PAGELEFT:
+      days = -PAGE_DAYS;
+      break;
+    case SB_PAGERIGHT:
+      days = PAGE_DAYS;
+      break;
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_POS | SIF_TRACKPOS;
+      if (bar == nullptr || !GetScrollInfo(bar, SB_CTL, &info)) return;
+      days = info.nTrackPos - info.nPos;
+      break;
+    }
+    default:
+      return;
+  }
+  SetFirstDay(AddDays(firstDay_, days));
+}
+
+void GraphView::SetFirstDay(const SYSTEMTIME& date) {
+  if (IsSameDay(date, firstDay_)) return;
+  const std::int64_t shift = DayDiff(date, firstDay_);
+  firstDay_ = date;
+  calendar_.SetFirstDay(date);
+  graph_.ResetData();
+  if (HWND bar = Child(IDC_GRAPH_SCROLLBAR)) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_POS;
+    GetScrollInfo(bar, SB_CTL, &info);
+    std::int64_t p = std::int64_t{info.nPos} + shift;
+    std::int64_t maximum = info.nMax;
+    // Scrolling past either end widens the range instead of stopping there.
+    if (p < info.nMin) {
+      maximum = maximum - p + info.nMin;
+      p = 0;
+    } else if (p > maximum) {
+      maximum = p;
+    }
+    info.nMin = 0;
+    info.nMax = ClampToRange(maximum);
+    info.nPos = ClampToRange(p);
+    SetScrollInfo(bar, SB_CTL, &info, TRUE);
+  }
+  graph_.SetSelection(DayDiff(store_.GetCurrentDay(), firstDay_) + 1);
+}
+
+void GraphView::Refresh() {
+  graph_.ResetData();
+  calendar_.Invalidate(TRUE);
+  calendar_.Update();
+  Invalidate(TRUE);
+  Update();
+}
+
+bool GraphView::OnDayChanging(UserStore*, const SYSTEMTIME*, const SYSTEMTIME* next) {
+  return next == nullptr || !IsEarlier(Today(), *next);
+}
+
+void GraphView::OnDayChanged(UserStore*, const SYSTEMTIME*, const SYSTEMTIME* current) {
+  if (current == nullptr) return;
+  if (!calendar_.IsDateShown(*current)) {
+    if (DayDiff(*current, firstDay_) >= 0) {
+      SetFirstDay(AddDays(*current, 2 - VisibleDays()));
+    } else {
+      SetFirstDay(AddDays(*current, -2));
+    }
+  }
+  graph_.SetSelection(DayDiff(*current, firstDay_) + 1);
+  SYSTEMTIME day = *current;
+  SendMessageW(Child(IDC_GRAPH_DATE), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&day));
+  ShowCurrentValue();
+}
+
+void GraphView::OnTemperatureChanged(UserStore*, std::int32_t) {
+  graph_.ResetData();
+  ShowCurrentValue();
+}
+
+void GraphView::OnBleedingChanged(UserStore*, std::int32_t) {
+  graph_.ResetData();
+  ShowCurrentValue();
+}
+
+void GraphView::OnDatePicked(const SYSTEMTIME& date, DWORD flag) {
+  if (flag != GDT_VALID) return;
+  if (!store_.SetCurrentDay(date)) {
+    SYSTEMTIME current = store_.GetCurrentDay();
+    SendMessageW(Child(IDC_GRAPH_DATE), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&current));
+  }
+}
+
+void GraphView::OnClicked(ToggleButtonSink*, ToggleButton* button) {
+  const bool pressed = SendMessageW(button->Handle(), BM_GETCHECK, 0, 0) == 1;
+  if (button == &fahrenheit_ && !pressed) {
+    SetUnit(UNIT_FAHRENHEIT);
+  } else if (button == &celsius_ && !pressed) {
+    SetUnit(UNIT_CELSIUS);
+  }
+}
+
+BOOL GraphView::CalendarSink::OnQuery(Window*, ControlNotify* record) {
+  auto* query = reinterpret_cast<MonthColorQuery*>(record);
+  query->color = MonthColor(query->date.wMonth);
+  return TRUE;
+}
+
+int GraphView::GetScales(GraphControl*, GraphScaleQuery* query) {
+  if (mode_ == GRAPH_BLEEDING) {
+    query->count = static_cast<std::int32_t>(std::size(BLEEDING_SCALES));
+    query->scales = BLEEDING_SCALES;
+  } else {
+    query->count = static_cast<std::int32_t>(std::size(TEMPERATURE_SCALES));
+    query->scales = TEMPERATURE_SCALES;
+  }
+  return 0;
+}
+
+int GraphView::GetLabel(GraphControl*, GraphLabelQuery* query) {
+  if (mode_ == GRAPH_BLEEDING) {
+    if (query->value >= 0 && query->value <= 3) WcsCopy(query->text, BLEEDING_NAMES[query->value]);
+  } else {
+    FormatTenths(query->value, query->text, GRAPH_LABEL_CHARS);
+  }
+  return 0;
+}
+
+int GraphView::GetData(GraphControl*, GraphDataQuery* query) {
+  const int n = VisibleDays() + 2;
+  auto* points = static_cast<GraphPoint*>(std::malloc(sizeof(GraphPoint) * static_cast<size_t>(n)));
+  if (points == nullptr) {
+    query->count = 0;
+    query->points = nullptr;
+    return 0;
+  }
+  for (int i = 0; i < n; ++i) {
+    const SYSTEMTIME day = AddDays(firstDay_, i - 1);
+    points[i].x = leftMargin_ - dayWidth_ / 2 + i * dayWidth_;
+    points[i].value = mode_ == GRAPH_BLEEDING ? store_.GetBleeding(day) : GetTemperatureInUnit(day);
+  }
+  query->count = n;
+  query->points = points;
+  return 0;
+}
+
+int GraphView::OnPointChanging(GraphControl* control, GraphPointChange* change) {
+  if (change->index != control->Selected() && !store_.SetCurrentDay(AddDays(firstDay_, change->index - 1))) {
+    return 1;
+  }
+  if (mode_ == GRAPH_BLEEDING) {
+    if (change->value < 0 || change->value > 3) return 1;
+  } else if (change->value < tempMin_ || change->value > tempMax_) {
+    return 1;
+  }
+  ShowValueText(change->value);
+  return 0;
+}
+
+int GraphView::OnPointChanged(GraphControl*, GraphPointChange* change) {
+  if (mode_ == GRAPH_BLEEDING) {
+    store_.SetBleeding(change->value);
+  } else {
+    SetTemperatureInUnit(change->value);
+  }
+  return 0;
+}
+
+void GraphView::GetRange(GraphControl*, std::int32_t& lowest, std::int32_t& highest) {
+  if (mode_ == GRAPH_BLEEDING) {
+    lowest = 0;
+    highest = 3;
+  } else if (unit_ == UNIT_CELSIUS) {
+    lowest = 3600;
+    highest = 3700;
+  } else {
+    lowest = 9700;
+    highest = 9800;
+  }
+}

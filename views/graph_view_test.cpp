@@ -1,0 +1,181 @@
+#include "views/graph_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/datetime.h"
+#include "platform/scrollbar.h"
+#include "platform/updown.h"
+#include "views/view_settings.h"
+#include "views/view_test_host.h"
+
+namespace {
+
+class Recorder : public GraphViewSink {
+ public:
+  void OnBleedingModeSet(GraphView*, int v) override { calls.push_back("bleeding " + std::to_string(v)); }
+  void OnTemperatureModeSet(GraphView*, int v) override { calls.push_back("temperature " + std::to_string(v)); }
+  void OnTemperatureUnitChanged(GraphView*, int v) override { calls.push_back("unit " + std::to_string(v)); }
+  std::vector<std::string> calls;
+};
+
+class GraphViewTest : public viewtest::ViewTest {
+ protected:
+  void Open(DWORD mode = GRAPH_TEMPERATURE, DWORD unit = UNIT_FAHRENHEIT) {
+    WriteViewSetting(u"GraphView_ShowFlags", mode);
+    WriteViewSetting(u"TemperatureMeasure", unit);
+    ASSERT_TRUE(view_.Create(parent_, 0, 0, 240, 294));
+    view_.AddSink(&recorder_);
+    UpdateWindow(parent_);
+  }
+  void TearDown() override {
+    view_.RemoveSink(&recorder_);
+    ScreenTest::TearDown();
+  }
+
+  HWND Child(UINT id) { return GetDlgItem(view_.Handle(), static_cast<int>(id)); }
+  std::u16string ValueText() {
+    WCHAR text[32] = {};
+    GetWindowTextW(Child(IDC_GRAPH_VALUE), text, 32);
+    return text;
+  }
+  int UpDownPos() { return LOWORD(SendMessageW(Child(IDC_GRAPH_UPDOWN), UDM_GETPOS, 0, 0)); }
+  // The up-down control moved to a position, as its parent hears it.
+  void UpDownTo(int position) {
+    SendMessageW(view_.Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position),
+                 reinterpret_cast<LPARAM>(Child(IDC_GRAPH_UPDOWN)));
+  }
+  // The picker reporting a picked date.
+  void Pick(const SYSTEMTIME& date) {
+    NMDATETIMECHANGE change{};
+    change.hdr = NMHDR{Child(IDC_GRAPH_DATE), IDC_GRAPH_DATE, static_cast<UINT>(DTN_DATETIMECHANGE)};
+    change.dwFlags = GDT_VALID;
+    change.st = date;
+    SendMessageW(view_.Handle(), WM_NOTIFY, IDC_GRAPH_DATE, reinterpret_cast<LPARAM>(&change));
+  }
+  SYSTEMTIME PickerDate() {
+    SYSTEMTIME shown{};
+    SendMessageW(Child(IDC_GRAPH_DATE), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown));
+    return shown;
+  }
+
+  GraphView view_{store_};
+  Recorder recorder_;
+};
+
+TEST(TemperatureConversion, RoundsToTenthsBothWays) {
+  struct Case {
+    std::int32_t from;
+    std::int32_t to;
+  };
+  for (const Case& c : {Case{9750, 3640}, Case{9500, 3500}, Case{10000, 3780}, Case{-100, -1820}}) {
+    EXPECT_EQ(FahrenheitToCelsius(c.from), c.to) << c.from;
+  }
+  for (const Case& c : {Case{3640, 9750}, Case{3650, 9770}, Case{3780, 10000}}) {
+    EXPECT_EQ(CelsiusToFahrenheit(c.from), c.to) << c.from;
+  }
+}
+
+TEST_F(GraphViewTest, CelsiusEntryStoresFahrenheitAndTheDefaultRemovesTheRecord) {
+  Open(GRAPH_TEMPERATURE, UNIT_CELSIUS);
+  UpDownTo(366);  // 36.6 degrees
+  EXPECT_EQ(store_.GetTemperature(today_), CelsiusToFahrenheit(3660));
+  EXPECT_EQ(ValueText(), u"36.6");
+  UpDownTo(364);  // 36.4 is 97.5, the value that means "not taken"
+  EXPECT_EQ(store_.TemperatureTable.Find(ToDateKey(today_)), -1);
+  EXPECT_EQ(ValueText(), u"36.4");
+}
+
+TEST_F(GraphViewTest, SwitchingUnitsShowsTheStoredValueInTheOtherUnit) {
+  store_.SetTemperature(9750);
+  Open(GRAPH_TEMPERATURE, UNIT_FAHRENHEIT);
+  EXPECT_EQ(ValueText(), u"97.5");
+  EXPECT_EQ(SendMessageW(view_.FahrenheitButton().Handle(), BM_GETCHECK, 0, 0), 1);
+
+  view_.OnClicked(&view_, &view_.CelsiusButton());
+  EXPECT_EQ(ValueText(), u"36.4");
+  EXPECT_EQ(UpDownPos(), 364);
+  const LRESULT range = SendMessageW(Child(IDC_GRAPH_UPDOWN), UDM_GETRANGE, 0, 0);
+  EXPECT_EQ(HIWORD(range), 350);  // lower
+  EXPECT_EQ(LOWORD(range), 378);  // upper
+  EXPECT_EQ(SendMessageW(view_.CelsiusButton().Handle(), BM_GETCHECK, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(view_.FahrenheitButton().Handle(), BM_GETCHECK, 0, 0), 0);
+
+  view_.OnClicked(&view_, &view_.CelsiusButton());  // pressed already: nothing
+  EXPECT_EQ(recorder_.calls, std::vector<std::string>{"unit 1"});
+  view_.OnClicked(&view_, &view_.FahrenheitButton());
+  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"unit 1", "unit 0"}));
+  EXPECT_EQ(ValueText(), u"97.5");
+}
+
+TEST_F(GraphViewTest, PagingKeepsTheCurrentDaysPointAndTheDatePickerRefusesTomorrow) {
+  Open();
+  const int selected = view_.Graph().Selected();
+  EXPECT_EQ(selected, 8);  // the current day is the eighth of the fifteen days
+  SendMessageW(view_.Handle(), WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(Child(IDC_GRAPH_SCROLLBAR)));
+  EXPECT_EQ(view_.Graph().Selected(), selected - 10);
+  EXPECT_TRUE(IsSameDay(store_.GetCurrentDay(), today_));
+
+  Pick(Day(1));
+  EXPECT_TRUE(IsSameDay(store_.GetCurrentDay(), today_));
+  EXPECT_TRUE(IsSameDay(PickerDate(), today_));
+  Pick(Day(-3));
+  EXPECT_TRUE(IsSameDay(store_.GetCurrentDay(), Day(-3)));
+  EXPECT_TRUE(IsSameDay(PickerDate(), Day(-3)));
+}
+
+TEST_F(GraphViewTest, ThePointsStandAboveTheirDaysAndFutureDaysHaveNoValue) {
+  store_.SetTemperature(9820);
+  Open();
+  GraphDataQuery query{};
+  view_.GetData(&view_.Graph(), &query);
+  ASSERT_EQ(query.count, view_.VisibleDays() + 2);
+  const int current = DayDiff(today_, view_.FirstDay()) + 1;
+  EXPECT_EQ(query.points[current].value, 9820);
+  EXPECT_EQ(query.points[current - 1].value, 9750);  // no record: the default
+  EXPECT_LT(query.points[current + 1].value, 0);     // tomorrow
+  EXPECT_EQ(query.points[1].x, view_.LeftMargin() - view_.DayWidth() / 2 + view_.DayWidth());
+  std::free(query.points);
+}
+
+TEST_F(GraphViewTest, ModesAreExclusiveAndABleedingEntryIsStored) {
+  Open(GRAPH_BLEEDING);
+  EXPECT_EQ(view_.GetShowFlags(), GRAPH_BLEEDING);
+  EXPECT_FALSE(IsWindowVisible(view_.FahrenheitButton().Handle()));
+  UpDownTo(2);
+  EXPECT_EQ(store_.GetBleeding(today_), 2);
+  EXPECT_EQ(ValueText(), u"Norm");
+  view_.SetBleedingMode(1);  // already: nothing told
+  view_.SetTemperatureMode(1);
+  EXPECT_EQ(view_.GetShowFlags(), GRAPH_TEMPERATURE);
+  EXPECT_TRUE(IsWindowVisible(view_.FahrenheitButton().Handle()));
+  EXPECT_EQ(recorder_.calls, std::vector<std::string>{"temperature 1"});
+}
+
+TEST_F(GraphViewTest, AStoredModeOtherThanTheTwoIsTakenAsBleeding) {
+  Open(7, 5);
+  EXPECT_EQ(view_.GetShowFlags(), GRAPH_BLEEDING);
+  EXPECT_EQ(view_.Unit(), UNIT_FAHRENHEIT);
+}
+
+TEST_F(GraphViewTest, DraggingAPointOfAnotherDayMovesTheCurrentDayAndStoresTheValue) {
+  Open();
+  const int k = DayDiff(Day(-2), view_.FirstDay()) + 1;
+  GraphPointChange change{};
+  change.index = k;
+  change.value = 9800;
+  EXPECT_EQ(view_.OnPointChanging(&view_.Graph(), &change), 0);
+  EXPECT_TRUE(IsSameDay(store_.GetCurrentDay(), Day(-2)));
+  change.value = 10100;  // beyond the unit's range
+  EXPECT_NE(view_.OnPointChanging(&view_.Graph(), &change), 0);
+  change.value = 9800;
+  view_.OnPointChanged(&view_.Graph(), &change);
+  EXPECT_EQ(store_.GetTemperature(Day(-2)), 9800);
+  change.index = DayDiff(Day(1), view_.FirstDay()) + 1;  // tomorrow
+  EXPECT_NE(view_.OnPointChanging(&view_.Graph(), &change), 0);
+}
+
+}  // namespace

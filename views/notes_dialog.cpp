@@ -1,0 +1,77 @@
+#include "views/notes_dialog.h"
+
+#include "core/clock.h"
+#include "core/wstr.h"
+#include "platform/shell.h"
+
+NotesDialog::NotesDialog(Window* parent) : Dialog(IDD_NOTES, parent) { GetLocalTime(&date); }
+
+LRESULT NotesDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  SHInputDialog(Handle(), message, wParam);
+  return Dialog::WindowProc(message, wParam, lParam);
+}
+
+int NotesDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  switch (message) {
+    case WM_CTLCOLORSTATIC: {
+      const LRESULT brush = Default();
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+      if (id == IDC_CRAMPS) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 64, 64));
+      } else if (id == IDC_PMS) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(190, 0, 0));
+      }
+      if (result != nullptr) *result = brush;
+      return 1;
+    }
+    case WM_DESTROY:
+      SHSipPreference(Handle(), SIP_FORCEDOWN);
+      if (result != nullptr) *result = 0;
+      return 1;
+    default:
+      return Dialog::OnMessage(message, wParam, lParam, result);
+  }
+}
+
+void NotesDialog::ExchangeData(DataExchange& exchange) {
+  ExchangeText(exchange, IDC_NOTE_TEXT, text, NOTE_TEXT_CHARS);
+  ExchangeCheck(exchange, IDC_CRAMPS, cramps);
+  ExchangeCheck(exchange, IDC_PMS, pms);
+}
+
+int NotesDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
+  Dialog::OnInitDialog(wParam, lParam);
+  WCHAR label[32];
+  FormatDateLabel(date, label, 32);
+  SetDlgItemTextW(Handle(), IDC_NOTE_DATE, label);
+  SHSipPreference(Handle(), SIP_UP);
+  return 1;
+}
+
+void NotesDialog::OnOK() {
+  UpdateData(TRUE);
+  SHSipPreference(Handle(), SIP_FORCEDOWN);
+  EndDialog(Handle(), IDOK);
+}
+
+void NotesDialog::OnCancel() {
+  SHSipPreference(Handle(), SIP_FORCEDOWN);
+  EndDialog(Handle(), IDCANCEL);
+}
+
+void NotesDialog::FormatDateLabel(const SYSTEMTIME& date, LPWSTR buffer, int size) {
+  static constexpr WCHAR WEEKDAYS[] = u"Sun Mon Tue Wed Thu Fri Sat ";
+  static constexpr WCHAR MONTHS[] = u"Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec,";
+  if (size <= 0) return;
+  WCHAR label[64];
+  // A date from outside may carry any weekday or month: show question marks
+  // rather than read past the names.
+  const WCHAR* weekday = date.wDayOfWeek < 7 ? WEEKDAYS + 4 * date.wDayOfWeek : u"??? ";
+  const WCHAR* month = date.wMonth >= 1 && date.wMonth <= 12 ? MONTHS + 4 * (date.wMonth - 1) : u"???,";
+  WcsNCopy(label, weekday, 4);
+  WcsNCopy(label + 4, month, 4);
+  WcsFormat(label + 8, 64 - 8, u" %02d", date.wDay);
+  const int keep = size < 32 ? size : 32;
+  WcsNCopy(buffer, label, static_cast<size_t>(keep - 1));
+  buffer[keep - 1] = 0;
+}
