@@ -1,9 +1,7 @@
 #include "storage/backups.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "core/last_error.h"
 #include "core/test_device_root.h"
+#include "core/test_file_size_limit.h"
 #include "resources/strings/string_table.h"
 
 namespace {
@@ -158,26 +157,7 @@ class BackupFaultsTest : public BackupsTest {
   }
 };
 
-// Lowers the file size limit for its lifetime; writing past it fails with
-// EFBIG instead of a signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit lower = previous_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousSignal_)(int) = nullptr;
-};
+using platform::FileSizeLimit;
 
 TEST_F(BackupFaultsTest, FileSizeLimitDuringBackupAndRestore) {
   const auto before = Tree(root);

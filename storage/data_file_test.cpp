@@ -1,14 +1,13 @@
 #include "storage/data_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <vector>
 
 #include "core/last_error.h"
 #include "core/test_device_root.h"
+#include "core/test_file_size_limit.h"
 #include "resources/strings/string_table.h"
 #include "storage/note_pages.h"
 
@@ -169,26 +168,7 @@ TEST_F(DataFileTest, SaveWritesOnlyModifiedTablesAndDeletesEmptyOnes) {
   EXPECT_EQ(t.modified, 0);
 }
 
-// Raises the file-size limit of the process for one scope, so that writes
-// past it fail the way they do on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
+using platform::FileSizeLimit;
 
 TEST_F(DataFileTest, FailingSaveKeepsTheOldFileAndTheModifiedFlag) {
   RecordTable<std::int32_t> t;
