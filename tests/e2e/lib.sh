@@ -27,16 +27,26 @@ trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on the first free display from 90 on.
+# Starts Xvfb on a display it picks itself (-displayfd); a server that lost a
+# race for its display to a test running beside this one is started again.
 start_x() {
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 800x800x24 -nolisten tcp >"$E2E_DIR/xvfb.log" 2>&1 &
-    E2E_PIDS+=($!)
-    for _ in $(seq 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+  for _ in 1 2 3 4 5; do
+    rm -f "$E2E_DIR/display"
+    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
+    local pid=$!
+    for _ in $(seq 200); do
+      kill -0 "$pid" 2>/dev/null || break
+      local n
+      n=$(cat "$E2E_DIR/display" 2>/dev/null || true)
+      if [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ]; then
+        E2E_PIDS+=("$pid")
+        export DISPLAY=":$n"
+        return 0
+      fi
       sleep 0.05
     done
+    kill "$pid" 2>/dev/null || true
+    sleep 0.$((RANDOM % 5 + 1))
   done
   fail "no X server came up"
 }
@@ -57,6 +67,19 @@ wait_window() {
     sleep 0.05
   done
   fail "no window titled '$1'"
+}
+
+# wait_line NAME PREFIX [COUNT]: the COUNT-th line (default 1) of NAME.log that
+# starts with PREFIX, without the prefix, once the program has printed it.
+wait_line() {
+  local count=${3:-1}
+  for _ in $(seq 200); do
+    local found
+    found=$(sed -n "s/^$2//p" "$E2E_DIR/$1.log" | sed -n "${count}p")
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.05
+  done
+  fail "$1 never printed '$2'"
 }
 
 # Device pixels to the middle of their block in the window.

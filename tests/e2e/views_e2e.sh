@@ -11,8 +11,7 @@ start_x
 # The Diary view: tap today's Notes cell, tick "Cramps", type, OK.
 start_program diary "$BUILD/demos/views_demo" diary Eve
 wait_window "Lunetta views"
-read -r x y < <(sed -n 's/^notes cell of today: //p' "$E2E_DIR/diary.log")
-[ -n "$x" ] || fail "the demo did not say where today's Notes cell is"
+read -r x y <<<"$(wait_line diary "notes cell of today: ")"
 tap "$x" "$y"
 key Tab                      # from "PMS" to "Cramps"
 key space
@@ -31,8 +30,7 @@ text=$("$BUILD/lunetta-tool" show --user Eve --table note-text </dev/null)
 start_program graph "$BUILD/demos/views_demo" graph Eve
 wait_window "Lunetta views"
 key t
-read -r x y < <(sed -n 's/^point of today: //p' "$E2E_DIR/graph.log" | tail -1)
-[ -n "$x" ] || fail "the demo did not say where today's point is"
+read -r x y <<<"$(wait_line graph "point of today: " 2)"
 drag "$x" "$y" "$x" $(( y - 20 ))
 key Escape
 wait_exit "$LAST_PID" || fail "views_demo graph ended with failure"
