@@ -123,6 +123,19 @@ BOOL SHInitDialog(SHINITDLGINFO* info);
 // when the dialog is activated again. Returns FALSE (it never takes a message).
 BOOL SHInputDialog(HWND dialog, UINT message, WPARAM wParam);
 
+// What a window keeps for the shell's setting-change handling (all zero to start).
+struct SHACTIVATEINFO {
+  DWORD cbSize;
+  HWND hwndLastFocus;
+  DWORD flags;
+};
+
+// For WM_SETTINGCHANGE: after a change of the input panel (SPI_SETSIPINFO) or
+// of the work area (SPI_SETWORKAREA), a top-level window that is not a child
+// is fitted into the work area again, as windows made with CW_USEDEFAULT lie.
+// Other changes leave it. FALSE for a window that does not exist.
+BOOL SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info);
+
 // --- Input panel -------------------------------------------------------------
 
 enum SIPSTATE {

@@ -284,6 +284,20 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
   return TRUE;
 }
 
+BOOL SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM, SHACTIVATEINFO*) {
+  if (!IsWindow(window)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if ((wParam != SPI_SETSIPINFO && wParam != SPI_SETWORKAREA) || (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
+    return TRUE;
+  }
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return SetWindowPos(window, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top,
+                      SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 BOOL SHInputDialog(HWND dialog, UINT message, WPARAM wParam) {
   auto& leftUp = Panel().leftUp;
   if (message == WM_ACTIVATE) {

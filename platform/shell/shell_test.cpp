@@ -435,6 +435,16 @@ TEST_F(ShellTest, WithoutItsNavigationBarTheShellStopsAndTheScreenIsWholeAgain) 
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   EXPECT_EQ(work.top, 0);
   EXPECT_EQ(work.bottom, platform::Screen().height);
+  // A window told of the change fits itself into the new work area; other settings leave it.
+  SHACTIVATEINFO activation{};
+  RECT rect{};
+  EXPECT_TRUE(SHHandleWMSettingChange(owner, 0, 0, &activation));
+  GetWindowRect(owner, &rect);
+  EXPECT_EQ(rect.top, 26);
+  EXPECT_TRUE(SHHandleWMSettingChange(owner, SPI_SETWORKAREA, 0, &activation));
+  GetWindowRect(owner, &rect);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.bottom, platform::Screen().height);
   EXPECT_TRUE(platform::StartShell());
   EXPECT_TRUE(platform::NavigationBar());
 }
