@@ -16,6 +16,7 @@
 #include <vector>
 #include <system_error>
 
+#include "platform/combobox.h"
 #include "platform/common_controls.h"
 #include "platform/controls.h"
 #include "platform/datetime.h"
@@ -189,6 +190,23 @@ void FillIn(UINT id, HWND dialog) {
       SetDlgItemTextW(dialog, IDC_NOTE_TEXT,
                       u"Slept badly, a long walk in the afternoon helped.\r\nTea with ginger in the evening.");
       break;
+    case IDD_PERIOD_HISTORY: {
+      SYSTEMTIME start{2026, 2, 0, 8, 0, 0, 0, 0}, end{2026, 2, 0, 12, 0, 0, 0, 0};
+      SendDlgItemMessageW(dialog, IDC_START_DATE, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
+      SendDlgItemMessageW(dialog, IDC_END_DATE, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&end));
+      SetDlgItemTextW(dialog, IDC_PERIOD_LENGTH, u"5");
+      SetDlgItemTextW(dialog, IDC_BLEEDING_KIND, u"Normal");
+      break;
+    }
+    case IDD_RESTORE:
+      for (LPCWSTR name : {u"07-Mar-2026 09-41", u"01-Feb-2026 20-15", u"28-Dec-2025 18-02"}) {
+        SendDlgItemMessageW(dialog, IDC_BACKUP_LIST, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+      }
+      SendDlgItemMessageW(dialog, IDC_BACKUP_LIST, CB_SETCURSEL, 0, 0);
+      // As the restore program shows it.
+      ShowWindow(GetDlgItem(dialog, IDC_START_AFTER_RESTORE), SW_SHOW);
+      SendDlgItemMessageW(dialog, IDC_START_AFTER_RESTORE, BM_SETCHECK, BST_CHECKED, 0);
+      break;
     case IDD_BACKUP:
       SetDlgItemTextW(dialog, IDC_BACKUP_NAME, u"07-Mar-2026 09-41");
       SendDlgItemMessageW(dialog, IDC_SAVE_FIRST, BM_SETCHECK, BST_CHECKED, 0);
@@ -197,7 +215,7 @@ void FillIn(UINT id, HWND dialog) {
 }
 
 void DialogPictures(HWND owner) {
-  for (UINT id : {IDD_ABOUT, IDD_LOGIN, IDD_CHANGE_PASSWORD, IDD_NOTES, IDD_BACKUP}) {
+  for (UINT id : {IDD_ABOUT, IDD_LOGIN, IDD_CHANGE_PASSWORD, IDD_NOTES, IDD_PERIOD_HISTORY, IDD_BACKUP, IDD_RESTORE}) {
     HWND dialog = OpenDialog(id, owner);
     if (!dialog) continue;
     FillIn(id, dialog);
@@ -221,8 +239,6 @@ void MessageBoxPicture(HWND owner) {
 
 // A date picker as the Graph view shows one, dropped down with F4.
 void DatePickerPicture(HWND owner) {
-  INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_DATE_CLASSES};
-  InitCommonControlsEx(&classes);
   HWND picker = CreateWindowExW(0, DATETIMEPICK_CLASSW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 60, 8, 100, 22,
                                 owner, nullptr, nullptr, nullptr);
   if (!picker) {
@@ -261,6 +277,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform::StartShell();
+  INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&classes);
   HWND owner = MakeMainWindow();
   DialogPictures(owner);
   MessageBoxPicture(owner);

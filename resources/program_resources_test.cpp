@@ -63,6 +63,27 @@ TEST_F(ProgramResourcesTest, EveryDialogHasItsControlsWithTheirIdsInTabOrder) {
        138,
        109,
        {{1018, u"static"}, {1015, u"button"}, {1014, u"button"}, {1016, u"edit"}, {1, u"button"}, {2, u"button"}}},
+      {IDD_PERIOD_HISTORY,
+       u"Menstrual Period History",
+       138,
+       109,
+       {{-1, u"static"},
+        {1019, u"SysDateTimePick32"},
+        {-1, u"static"},
+        {1020, u"SysDateTimePick32"},
+        {-1, u"static"},
+        {1016, u"edit"},
+        {1021, u"msctls_updown32"},
+        {-1, u"static"},
+        {1017, u"edit"},
+        {1022, u"msctls_updown32"},
+        {1, u"button"},
+        {2, u"button"}}},
+      {IDD_RESTORE,
+       u"Restore",
+       138,
+       106,
+       {{1023, u"combobox"}, {1025, u"button"}, {1026, u"button"}, {1, u"button"}, {2, u"button"}}},
       {IDD_BACKUP,
        u"Backup",
        138,
@@ -83,7 +104,9 @@ TEST_F(ProgramResourcesTest, EveryDialogHasItsControlsWithTheirIdsInTabOrder) {
       const platform::DialogItem& item = dialog->items[i];
       EXPECT_EQ(item.id, c.controls[i].id) << i;
       EXPECT_EQ(item.className, c.controls[i].className) << i;
-      EXPECT_EQ(item.style & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE) << i;
+      // Only the restore program shows the box that starts the diary after a restore.
+      DWORD visible = c.id == IDD_RESTORE && item.id == 1026 ? 0 : WS_VISIBLE;
+      EXPECT_EQ(item.style & (WS_CHILD | WS_VISIBLE), WS_CHILD | visible) << i;
       EXPECT_LE(item.x + item.cx, dialog->cx) << i << " lies inside the dialog";
       EXPECT_LE(item.y + item.cy, dialog->cy) << i;
     }
