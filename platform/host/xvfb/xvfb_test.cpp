@@ -219,8 +219,10 @@ class XvfbTest : public ::testing::Test {
   }
 
   // host_demo with a clean environment that `setup` adds to.
-  std::unique_ptr<Child> StartDemo(const std::function<void()>& setup) {
-    return std::make_unique<Child>(std::vector<std::string>{HOST_DEMO, "--title", TITLE}, dir_ / "demo.log", [&] {
+  std::unique_ptr<Child> StartDemo(const std::function<void()>& setup, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{HOST_DEMO, "--title", TITLE};
+    args.insert(args.end(), more.begin(), more.end());
+    return std::make_unique<Child>(args, dir_ / "demo.log", [&] {
       for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "LUNETTA_HEADLESS", "LUNETTA_SCREEN",
                                "LUNETTA_SCALE", "LUNETTA_SCREENSHOT"})
         ::unsetenv(name);
@@ -384,6 +386,48 @@ TEST_F(XvfbTest, RealWindowShowsTheScreenAndTakesStylusAndKeys) {
   auto status = demo_->WaitExit(30s);
   ASSERT_TRUE(status) << "host_demo did not end after Escape";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+}
+
+TEST_F(XvfbTest, ADialogTakesTypingATickAndItsOkInTheNavigationBar) {
+  auto xvfb = FindProgram("Xvfb");
+  if (!xvfb) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
+  auto name = StartXvfb(*xvfb);
+  ASSERT_TRUE(name) << "Xvfb did not start";
+  display_ = XOpenDisplay(name->c_str());
+  ASSERT_NE(display_, nullptr) << "cannot connect to Xvfb on " << *name;
+  demo_ = StartDemo(
+      [&] {
+        ::setenv("DISPLAY", name->c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::setenv("LUNETTA_SCALE", std::to_string(SCALE).c_str(), 1);
+      },
+      {"--notes"});
+  ASSERT_TRUE(demo_->Started());
+  for (auto end = Clock::now() + 30s; !window_ && Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+    if (auto w = FindWindow(display_, TITLE)) window_ = *w;
+    ASSERT_FALSE(demo_->WaitExit(0ms)) << "host_demo ended early: " << ReadFile(dir_ / "demo.log");
+  }
+  ASSERT_NE(window_, 0u) << "no window titled " << TITLE;
+
+  // The navigation bar shows the dialog's OK button at its right end: white on the bar's blue.
+  constexpr int OK_X = SCREEN_W - 18, OK_Y = 13;
+  auto okShown = [&](const Capture& c) { return c.Screen(2, 2) == 0x000080 && c.Screen(OK_X - 15, OK_Y) == WHITE; };
+  EXPECT_TRUE(okShown(WaitFor(okShown))) << "no navigation bar with an OK button";
+
+  // The focus starts on the first tab stop, the PMS box: Space ticks it; two
+  // tabs on, past Cramps, the note takes the typing.
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  for (KeySym key : {XK_space, XK_Tab, XK_Tab, XK_h, XK_i}) {
+    Type(key);
+    std::this_thread::sleep_for(50ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  Tap(OK_X, OK_Y);
+  auto status = demo_->WaitExit(30s);
+  ASSERT_TRUE(status) << "the dialog did not end on its OK: " << ReadFile(dir_ / "demo.log");
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+  EXPECT_NE(ReadFile(dir_ / "demo.log").find("notes: result=1 pms=1 cramps=0 text=hi"), std::string::npos)
+      << ReadFile(dir_ / "demo.log");
 }
 
 }  // namespace
