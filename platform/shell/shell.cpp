@@ -2,6 +2,7 @@
 // the input panel.
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include "core/clock.h"
 #include "core/last_error.h"
@@ -95,11 +96,18 @@ void PaintNavigationBar(HWND window) {
   if (subject) {
     WCHAR title[128] = {};
     GetWindowTextW(subject, title, 128);
+    RECT titleRect{client.left + 6, client.top, clockRect.left - 6, client.bottom};
+    // Bold when it fits; a long title ("Menstrual Period History") keeps its
+    // last letters in the regular face instead.
     LOGFONTW bold{};
     bold.lfWeight = FW_BOLD;
     GdiObject font(CreateFontIndirectW(&bold));
-    SelectIn selected(dc, font);
-    RECT titleRect{client.left + 6, client.top, clockRect.left - 6, client.bottom};
+    SIZE boldExtent{};
+    {
+      SelectIn measuring(dc, font);
+      GetTextExtentPoint32W(dc, title, static_cast<int>(std::char_traits<WCHAR>::length(title)), &boldExtent);
+    }
+    SelectIn selected(dc, boldExtent.cx <= titleRect.right - titleRect.left ? font.Get() : GetStockObject(SYSTEM_FONT));
     DrawTextW(dc, title, -1, &titleRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   EndPaint(window, &ps);
