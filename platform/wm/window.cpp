@@ -404,6 +404,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  // Announced before WM_CREATE: a program that runs its login there is already
+  // running for a second copy started meanwhile.
+  if (!w->dead && IsTopLevel(w)) Publish(w);
   if (!w->dead && Call(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(handle);
   }
@@ -419,7 +422,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     POINT base = ClientOrigin(w->parent);
     Call(w, WM_MOVE, 0, MAKELPARAM(origin.x - base.x, origin.y - base.y));
   }
-  if (!w->dead && IsTopLevel(w)) Publish(w);
   if (!w->dead && (style & WS_VISIBLE)) ShowWindow(handle, SW_SHOW);
   if (w->dead) {
     CollectGarbage();
