@@ -20,11 +20,12 @@ mkdir -p "$E2E_DIR/bin"
 cp "$BUILD/lunetta-restore" "$E2E_DIR/bin/"
 cat >"$E2E_DIR/bin/lunetta" <<STANDIN
 #!/bin/sh
+# The diary's own check: a live program's window of its class and title.
 for f in "$LUNETTA_ROOT"/.windows/*; do
   [ -e "\$f" ] || continue
   pid=\$(basename "\$f"); pid=\${pid%%-*}
-  # Entries of programs that have ended do not count for the diary either.
-  kill -0 "\$pid" 2>/dev/null && cat "\$f" >>"$E2E_DIR/windows-at-start"
+  kill -0 "\$pid" 2>/dev/null && [ "\$(cat "\$f" 2>/dev/null)" = "\$(printf 'wfcWnd_1_0\nLunetta')" ] &&
+    echo "\$f" >>"$E2E_DIR/windows-at-start"
 done
 echo started >"$E2E_DIR/diary-started"
 STANDIN
@@ -34,6 +35,9 @@ start_x
 # login: the user's name (the field offers the owner's), any password. The
 # password field has the focus when a name is offered, the name's comes next.
 log_in() {
+  wait_window Lunetta
+  # The host may still replace its first window (for the renderer): look again.
+  sleep 1
   wait_window Lunetta
   key Tab End
   for _ in $(seq 40); do xdotool key --window "$WINDOW" BackSpace; done
@@ -76,7 +80,6 @@ printf '2006-05-03\t1\n' | "$BUILD/lunetta-tool" import --user Ann --table bleed
 start_program restore3 "$E2E_DIR/bin/lunetta-restore"
 log_in
 sleep 0.5
-wait_window Lunetta
 key Escape
 answer_until_end "$LAST_PID"
 status=0; wait_exit "$LAST_PID" || status=$?
