@@ -1,7 +1,7 @@
 # lunetta_layer(NAME DIRS dir... [DEPS target...] [PRIVATE_DEPS target...])
 #
-# Builds the library lunetta_NAME from every *.cpp in DIRS that is not a test,
-# and one test executable NAME_tests from every *_test.cpp there. New files are
+# Builds the library lunetta_NAME from every *.cpp in DIRS that is not a test
+# or a program's main.cpp, and one test executable NAME_tests from every *_test.cpp there. New files are
 # picked up without editing this list, so that layers can grow side by side.
 function(lunetta_layer name)
   cmake_parse_arguments(L "" "" "DIRS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
@@ -15,6 +15,8 @@ function(lunetta_layer name)
     foreach(f IN LISTS found)
       if(f MATCHES "_test\\.cpp$")
         list(APPEND tests ${f})
+      elseif(f MATCHES "/main\\.cpp$")
+        # a folder's main.cpp is its program, built by the folder itself
       else()
         list(APPEND sources ${f})
       endif()

@@ -1,0 +1,65 @@
+// lunetta: the diary program. One instance per device root; it asks who is
+// using it, shows the view she used last, and keeps her diary on disk.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "app/main_frame.h"
+#include "core/unicode.h"
+#include "framework/window.h"
+#include "platform/shell.h"
+#include "platform/start_host.h"
+#include "platform/window.h"
+#include "resources/program_resources.h"
+#include "resources/strings/string_table.h"
+
+namespace {
+
+// The pictures lie in share/lunetta/bitmaps beside an installed program's bin
+// folder, else in the source tree the build came from.
+std::string BitmapFolder() {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  if (n > 0) {
+    std::string dir(self, static_cast<size_t>(n));
+    dir.erase(dir.rfind('/'));
+    const std::string installed = dir + "/../share/lunetta/bitmaps";
+    if (access(installed.c_str(), R_OK) == 0) return installed;
+  }
+  return DefaultBitmapFolder();
+}
+
+}  // namespace
+
+int main() {
+  std::string error;
+  if (!RegisterProgramResources(BitmapFolder(), &error)) {
+    std::fprintf(stderr, "lunetta: %s\n", error.c_str());
+    return 1;
+  }
+  WCHAR title[101] = {};
+  LoadStringText(1, title, 101);
+
+  // A diary already open on this device root comes forward instead.
+  if (HWND running = FindWindowW(FRAMEWORK_CLASS, title)) {
+    SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<UINT_PTR>(running) | 1));
+    return 0;
+  }
+  if (!platform::StartHost(platform::ToUtf8(title))) return 1;
+  CatchSessionSignals();
+  // The shell first, so that the window made with the default place lies between its bars.
+  platform::StartShell();
+
+  int code = 0;
+  {
+    MainFrame frame;
+    if (frame.Create(0, nullptr, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                     nullptr, nullptr, nullptr)) {
+      ShowWindow(frame.Handle(), SW_SHOW);
+      UpdateWindow(frame.Handle());
+      code = frame.RunMessageLoop();
+    }
+  }
+  platform::StopHost();
+  return code;
+}

@@ -1,0 +1,543 @@
+#include "app/main_frame.h"
+
+#include <csignal>
+#include <iterator>
+#include <cstdio>
+#include <string>
+
+#include "app/about_dialog.h"
+#include "app/period_history.h"
+#include "core/clock.h"
+#include "core/last_error.h"
+#include "core/unicode.h"
+#include "foundation/date.h"
+#include "framework/dialog.h"
+#include "framework/error_message.h"
+#include "platform/common_controls.h"
+#include "platform/dialog.h"
+#include "platform/process.h"
+#include "platform/shell.h"
+#include "resources/program_resources.h"
+#include "resources/strings/string_table.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_sessionEndRequested = 0;
+
+void OnSessionSignal(int) { g_sessionEndRequested = 1; }
+
+// The five show buttons of the Diary view, in the order of its show flags.
+constexpr UINT DIARY_BUTTONS[] = {ID_SHOW_NOTES, ID_SHOW_BLEEDING, ID_SHOW_PERIOD, ID_SHOW_OVULATION,
+                                  ID_SHOW_PREGNANCY};
+constexpr UINT GRAPH_BUTTONS[] = {ID_SHOW_BLEEDING, ID_SHOW_TEMPERATURE};
+
+constexpr WCHAR CAPTION_WARNING[] = u"Warning";
+
+// What the user reads when a save failed: the code's words, never nothing.
+std::u16string SaveFailureText(DWORD code) {
+  std::u16string text = u"The diary could not be saved: ";
+  if (LPCWSTR words = ErrorCodeText(code)) {
+    text += words;
+  } else {
+    text += platform::ToUtf16("error " + std::to_string(code));
+  }
+  return text;
+}
+
+}  // namespace
+
+void ShowPredictionWarning(UserData& store, std::unique_ptr<WCHAR[]> text, UINT flags) {
+  if (!text || !WarningDue(store.LastWarningTick, GetTickCount())) return;
+  MessageBoxW(nullptr, text.get(), CAPTION_WARNING, flags | MB_ICONEXCLAMATION);
+  store.LastWarningTick = GetTickCount();
+}
+
+void RequestSessionEnd() { g_sessionEndRequested = 1; }
+bool SessionEndRequested() { return g_sessionEndRequested != 0; }
+
+void CatchSessionSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnSessionSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+// --- MenuBar -------------------------------------------------------------
+
+BOOL MenuBar::Create(UINT toolbarId, int bitmapId, int imageCount, HWND parent) {
+  SHMENUBARINFO info{};
+  info.cbSize = sizeof(info);
+  info.hwndParent = parent;
+  info.nToolBarId = toolbarId;
+  info.hInstRes = ModuleInstance();
+  info.nBmpId = bitmapId;
+  info.cBmpImages = imageCount;
+  if (!SHCreateMenuBar(&info)) return FALSE;
+  return Subclass(info.hwndMB);
+}
+
+HMENU MenuBar::GetMenu() { return reinterpret_cast<HMENU>(SendMessageW(Handle(), SHCMBM_GETMENU, 0, 0)); }
+
+int MenuBar::OnMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
+  if (message != WM_DESTROY) return 0;
+  if (result != nullptr) *result = 0;
+  return 1;
+}
+
+// --- MainFrame -----------------------------------------------------------
+
+MainFrame::MainFrame() {
+  diary_.AddSink(this);
+  graph_.AddSink(this);
+  GetLocalTime(&referenceDate_);
+  predictionDay_ = referenceDate_;
+}
+
+MainFrame::~MainFrame() {
+  diary_.RemoveSink(this);
+  graph_.RemoveSink(this);
+  store_.SetPredictionWarningSink(nullptr);
+  if (MainWindowObject() == this) SetMainWindowObject(nullptr);
+}
+
+bool MainFrame::OpenUser(LPCWSTR user, LPCWSTR password) { return store_.Open(user, password); }
+
+void MainFrame::PostPredictionWarning(std::unique_ptr<WCHAR[]> text) {
+  if (Handle() == nullptr) return;
+  if (PostMessageW(Handle(), WM_PREDICTION_WARNING, 0, reinterpret_cast<LPARAM>(text.get()))) {
+    text.release();  // the queued message owns it now
+  }
+}
+
+int MainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  LRESULT answer = 0;
+  switch (message) {
+    case WM_CREATE:
+      answer = OnCreate();
+      break;
+    case WM_DESTROY:
+      OnDestroy();
+      break;
+    case WM_CLOSE:
+      if (OnClose()) return 0;  // the default destroys the window
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(Handle(), &paint);
+      RECT client;
+      GetClientRect(Handle(), &client);
+      WCHAR title[101];
+      GetWindowTextW(Handle(), title, 101);
+      DrawTextW(dc, title, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      EndPaint(Handle(), &paint);
+      break;
+    }
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(Handle(), &client);
+      answer = FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      break;
+    }
+    case WM_TIMER:
+      OnTimer(wParam);
+      break;
+    case WM_SETTINGCHANGE:
+      break;  // the shell here keeps its work area itself
+    case WM_HELP: {
+      // Each view opens its own page of the help; only the record's size is set.
+      std::uint32_t help[8] = {};
+      if (CurrentView() == VIEW_DIARY) {
+        answer = SendMessageW(diary_.Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(help));
+      } else if (CurrentView() == VIEW_GRAPH) {
+        answer = SendMessageW(graph_.Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(help));
+      } else {
+        StartHelp();
+        answer = 1;
+      }
+      break;
+    }
+    case WM_PREDICTION_WARNING:
+      ShowPredictionWarning(store_, std::unique_ptr<WCHAR[]>(reinterpret_cast<WCHAR*>(lParam)),
+                            static_cast<UINT>(wParam));
+      break;
+    case WM_COMMAND:
+      if (!OnCommand(LOWORD(wParam))) return 0;
+      break;
+    default:
+      return 0;
+  }
+  if (result != nullptr) *result = answer;
+  return 1;
+}
+
+int MainFrame::OnCreate() {
+  const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&common);
+  if (!menuBar_.Create(IDR_MENU_BAR, IDB_MENU_BAR, MENU_BAR_IMAGE_COUNT, Handle())) return -1;
+  SendMessageW(menuBar_.Handle(), TB_SETTOOLTIPS, MENU_BAR_BUTTON_COUNT,
+               reinterpret_cast<LPARAM>(MENU_BAR_TOOL_TIPS));
+  SetMainWindowObject(this);
+  ReadSettings(settings_);
+  // A signal during the login ends the program as a cancel would.
+  SetTimer(Handle(), SIGNAL_TIMER, SIGNAL_TIMER_MS, nullptr);
+  if (!RunLogin(*this)) {
+    KillTimer(Handle(), SIGNAL_TIMER);
+    return -1;
+  }
+  store_.SetPredictionWarningSink(this);
+
+  // The views fill the client area above the menu bar. The bar may lie over
+  // the window (as on the handheld) or below it; only the overlap is taken.
+  RECT view;
+  GetClientRect(Handle(), &view);
+  RECT bar;
+  GetWindowRect(menuBar_.Handle(), &bar);
+  POINT barTop{bar.left, bar.top};
+  ScreenToClient(Handle(), &barTop);
+  if (barTop.y < view.bottom) view.bottom = barTop.y > view.top ? barTop.y : view.top;
+  const int width = view.right - view.left;
+  const int height = view.bottom - view.top;
+  if (!diary_.Create(Handle(), view.left, view.top, width, height) ||
+      !graph_.Create(Handle(), view.left, view.top, width, height)) {
+    return -1;
+  }
+  if (settings_.CurrentView == VIEW_DIARY) {
+    graph_.SetFirstDay(diary_.FirstDay());
+    ShowDiary();
+  } else {
+    diary_.SetFirstDay(graph_.FirstDay());
+    ShowGraph();
+  }
+  SetTimer(Handle(), DATE_TIMER, DATE_TIMER_MS, nullptr);
+  return 0;
+}
+
+void MainFrame::OnDestroy() {
+  if (MainWindowObject() == this) SetMainWindowObject(nullptr);
+  // Texts still queued for the window would go with it unseen.
+  MSG msg;
+  while (PeekMessageW(&msg, Handle(), WM_PREDICTION_WARNING, WM_PREDICTION_WARNING, PM_REMOVE)) {
+    delete[] reinterpret_cast<WCHAR*>(msg.lParam);
+  }
+  KillTimer(Handle(), DATE_TIMER);
+  KillTimer(Handle(), SIGNAL_TIMER);
+  if (SessionOpen()) {
+    WriteSettings(settings_);
+    SaveSession();  // the user was asked at WM_CLOSE; a save that fails here leaves the files whole
+    DropSession();
+  }
+  PostQuitMessage(0);
+}
+
+bool MainFrame::OnClose() {
+  while (SessionOpen() && !SaveSession()) {
+    const std::u16string text =
+        SaveFailureText(GetLastError()) + u"\n\nTry again? With No the program ends and the files keep what they had "
+                                          u"at the last save.";
+    if (MessageBoxW(Handle(), text.c_str(), StringTableText(1), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+      DropSession();
+      break;
+    }
+  }
+  return true;
+}
+
+bool MainFrame::SaveSession() {
+  if (!SessionOpen()) return true;
+  password_.UnmaskPassword();
+  const bool saved = store_.Save(settings_.UserName, password_.SessionPassword);
+  const DWORD code = GetLastError();
+  password_.MaskPassword();
+  SetLastError(code);
+  return saved;
+}
+
+void MainFrame::DropSession() {
+  password_.WipePassword();
+  store_.Close();
+  store_.IsOpen = 0;
+}
+
+void MainFrame::OnTimer(UINT_PTR id) {
+  if (id == SIGNAL_TIMER) {
+    if (SessionEndRequested()) EndFromSignal();
+    return;
+  }
+  if (id != DATE_TIMER) return;
+  CheckDate();
+  SaveOnTimer();
+}
+
+void MainFrame::SaveOnTimer() {
+  if (SaveSession()) {
+    timerSaveFailing_ = false;
+    return;
+  }
+  const DWORD code = GetLastError();
+  if (timerSaveFailing_) return;
+  timerSaveFailing_ = true;
+  const std::u16string text = SaveFailureText(code) + u"\n\nIt is tried again every minute.";
+  MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void MainFrame::EndFromSignal() {
+  g_sessionEndRequested = 0;
+  if (!SaveSession()) {
+    std::fprintf(stderr, "lunetta: %s\n", platform::ToUtf8(SaveFailureText(GetLastError()).c_str()).c_str());
+  }
+  // Ends every loop, a dialog's too; the window then goes with its shut-down.
+  PostQuitMessage(0);
+}
+
+void MainFrame::CheckDate() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  CheckDate(now);
+}
+
+void MainFrame::CheckDate(const SYSTEMTIME& now) {
+  if (DayDiff(now, referenceDate_) == 0) return;
+  const bool wasValid = store_.PredictionValid != 0;
+  ComputeForDay(0, now);
+  if (!wasValid && CurrentView() == VIEW_DIARY) diary_.Refresh();
+}
+
+void MainFrame::ComputeForDay(int notify, const SYSTEMTIME& now) {
+  // The store holds a prediction valid until the diary changes, yet its
+  // "today" is the day it was made on: a new day needs a new one.
+  if (DayDiff(now, predictionDay_) != 0) {
+    store_.PredictionValid = 0;
+    predictionDay_ = now;
+  }
+  store_.ComputePrediction(notify, now);
+}
+
+bool MainFrame::OnCommand(UINT id) {
+  switch (id) {
+    case ID_EXIT_ACCELERATOR:
+    case ID_EXIT:
+      SendMessageW(Handle(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(Handle()));
+      SendMessageW(Handle(), WM_CLOSE, 0, 0);
+      return true;
+    case ID_ABOUT: {
+      AboutDialog about(this);
+      ShowViewButtons(0);
+      about.RunModal();
+      ShowViewButtons(1);
+      return true;
+    }
+    case ID_VIEW_DIARY:
+      ShowViewButtons(0);
+      ShowDiary();
+      return true;
+    case ID_VIEW_GRAPH:
+      ShowViewButtons(0);
+      ShowGraph();
+      return true;
+    case ID_SHOW_NOTES:
+      SetButtonChecked(ID_SHOW_NOTES, 1);
+      diary_.SetShowNotes((diary_.GetShowFlags() & DIARY_SHOW_NOTES) ? 0 : 1);
+      return true;
+    case ID_SHOW_BLEEDING:
+      if (CurrentView() == VIEW_DIARY) {
+        SetButtonChecked(ID_SHOW_BLEEDING, 1);
+        diary_.SetShowBleeding((diary_.GetShowFlags() & DIARY_SHOW_BLEEDING) ? 0 : 1);
+      } else if (CurrentView() == VIEW_GRAPH) {
+        graph_.SetBleedingMode((graph_.GetShowFlags() & 0x1) ? 0 : 1);
+      }
+      return true;
+    case ID_SHOW_PERIOD:
+      SetButtonChecked(ID_SHOW_PERIOD, 1);
+      diary_.SetShowPeriod((diary_.GetShowFlags() & DIARY_SHOW_PERIOD) ? 0 : 1);
+      return true;
+    case ID_SHOW_OVULATION:
+      SetButtonChecked(ID_SHOW_OVULATION, 1);
+      diary_.SetShowOvulation((diary_.GetShowFlags() & DIARY_SHOW_OVULATION) ? 0 : 1);
+      return true;
+    case ID_SHOW_PREGNANCY:
+      SetButtonChecked(ID_SHOW_PREGNANCY, 1);
+      diary_.SetShowPregnancy((diary_.GetShowFlags() & DIARY_SHOW_PREGNANCY) ? 0 : 1);
+      return true;
+    case ID_SHOW_TEMPERATURE:
+      graph_.SetTemperatureMode((graph_.GetShowFlags() & 0x2) ? 0 : 1);
+      return true;
+    case ID_CHANGE_PASSWORD:
+      // Saved at once: files under two passwords must not wait for the next tick.
+      if (RunChangePassword(*this) && !SaveSession()) ShowErrorWarning(Handle(), GetLastError());
+      return true;
+    case ID_HISTORY:
+      RunPeriodHistory(*this, store_);
+      if (CurrentView() == VIEW_DIARY) diary_.Refresh();
+      return true;
+    case ID_HELP:
+      StartHelp();
+      return true;
+    case ID_BACKUP:
+    case ID_RESTORE:
+      return true;  // the backups come with their own dialogs
+    default:
+      return false;
+  }
+}
+
+void MainFrame::ShowDiary() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  ComputeForDay(1, now);
+  diary_.SetFirstDay(graph_.FirstDay());
+  BringWindowToTop(diary_.Handle());
+  diary_.Refresh();
+  UpdateDiaryControls();
+  settings_.CurrentView = VIEW_DIARY;
+}
+
+void MainFrame::ShowGraph() {
+  graph_.SetFirstDay(diary_.FirstDay());
+  BringWindowToTop(graph_.Handle());
+  graph_.Refresh();
+  UpdateGraphControls();
+  settings_.CurrentView = VIEW_GRAPH;
+}
+
+HMENU MainFrame::ToolsMenu() { return GetSubMenu(menuBar_.GetMenu(), 0); }
+
+void MainFrame::CheckOption(UINT command, int checked) {
+  CheckMenuItem(ToolsMenu(), command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MainFrame::SetButton(UINT command, BYTE style, BYTE state) {
+  TBBUTTONINFOW info{};
+  info.cbSize = sizeof(info);
+  info.dwMask = TBIF_STATE | TBIF_STYLE;
+  info.fsState = state;
+  info.fsStyle = style;
+  SendMessageW(menuBar_.Handle(), TB_SETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info));
+}
+
+void MainFrame::UpdateDiaryControls() {
+  HMENU tools = ToolsMenu();
+  CheckMenuItem(tools, ID_VIEW_DIARY, MF_BYCOMMAND | MF_CHECKED);
+  CheckMenuItem(tools, ID_VIEW_GRAPH, MF_BYCOMMAND | MF_UNCHECKED);
+  const DWORD flags = diary_.GetShowFlags();
+  for (int bit = 0; bit < 5; ++bit) {
+    const UINT command = DIARY_BUTTONS[bit];
+    const bool on = (flags & (1u << bit)) != 0;
+    EnableMenuItem(tools, command, MF_BYCOMMAND | MF_ENABLED);
+    CheckOption(command, on);
+    SetButton(command, TBSTYLE_CHECK, TBSTATE_ENABLED | (on ? TBSTATE_CHECKED : 0));
+  }
+  EnableMenuItem(tools, ID_SHOW_TEMPERATURE, MF_BYCOMMAND | MF_GRAYED);
+  CheckOption(ID_SHOW_TEMPERATURE, 0);
+  SetButton(ID_SHOW_TEMPERATURE, TBSTYLE_CHECK, TBSTATE_HIDDEN);
+}
+
+void MainFrame::UpdateGraphControls() {
+  HMENU tools = ToolsMenu();
+  CheckMenuItem(tools, ID_VIEW_GRAPH, MF_BYCOMMAND | MF_CHECKED);
+  CheckMenuItem(tools, ID_VIEW_DIARY, MF_BYCOMMAND | MF_UNCHECKED);
+  const int mode = graph_.GetShowFlags();
+  for (UINT command : {ID_SHOW_NOTES, ID_SHOW_PERIOD, ID_SHOW_OVULATION, ID_SHOW_PREGNANCY}) {
+    EnableMenuItem(tools, command, MF_BYCOMMAND | MF_GRAYED);
+    CheckOption(command, 0);
+    SetButton(command, TBSTYLE_CHECKGROUP, TBSTATE_HIDDEN);
+  }
+  const bool bleeding = (mode & 0x1) != 0;
+  const bool temperature = (mode & 0x2) != 0;
+  EnableMenuItem(tools, ID_SHOW_BLEEDING, MF_BYCOMMAND | MF_ENABLED);
+  CheckOption(ID_SHOW_BLEEDING, bleeding);
+  EnableMenuItem(tools, ID_SHOW_TEMPERATURE, MF_BYCOMMAND | MF_ENABLED);
+  CheckOption(ID_SHOW_TEMPERATURE, temperature);
+  SetButton(ID_SHOW_BLEEDING, TBSTYLE_CHECKGROUP, TBSTATE_ENABLED | (bleeding ? TBSTATE_CHECKED : 0));
+  SetButton(ID_SHOW_TEMPERATURE, TBSTYLE_CHECKGROUP, TBSTATE_ENABLED | (temperature ? TBSTATE_CHECKED : 0));
+}
+
+void MainFrame::ShowViewButtons(int show) {
+  const UINT* first = nullptr;
+  const UINT* last = nullptr;
+  if (CurrentView() == VIEW_DIARY) {
+    first = std::begin(DIARY_BUTTONS);
+    last = std::end(DIARY_BUTTONS);
+  } else if (CurrentView() == VIEW_GRAPH) {
+    first = std::begin(GRAPH_BUTTONS);
+    last = std::end(GRAPH_BUTTONS);
+  }
+  for (; first != last; ++first) {
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_STATE;
+    SendMessageW(menuBar_.Handle(), TB_GETBUTTONINFOW, *first, reinterpret_cast<LPARAM>(&info));
+    info.fsState = show ? (info.fsState & ~TBSTATE_HIDDEN) : (info.fsState | TBSTATE_HIDDEN);
+    SendMessageW(menuBar_.Handle(), TB_SETBUTTONINFOW, *first, reinterpret_cast<LPARAM>(&info));
+  }
+}
+
+void MainFrame::SetButtonChecked(UINT command, int checked) {
+  TBBUTTONINFOW info{};
+  info.cbSize = sizeof(info);
+  info.dwMask = TBIF_STATE;
+  SendMessageW(menuBar_.Handle(), TB_GETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info));
+  info.fsState = checked ? (info.fsState | TBSTATE_CHECKED) : (info.fsState & ~TBSTATE_CHECKED);
+  SendMessageW(menuBar_.Handle(), TB_SETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info));
+}
+
+void MainFrame::StartHelp() { CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#Lunetta_help"); }
+
+void MainFrame::OnShowNotesChanged(DiaryView*, int shown) {
+  CheckOption(ID_SHOW_NOTES, shown);
+  SetButtonChecked(ID_SHOW_NOTES, shown);
+}
+void MainFrame::OnShowBleedingChanged(DiaryView*, int shown) {
+  CheckOption(ID_SHOW_BLEEDING, shown);
+  SetButtonChecked(ID_SHOW_BLEEDING, shown);
+}
+void MainFrame::OnShowPeriodChanged(DiaryView*, int shown) {
+  CheckOption(ID_SHOW_PERIOD, shown);
+  SetButtonChecked(ID_SHOW_PERIOD, shown);
+}
+void MainFrame::OnShowOvulationChanged(DiaryView*, int shown) {
+  CheckOption(ID_SHOW_OVULATION, shown);
+  SetButtonChecked(ID_SHOW_OVULATION, shown);
+}
+void MainFrame::OnShowPregnancyChanged(DiaryView*, int shown) {
+  CheckOption(ID_SHOW_PREGNANCY, shown);
+  SetButtonChecked(ID_SHOW_PREGNANCY, shown);
+}
+
+void MainFrame::OnBleedingModeSet(GraphView*, int) {
+  CheckOption(ID_SHOW_BLEEDING, 1);
+  for (UINT command : {ID_SHOW_PERIOD, ID_SHOW_OVULATION, ID_SHOW_PREGNANCY, ID_SHOW_TEMPERATURE}) {
+    CheckOption(command, 0);
+  }
+  SetButtonChecked(ID_SHOW_BLEEDING, 1);
+  SetButtonChecked(ID_SHOW_TEMPERATURE, 0);
+}
+
+void MainFrame::OnTemperatureModeSet(GraphView*, int) {
+  CheckOption(ID_SHOW_TEMPERATURE, 1);
+  for (UINT command : {ID_SHOW_BLEEDING, ID_SHOW_PERIOD, ID_SHOW_OVULATION, ID_SHOW_PREGNANCY}) {
+    CheckOption(command, 0);
+  }
+  SetButtonChecked(ID_SHOW_TEMPERATURE, 1);
+  SetButtonChecked(ID_SHOW_BLEEDING, 0);
+}
+
+void MainFrame::OnTemperatureUnitChanged(GraphView*, int) {}
+
+int MainFrame::RunMessageLoop() {
+  accelerators_ = LoadAcceleratorsW(ModuleInstance(), MAKEINTRESOURCEW(IDA_MAIN));
+  MSG msg{};
+  BOOL got;
+  while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+    // The key's command goes to the window it was typed into: Ctrl+Q in a
+    // dialog's field is that dialog's business.
+    if (accelerators_ != nullptr && TranslateAcceleratorW(msg.hwnd, accelerators_, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  if (Handle() != nullptr && IsWindow(Handle())) DestroyWindow(Handle());
+  while (PeekMessageW(&msg, nullptr, WM_PREDICTION_WARNING, WM_PREDICTION_WARNING, PM_REMOVE)) {
+    if (msg.hwnd == nullptr) continue;
+    delete[] reinterpret_cast<WCHAR*>(msg.lParam);
+  }
+  return got < 0 ? 0 : static_cast<int>(msg.wParam);
+}
