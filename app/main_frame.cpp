@@ -523,14 +523,20 @@ void MainFrame::OnTemperatureModeSet(GraphView*, int) {
 
 void MainFrame::OnTemperatureUnitChanged(GraphView*, int) {}
 
+HWND MainFrame::KeyTarget(HWND addressee) const {
+  // Inside the frame a control nearly always has the focus, and a key the
+  // frame never hears of would leave Ctrl+Q and Ctrl+A dead; another window
+  // (a dialog, a menu) keeps its keys to itself.
+  if (addressee != nullptr && IsChild(Handle(), addressee)) return Handle();
+  return addressee;
+}
+
 int MainFrame::RunMessageLoop() {
   accelerators_ = LoadAcceleratorsW(ModuleInstance(), MAKEINTRESOURCEW(IDA_MAIN));
   MSG msg{};
   BOOL got;
   while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
-    // The key's command goes to the window it was typed into: Ctrl+Q in a
-    // dialog's field is that dialog's business.
-    if (accelerators_ != nullptr && TranslateAcceleratorW(msg.hwnd, accelerators_, &msg)) continue;
+    if (accelerators_ != nullptr && TranslateAcceleratorW(KeyTarget(msg.hwnd), accelerators_, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

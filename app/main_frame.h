@@ -92,8 +92,11 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   bool SessionOpen() const { return store_.IsOpen != 0; }
 
   // The main loop of the program: until the quit request, with the key table
-  // for the window each keystroke is addressed to. Returns the exit code.
+  // (Ctrl+A, Ctrl+Q). Returns the exit code.
   int RunMessageLoop();
+  // The window a key table's command goes to for a keystroke addressed to
+  // `addressee`: the frame for itself and every window inside it, else the addressee.
+  HWND KeyTarget(HWND addressee) const;
 
   // DiaryViewSink
   void OnShowNotesChanged(DiaryView* view, int shown) override;
