@@ -1,0 +1,329 @@
+#include "app/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "core/clock.h"
+#include "core/registry.h"
+#include "core/test_device_root.h"
+#include "foundation/date.h"
+#include "framework/test_dialog_input.h"
+#include "platform/menu.h"
+#include "platform/shell.h"
+#include "platform/test_host.h"
+#include "platform/test_windows.h"
+#include "resources/program_resources.h"
+#include "storage/user_store.h"
+
+using namespace dialogtest;
+
+namespace {
+
+SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour = 12, WORD minute = 0) {
+  SYSTEMTIME t{};
+  t.wYear = year;
+  t.wMonth = month;
+  t.wDay = day;
+  t.wHour = hour;
+  t.wMinute = minute;
+  return t;
+}
+
+void StoreCurrentView(std::optional<DWORD> view) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, nullptr, 0, 0, nullptr, &key, nullptr), 0);
+  if (view) {
+    RegSetValueExW(key, u"CurrentView", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*view), 4);
+  } else {
+    RegDeleteValueW(key, u"CurrentView");
+  }
+  RegCloseKey(key);
+}
+
+DWORD StoredCurrentView() {
+  FrameSettings settings;
+  ReadSettings(settings);
+  return settings.CurrentView;
+}
+
+std::filesystem::path UserFolder() {
+  return std::filesystem::path(std::getenv("LUNETTA_ROOT")) / "Program Files" / "Lunetta" / "Ann";
+}
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  explicit MainFrameTest(const char* clock = "2024-03-11T10:00") : clock_(clock) {}
+
+  void SetUp() override {
+    wmtest::Reset();
+    root_.emplace(clock_);  // after the reset, which sets the process's own root
+    static const bool registered = RegisterProgramResources(DefaultBitmapFolder(), nullptr);
+    ASSERT_TRUE(registered);
+  }
+  void TearDown() override {
+    if (frame_ && frame_->Handle() != nullptr) DestroyWindow(frame_->Handle());
+    frame_.reset();
+    wmtest::Reset();
+    root_.reset();
+  }
+
+  // The frame made as the program makes it, Ann logging in with `password`.
+  MainFrame& Start(const std::u16string& password = u"rose") {
+    frame_.emplace();
+    host_.Then([password] {
+      Retype(GetActiveWindow(), IDC_USER_NAME, u"Ann");
+      Retype(GetActiveWindow(), IDC_PASSWORD, password);
+      Key(VK_RETURN);
+    });
+    EXPECT_TRUE(frame_->Create(0, nullptr, u"Lunetta", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, nullptr, nullptr, nullptr));
+    return *frame_;
+  }
+
+  void Command(UINT id) { SendMessageW(frame_->Handle(), WM_COMMAND, id, 0); }
+
+  HMENU Tools() { return GetSubMenu(frame_->Bar().GetMenu(), 0); }
+  bool Checked(UINT id) { return (GetMenuState(Tools(), id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+  bool Grayed(UINT id) { return (GetMenuState(Tools(), id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
+  BYTE ButtonState(UINT id) {
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_STATE;
+    SendMessageW(frame_->Bar().Handle(), TB_GETBUTTONINFOW, id, reinterpret_cast<LPARAM>(&info));
+    return info.fsState;
+  }
+
+  const char* clock_;
+  std::optional<platform::TestDeviceRoot> root_;
+  platform::ScriptedHost host_;
+  std::optional<MainFrame> frame_;
+};
+
+TEST(PredictionWarningTest, DueOnlyAfterAnHourByTheUnsignedDifference) {
+  struct Case {
+    DWORD last, now;
+    bool due;
+  } cases[] = {
+      {0xFFC91180, 1, true},                  // the first of a run, a millisecond after the host started
+      {1000, 1000 + WARNING_INTERVAL_MS, false},
+      {1000, 1000 + WARNING_INTERVAL_MS + 1, true},
+      {0xFFFFF000, 0x00001000, false},        // the tick count wrapped 8 s after the last box
+      {0xFFFFF000, 0x00370000, true},         // ... and more than an hour after it
+  };
+  for (const Case& c : cases) EXPECT_EQ(WarningDue(c.last, c.now), c.due) << c.last << " " << c.now;
+}
+
+TEST_F(MainFrameTest, APredictionWarningIsShownOnceAnHour) {
+  UserData store;
+  ShownBox shown;
+  host_.Then([&] { shown = AnswerBox(); });
+  auto text = [] {
+    std::unique_ptr<WCHAR[]> t(new WCHAR[16]);
+    std::copy_n(u"Too few cycles", 15, t.get());
+    return t;
+  };
+  ShowPredictionWarning(store, text(), 0);
+  EXPECT_EQ(shown.caption, u"Warning");
+  ExpectText(shown, u"Too few cycles");
+  EXPECT_FALSE(WarningDue(store.LastWarningTick, GetTickCount()));
+  ShowPredictionWarning(store, text(), 0);  // no box: nothing waits, and the text is still freed
+  EXPECT_EQ(host_.DryWaits(), 0);
+}
+
+TEST_F(MainFrameTest, TheStoredViewOpensAndAnyOtherThanTheDiaryIsWrittenBackAsTheGraph) {
+  struct Case {
+    std::optional<DWORD> stored;
+    DWORD opened;
+  } cases[] = {{std::nullopt, VIEW_GRAPH}, {VIEW_DIARY, VIEW_DIARY}, {VIEW_GRAPH, VIEW_GRAPH}, {7, VIEW_GRAPH}};
+  for (const Case& c : cases) {
+    StoreCurrentView(c.stored);
+    MainFrame& frame = Start();
+    ASSERT_TRUE(frame.SessionOpen());
+    EXPECT_EQ(frame.CurrentView(), c.opened);
+    EXPECT_EQ(Checked(ID_VIEW_DIARY), c.opened == VIEW_DIARY);
+    EXPECT_EQ(Checked(ID_VIEW_GRAPH), c.opened == VIEW_GRAPH);
+    // Only the Diary view asks for the prediction.
+    EXPECT_EQ(frame.Store().PredictionValid != 0, c.opened == VIEW_DIARY);
+    DestroyWindow(frame.Handle());
+    EXPECT_EQ(StoredCurrentView(), c.opened);
+    frame_.reset();
+    wmtest::Reset();
+    root_.reset();
+    root_.emplace(clock_);
+  }
+}
+
+TEST_F(MainFrameTest, ViewDiaryTwiceDoesItAgainWithNothingElseChanged) {
+  StoreCurrentView(VIEW_DIARY);
+  MainFrame& frame = Start();
+  const BYTE notes = ButtonState(ID_SHOW_NOTES);
+  frame.Store().PredictionValid = 0;
+  Command(ID_VIEW_DIARY);
+  EXPECT_NE(frame.Store().PredictionValid, 0) << "the prediction is asked for again";
+  EXPECT_EQ(frame.CurrentView(), VIEW_DIARY);
+  EXPECT_EQ(DayDiff(frame.Diary().FirstDay(), frame.Graph().FirstDay()), 0);
+  EXPECT_TRUE(Checked(ID_VIEW_DIARY));
+  EXPECT_EQ(ButtonState(ID_SHOW_NOTES), notes);
+  EXPECT_EQ(ButtonState(ID_SHOW_TEMPERATURE) & TBSTATE_HIDDEN, TBSTATE_HIDDEN);
+  EXPECT_TRUE(Grayed(ID_SHOW_TEMPERATURE));
+
+  Command(ID_VIEW_GRAPH);
+  EXPECT_EQ(frame.CurrentView(), VIEW_GRAPH);
+  EXPECT_TRUE(Grayed(ID_SHOW_NOTES));
+  EXPECT_EQ(ButtonState(ID_SHOW_NOTES) & TBSTATE_HIDDEN, TBSTATE_HIDDEN);
+  EXPECT_EQ(ButtonState(ID_SHOW_TEMPERATURE) & TBSTATE_HIDDEN, 0);
+}
+
+TEST_F(MainFrameTest, ShowBleedingInTheGraphsBleedingModeChangesNothing) {
+  StoreCurrentView(VIEW_GRAPH);
+  MainFrame& frame = Start();
+  ASSERT_EQ(frame.Graph().GetShowFlags(), 1);
+  const BYTE bleeding = ButtonState(ID_SHOW_BLEEDING);
+  const BYTE temperature = ButtonState(ID_SHOW_TEMPERATURE);
+  Command(ID_SHOW_BLEEDING);
+  EXPECT_EQ(frame.Graph().GetShowFlags(), 1);
+  EXPECT_TRUE(Checked(ID_SHOW_BLEEDING));
+  EXPECT_FALSE(Checked(ID_SHOW_TEMPERATURE));
+  EXPECT_EQ(ButtonState(ID_SHOW_BLEEDING), bleeding);
+  EXPECT_EQ(ButtonState(ID_SHOW_TEMPERATURE), temperature);
+
+  Command(ID_SHOW_TEMPERATURE);  // the other mode: marks and buttons follow the view
+  EXPECT_EQ(frame.Graph().GetShowFlags(), 2);
+  EXPECT_TRUE(Checked(ID_SHOW_TEMPERATURE));
+  EXPECT_FALSE(Checked(ID_SHOW_BLEEDING));
+  EXPECT_EQ(ButtonState(ID_SHOW_TEMPERATURE) & TBSTATE_CHECKED, TBSTATE_CHECKED);
+  EXPECT_EQ(ButtonState(ID_SHOW_BLEEDING) & TBSTATE_CHECKED, 0);
+}
+
+TEST_F(MainFrameTest, HidingTheLastShownItemIsRefusedAndItsCheckMarkStays) {
+  StoreCurrentView(VIEW_DIARY);
+  MainFrame& frame = Start();
+  for (UINT id : {ID_SHOW_BLEEDING, ID_SHOW_PERIOD, ID_SHOW_OVULATION, ID_SHOW_PREGNANCY}) {
+    Command(id);
+    EXPECT_FALSE(Checked(id));
+    EXPECT_EQ(ButtonState(id) & TBSTATE_CHECKED, 0);
+  }
+  ASSERT_EQ(frame.Diary().GetShowFlags(), DIARY_SHOW_NOTES);
+  Command(ID_SHOW_NOTES);
+  EXPECT_EQ(frame.Diary().GetShowFlags(), DIARY_SHOW_NOTES);
+  EXPECT_TRUE(Checked(ID_SHOW_NOTES));
+  EXPECT_EQ(ButtonState(ID_SHOW_NOTES) & TBSTATE_CHECKED, TBSTATE_CHECKED);
+}
+
+TEST_F(MainFrameTest, KeysInsideTheFrameAreTheFramesAndADialogKeepsItsOwn) {
+  MainFrame& frame = Start();
+  HWND other = CreateWindowExW(0, u"STATIC", u"elsewhere", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                               nullptr);
+  EXPECT_EQ(frame.KeyTarget(frame.Handle()), frame.Handle());
+  EXPECT_EQ(frame.KeyTarget(frame.Graph().Graph().Handle()), frame.Handle());
+  EXPECT_EQ(frame.KeyTarget(other), other);
+
+  // Ctrl+Q typed into a control of the view ends the session through the frame.
+  SetFocus(frame.Graph().Graph().Handle());
+  host_.Then([] {
+    platform::input::KeyDown(VK_CONTROL);
+    Key('Q');
+    platform::input::KeyUp(VK_CONTROL);
+  });
+  EXPECT_EQ(frame.RunMessageLoop(), 0);
+  EXPECT_FALSE(IsWindow(frame.Handle()));
+  DestroyWindow(other);
+}
+
+TEST_F(MainFrameTest, TheMinuteTimerSavesWhatChangedUnderThePassword) {
+  MainFrame& frame = Start();
+  frame.Store().SetCurrentDay(At(2024, 3, 11));
+  ASSERT_TRUE(frame.Store().SetBleeding(3));
+  SendMessageW(frame.Handle(), WM_TIMER, DATE_TIMER, 0);
+  UserStore reader;
+  ASSERT_TRUE(reader.Open(u"Ann", u"rose"));
+  EXPECT_EQ(reader.GetBleeding(At(2024, 3, 11)), 3);
+  UserStore wrong;
+  EXPECT_FALSE(wrong.Open(u"Ann", u"tulip"));
+}
+
+TEST_F(MainFrameTest, ASignalEndsTheSessionSaved) {
+  MainFrame& frame = Start(u"");
+  frame.Store().SetCurrentDay(At(2024, 3, 10));
+  ASSERT_TRUE(frame.Store().SetTemperature(9810));
+  RequestSessionEnd();
+  host_.Then([&] { SendMessageW(frame.Handle(), WM_TIMER, SIGNAL_TIMER, 0); });
+  EXPECT_EQ(frame.RunMessageLoop(), 0);
+  EXPECT_FALSE(SessionEndRequested());
+  EXPECT_FALSE(IsWindow(frame.Handle()));
+  UserStore reader;
+  ASSERT_TRUE(reader.Open(u"Ann", nullptr));
+  EXPECT_EQ(reader.GetTemperature(At(2024, 3, 10)), 9810);
+}
+
+TEST_F(MainFrameTest, AFailedSaveAtExitIsToldAndTheUserMayTryAgainOrQuit) {
+  MainFrame& frame = Start();
+  frame.Store().SetCurrentDay(At(2024, 3, 11));
+  ASSERT_TRUE(frame.Store().SetBleeding(1));
+  // A file where the user's folder should be: every save fails.
+  std::filesystem::create_directories(UserFolder().parent_path());
+  std::ofstream(UserFolder()) << "in the way";
+  std::u16string first;
+  int boxes = 0;
+  host_.Then([&] {
+    ++boxes;
+    first = TextOf(GetDlgItem(GetActiveWindow(), 0xFFFF));
+    Type(u"y");  // try again
+  });
+  host_.Then([&] {
+    ++boxes;
+    Type(u"n");  // quit
+  });
+  Command(ID_EXIT);
+  EXPECT_FALSE(IsWindow(frame.Handle()));
+  if (!first.empty()) {
+    EXPECT_EQ(first.rfind(u"The diary could not be saved: ", 0), 0u);
+  }
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(host_.DryWaits(), 0);
+  std::ifstream kept(UserFolder());
+  std::string content;
+  std::getline(kept, content);
+  EXPECT_EQ(content, "in the way");
+}
+
+TEST_F(MainFrameTest, ADroppedSessionIsNeverSaved) {
+  MainFrame& frame = Start();
+  frame.Store().SetCurrentDay(At(2024, 3, 11));
+  ASSERT_TRUE(frame.Store().SetBleeding(2));
+  frame.DropSession();
+  EXPECT_FALSE(frame.SessionOpen());
+  SendMessageW(frame.Handle(), WM_TIMER, DATE_TIMER, 0);
+  Command(ID_EXIT);
+  EXPECT_FALSE(IsWindow(frame.Handle()));
+  EXPECT_FALSE(std::filesystem::exists(UserFolder() / "Bleeding.dat"));
+}
+
+class MidnightTest : public MainFrameTest {
+ protected:
+  MidnightTest() : MainFrameTest("2024-03-11T23:59") {}
+};
+
+TEST_F(MidnightTest, AfterMidnightThePredictionIsMadeForTheNewDay) {
+  {
+    UserStore store;
+    ASSERT_TRUE(store.Open(u"Ann", u"rose"));
+    store.SetCurrentDay(At(2024, 3, 11));
+    ASSERT_TRUE(store.SetBleeding(2));
+    ASSERT_TRUE(store.Save(u"Ann", u"rose"));
+  }
+  StoreCurrentView(VIEW_DIARY);
+  MainFrame& frame = Start();
+  ASSERT_EQ(frame.Store().TodayHasBleeding, 1);
+  frame.CheckDate(At(2024, 3, 11, 23, 59));  // the same day: nothing
+  EXPECT_EQ(frame.Store().TodayHasBleeding, 1);
+  frame.CheckDate(At(2024, 3, 12, 0, 0));
+  EXPECT_EQ(frame.Store().TodayHasBleeding, 0) << "today is the 12th, which has no bleeding";
+  EXPECT_NE(frame.Store().PredictionValid, 0);
+}
+
+}  // namespace
