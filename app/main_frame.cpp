@@ -243,6 +243,7 @@ bool MainFrame::OnClose() {
 }
 
 bool MainFrame::SaveSession() {
+  saver_.Collect(store_, true);  // what a failed child left is written here
   if (!SessionOpen()) return true;
   password_.UnmaskPassword();
   const bool saved = store_.Save(settings_.UserName, password_.SessionPassword);
@@ -253,6 +254,8 @@ bool MainFrame::SaveSession() {
 }
 
 void MainFrame::DropSession() {
+  // A child still writing the old data must be done before anyone replaces the files.
+  saver_.Collect(store_, true);
   password_.WipePassword();
   store_.Close();
   store_.IsOpen = 0;
@@ -269,6 +272,17 @@ void MainFrame::OnTimer(UINT_PTR id) {
 }
 
 void MainFrame::SaveOnTimer() {
+  // A child that failed is followed by a save here, which learns why.
+  if (saver_.Collect(store_, false)) {
+    switch (saver_.Start(store_, settings_.UserName, password_)) {
+      case BackgroundSave::Started::NOTHING_TO_SAVE:
+      case BackgroundSave::Started::STARTED:
+      case BackgroundSave::Started::BUSY:
+        return;
+      case BackgroundSave::Started::FAILED:
+        break;
+    }
+  }
   if (SaveSession()) {
     timerSaveFailing_ = false;
     return;

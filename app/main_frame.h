@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/background_save.h"
 #include "framework/login.h"
 #include "framework/settings.h"
 #include "framework/window.h"
@@ -80,7 +81,8 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   void CheckDate(const SYSTEMTIME& now);
   void StartHelp();
 
-  // Writes the modified tables under the session password. True when
+  // Writes the modified tables under the session password, after waiting
+  // for the minute timer's save if one is still running. True when
   // everything is on disk (also when nothing had changed); otherwise the
   // last-error code tells why and the tables keep their modified flags.
   bool SaveSession();
@@ -122,6 +124,7 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   DiaryView& Diary() { return diary_; }
   GraphView& Graph() { return graph_; }
   MenuBar& Bar() { return menuBar_; }
+  BackgroundSave& Saver() { return saver_; }
   const SYSTEMTIME& ReferenceDate() const { return referenceDate_; }
 
  private:
@@ -133,7 +136,8 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   bool OnClose();
   void OnTimer(UINT_PTR id);
   bool OnCommand(UINT id);
-  // The minute timer's save: reported once when it starts failing, not every minute.
+  // The minute timer's save, made in the background (background_save.h);
+  // reported once when it starts failing, not every minute.
   void SaveOnTimer();
   void ComputeForDay(int notify, const SYSTEMTIME& now);
   // Ends the program from a signal: saved without asking anyone (there may be
@@ -153,5 +157,6 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   SYSTEMTIME referenceDate_{};
   SYSTEMTIME predictionDay_{};  // the local date the prediction was last brought up to date on
   HACCEL accelerators_ = nullptr;
+  BackgroundSave saver_;
   bool timerSaveFailing_ = false;
 };

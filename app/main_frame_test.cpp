@@ -239,11 +239,37 @@ TEST_F(MainFrameTest, TheMinuteTimerSavesWhatChangedUnderThePassword) {
   frame.Store().SetCurrentDay(At(2024, 3, 11));
   ASSERT_TRUE(frame.Store().SetBleeding(3));
   SendMessageW(frame.Handle(), WM_TIMER, DATE_TIMER, 0);
+  EXPECT_EQ(frame.Store().BleedingTable.modified, 0) << "counted as saved while it is written";
+  ASSERT_TRUE(frame.Saver().Collect(frame.Store(), true));
   UserStore reader;
   ASSERT_TRUE(reader.Open(u"Ann", u"rose"));
   EXPECT_EQ(reader.GetBleeding(At(2024, 3, 11)), 3);
   UserStore wrong;
   EXPECT_FALSE(wrong.Open(u"Ann", u"tulip"));
+}
+
+TEST_F(MainFrameTest, ABackgroundSaveThatFailsLeavesItsTablesToBeWrittenAgain) {
+  UserData store;
+  ASSERT_TRUE(store.Open(u"Ann", nullptr));
+  store.SetCurrentDay(At(2024, 3, 11));
+  ASSERT_TRUE(store.SetBleeding(2));
+  std::filesystem::create_directories(UserFolder().parent_path());
+  std::ofstream(UserFolder()) << "in the way";
+  MaskedPassword password;
+  password.TakePassword(u"");
+  BackgroundSave saver;
+  ASSERT_EQ(saver.Start(store, u"Ann", password), BackgroundSave::Started::STARTED);
+  EXPECT_FALSE(saver.Collect(store, true));
+  EXPECT_EQ(store.BleedingTable.modified, 1);
+  EXPECT_EQ(store.TemperatureTable.modified, 0);
+
+  std::filesystem::remove(UserFolder());
+  ASSERT_EQ(saver.Start(store, u"Ann", password), BackgroundSave::Started::STARTED);
+  EXPECT_TRUE(saver.Collect(store, true));
+  EXPECT_EQ(saver.Start(store, u"Ann", password), BackgroundSave::Started::NOTHING_TO_SAVE);
+  UserStore reader;
+  ASSERT_TRUE(reader.Open(u"Ann", nullptr));
+  EXPECT_EQ(reader.GetBleeding(At(2024, 3, 11)), 2);
 }
 
 TEST_F(MainFrameTest, ASignalEndsTheSessionSaved) {

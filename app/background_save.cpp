@@ -1,0 +1,61 @@
+#include "app/background_save.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+BackgroundSave::~BackgroundSave() {
+  while (child_ > 0 && waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+BackgroundSave::Started BackgroundSave::Start(UserData& store, LPCWSTR user, MaskedPassword& password) {
+  if (child_ > 0) {
+    Collect(store, false);
+    if (child_ > 0) return Started::BUSY;
+  }
+  const bool temperature = store.TemperatureTable.modified != 0;
+  const bool bleeding = store.BleedingTable.modified != 0;
+  const bool notes = store.NotesTable.modified != 0;
+  const bool pages = store.NotePages.modified != 0;
+  if (!temperature && !bleeding && !notes && !pages) return Started::NOTHING_TO_SAVE;
+
+  const pid_t child = fork();
+  if (child < 0) return Started::FAILED;
+  if (child == 0) {
+    // The child's copy of the password is unmasked; the program's stays masked.
+    password.UnmaskPassword();
+    const bool saved = store.Save(user, password.SessionPassword);
+    password.WipePassword();
+    _exit(saved ? 0 : 1);  // no exit handlers: they belong to the program
+  }
+  child_ = child;
+  temperature_ = temperature;
+  bleeding_ = bleeding;
+  notes_ = notes;
+  pages_ = pages;
+  store.TemperatureTable.modified = 0;
+  store.BleedingTable.modified = 0;
+  store.NotesTable.modified = 0;
+  store.NotePages.modified = 0;
+  return Started::STARTED;
+}
+
+bool BackgroundSave::Collect(UserData& store, bool wait) {
+  if (child_ <= 0) return true;
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(child_, &status, wait ? 0 : WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  if (done == 0) return true;  // still writing
+  child_ = -1;
+  if (done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  // Failed, killed, or gone without a status: its tables are written again.
+  if (temperature_) store.TemperatureTable.modified = 1;
+  if (bleeding_) store.BleedingTable.modified = 1;
+  if (notes_) store.NotesTable.modified = 1;
+  if (pages_) store.NotePages.modified = 1;
+  return false;
+}

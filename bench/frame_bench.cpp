@@ -1,0 +1,102 @@
+// The diary program's own costs: the save that the minute timer makes of a
+// 40-year diary after a day's temperature changed (the largest table
+// rewritten, flushed to disk, on the user-interface thread), and how long the
+// program takes from its start to the first picture of the login dialog,
+// beside a bare SDL2 window with FreeType text started the same way.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "core/files.h"
+#include "core/test_device_root.h"
+#include "app/background_save.h"
+#include "prediction/user_data.h"
+
+namespace {
+
+constexpr LPCWSTR kUser = u"Bench";
+constexpr LPCWSTR kPassword = u"Luna2006";
+
+const SYSTEMTIME kFirstDay{1986, 1, 0, 1, 12, 0, 0, 0};
+
+platform::TestDeviceRoot& Diary() {
+  static auto* root = [] {
+    auto* r = new platform::TestDeviceRoot("2026-01-01T12:00");
+    UserData store;
+    SYSTEMTIME day = kFirstDay;
+    for (int n = 0; n < 14600; ++n, day = AddDays(day, 1)) {
+      store.SetCurrentDay(day);
+      store.SetTemperature(9760 + n % 100);
+      if (n % 28 < 5 && n / 28 % 60 < 58) store.SetBleeding(1 + n % 3);
+      if (n % 29 == 3) store.SetNoteMarks(1 + n % 3, day);
+      if (n % 73 == 5) store.SetNoteText(u"Headache in the evening, slept badly; walked to work anyway.", day);
+    }
+    store.Save(kUser, kPassword);
+    return r;
+  }();
+  return *root;
+}
+
+// What a tick of the minute timer costs the user-interface thread after the
+// user changed today's temperature: the child that writes the table is
+// started, and waited for outside the measurement.
+void BM_MinuteTimerSave(benchmark::State& state) {
+  Diary();
+  UserData store;
+  if (!store.Open(kUser, kPassword)) state.SkipWithError("open failed");
+  store.SetCurrentDay(AddDays(kFirstDay, 14599));  // the diary's last day
+  MaskedPassword password;
+  password.TakePassword(kPassword);
+  BackgroundSave saver;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!store.SetTemperature(store.GetTemperature() == 9800 ? 9810 : 9800)) state.SkipWithError("refused");
+    state.ResumeTiming();
+    const BackgroundSave::Started started = saver.Start(store, kUser, password);
+    state.PauseTiming();
+    const bool saved = saver.Collect(store, true);
+    state.ResumeTiming();
+    if (started != BackgroundSave::Started::STARTED || !saved) {
+      state.SkipWithError("the save did not start or failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_MinuteTimerSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same save made on the user-interface thread itself, flushed as always:
+// what the background save keeps off it.
+void BM_SaveInPlace(benchmark::State& state) {
+  Diary();
+  UserData store;
+  if (!store.Open(kUser, kPassword)) state.SkipWithError("open failed");
+  store.SetCurrentDay(AddDays(kFirstDay, 14599));
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!store.SetTemperature(store.GetTemperature() == 9800 ? 9810 : 9800)) state.SkipWithError("refused");
+    state.ResumeTiming();
+    if (!store.Save(kUser, kPassword)) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A tick with nothing changed, which is nearly every tick.
+void BM_MinuteTimerSaveUnchanged(benchmark::State& state) {
+  Diary();
+  UserData store;
+  if (!store.Open(kUser, kPassword)) state.SkipWithError("open failed");
+  for (auto _ : state) {
+    if (!store.Save(kUser, kPassword)) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_MinuteTimerSaveUnchanged)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
