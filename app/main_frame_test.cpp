@@ -128,7 +128,7 @@ TEST_F(MainFrameTest, APredictionWarningIsShownOnceAnHour) {
   };
   ShowPredictionWarning(store, text(), 0);
   EXPECT_EQ(shown.caption, u"Warning");
-  ExpectText(shown, u"Too few cycles");
+  EXPECT_EQ(shown.text, u"Too few cycles");
   EXPECT_FALSE(WarningDue(store.LastWarningTick, GetTickCount()));
   ShowPredictionWarning(store, text(), 0);  // no box: nothing waits, and the text is still freed
   EXPECT_EQ(host_.DryWaits(), 0);
@@ -297,7 +297,7 @@ TEST_F(MainFrameTest, AFailedSaveAtExitIsToldAndTheUserMayTryAgainOrQuit) {
   int boxes = 0;
   host_.Then([&] {
     ++boxes;
-    first = TextOf(GetDlgItem(GetActiveWindow(), 0xFFFF));
+    first = ItemText(GetActiveWindow(), MESSAGE_TEXT_ID);
     Type(u"y");  // try again
   });
   host_.Then([&] {
@@ -306,9 +306,8 @@ TEST_F(MainFrameTest, AFailedSaveAtExitIsToldAndTheUserMayTryAgainOrQuit) {
   });
   Command(ID_EXIT);
   EXPECT_FALSE(IsWindow(frame.Handle()));
-  if (!first.empty()) {
-    EXPECT_EQ(first.rfind(u"The diary could not be saved: ", 0), 0u);
-  }
+  EXPECT_EQ(first.rfind(u"The diary could not be saved: ", 0), 0u);
+  EXPECT_GT(first.size(), 40u) << "the words of the failure follow";
   EXPECT_EQ(boxes, 2);
   EXPECT_EQ(host_.DryWaits(), 0);
   std::ifstream kept(UserFolder());
