@@ -21,6 +21,8 @@ picture() {
   cp "$LUNETTA_SCREENSHOT" "$E2E_DIR/$1.png"
   if [ -n "$PICTURES" ]; then mkdir -p "$PICTURES" && cp "$LUNETTA_SCREENSHOT" "$PICTURES/$1.png"; fi
 }
+# Lets the program finish what a tap started (a dialog or a box coming up) on a busy machine.
+settle() { sleep 0.6; }
 show() { "$BUILD/lunetta-tool" show --user Ann --table "$1" --password-file "$E2E_DIR/password"; }
 printf 'rose\n' >"$E2E_DIR/password"
 
@@ -32,11 +34,11 @@ HISTORY_ITEM=(40 230)
 ABOUT_ITEM=(40 55)
 THERMOMETER_BUTTON=(98 306)
 VALUE_UP=(229 272)        # the up arrow beside the Graph view's value
-NAME_FIELD=(120 93)
-PASSWORD_FIELD=(120 155)
+NAME_FIELD=(120 68)
+PASSWORD_FIELD=(120 130)
 YESTERDAY_POINT=(120 118)  # 97.5 on 10 March in the temperature curve
 TODAY_NOTES_CELL=(61 124)
-NOTES_OK=(70 217)
+NOTES_OK=(221 12)          # the navigation bar's ok of the full-screen notes dialog
 
 login() {  # NAME PASSWORD
   tap "${NAME_FIELD[@]}"
@@ -46,7 +48,7 @@ login() {  # NAME PASSWORD
   tap "${PASSWORD_FIELD[@]}"
   type_text "$2"
   key Return
-  sleep 0.5
+  settle
 }
 
 # --- First session: a new user ------------------------------------------------
@@ -64,13 +66,16 @@ picture graph
 tap "${TOOLS[@]}"
 picture tools_menu
 tap "${VIEW_DIARY_ITEM[@]}"
+settle
 key Return                     # the prediction's warning: too few cycles
 tap "${TODAY_NOTES_CELL[@]}"
+settle
 key Tab                        # from "PMS" to "Cramps"
 key space
 key Tab                        # into the note
 type_text "Slept badly"
 tap "${NOTES_OK[@]}"
+settle
 picture diary
 key ctrl+q
 wait_exit "$pid" || fail "the first session ended with failure"
@@ -91,24 +96,28 @@ start_program second "$BUILD/lunetta"
 pid=$LAST_PID
 wait_window Lunetta
 login Ann tulip
+settle
 picture refused
 key Return                     # "User/Password invalid"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after a wrong password"
 type_text rose                 # the password field was emptied and has the focus
 key Return
-sleep 0.5
+settle
 key Return                     # the prediction's warning
 picture diary_again
 kill -0 "$pid" 2>/dev/null || fail "the right password did not open the diary"
 
 # --- The same session: dialogs, then a change ended by SIGTERM ----------------
 tap "${TOOLS[@]}"; tap "${HISTORY_ITEM[@]}"
+settle
 picture period_history
 key Escape
 tap "${TOOLS[@]}"; tap "${ABOUT_ITEM[@]}"
+settle
 picture about
 key Return
 tap "${TOOLS[@]}"; tap "${VIEW_GRAPH_ITEM[@]}"
+settle
 tap "${VALUE_UP[@]}"               # today 97.9, in temperature mode as left
 kill -TERM "$pid"
 wait_exit "$pid" || fail "SIGTERM did not end the program cleanly"
