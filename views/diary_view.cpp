@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <cstdint>
 
 #include "core/clock.h"
@@ -14,22 +13,15 @@
 #include "prediction/day_flags.h"
 #include "resources/diary_bitmaps.h"
 #include "views/notes_dialog.h"
+#include "views/view_scrolling.h"
 #include "views/view_settings.h"
 
 namespace {
 
 constexpr WCHAR SHOW_FLAGS_VALUE[] = u"DiaryView_ShowFlags";
 constexpr COLORREF WHITE = RGB(255, 255, 255);
-constexpr int DAYS_ASKED = 20;    // cells the calendar is asked for at creation
-constexpr int PAGE_DAYS = 10;     // a page up or down
-constexpr int ROWS_ABOVE = 10;    // rows above the current day at creation
-constexpr int RANGE_AHEAD = 365;  // days the scroll range reaches past today
-
-SYSTEMTIME Today() {
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  return now;
-}
+constexpr int DAYS_ASKED = 20;  // cells the calendar is asked for at creation
+constexpr int ROWS_ABOVE = 10;  // rows above the current day at creation
 
 int ShownItems(DWORD flags) { return std::popcount(flags & DIARY_SHOW_ALL); }
 
@@ -43,9 +35,6 @@ COLORREF NotesColor(std::uint32_t marks) {
   return WHITE;
 }
 
-// A scroll position or range end kept inside what the scroll bar holds, so a
-// first day far from the data can never wrap it.
-int ClampToRange(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
 
 }  // namespace
 
@@ -165,17 +154,7 @@ void DiaryView::OnCreate() {
 
   store_.AddListener(this);
 
-  SCROLLINFO range{};
-  range.cbSize = sizeof range;
-  range.fMask = SIF_RANGE | SIF_POS;
-  range.nMax = RANGE_AHEAD;
-  SYSTEMTIME first{};
-  if (store_.FirstDataDay(&first)) {
-    const std::int64_t d = DayDiff(Today(), first);
-    range.nMax = ClampToRange(d + RANGE_AHEAD);
-    range.nPos = ClampToRange(d);
-  }
-  SetScrollInfo(ScrollBar(), SB_CTL, &range, FALSE);
+  views::SetInitialScrollRange(ScrollBar(), store_);
 
   calendar_.SetDayCount(DAYS_ASKED);
   CalendarHitTest hit{};
@@ -206,56 +185,11 @@ void DiaryView::SetFirstDay(const SYSTEMTIME& date) {
   firstDay_ = date;
   calendar_.SetFirstDay(date);
   if (agenda_.Handle() != nullptr) InvalidateRect(agenda_.Handle(), nullptr, FALSE);
-
-  HWND bar = ScrollBar();
-  if (bar == nullptr) return;
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_RANGE | SIF_POS;
-  GetScrollInfo(bar, SB_CTL, &info);
-  std::int64_t p = std::int64_t{info.nPos} + shift;
-  std::int64_t maximum = info.nMax;
-  // Scrolling past either end widens the range instead of stopping there.
-  if (p < info.nMin) {
-    maximum = maximum - p + info.nMin;
-    p = 0;
-  } else if (p > maximum) {
-    maximum = p;
-  }
-  info.fMask = SIF_RANGE | SIF_POS;
-  info.nMin = 0;
-  info.nMax = ClampToRange(maximum);
-  info.nPos = ClampToRange(p);
-  SetScrollInfo(bar, SB_CTL, &info, TRUE);
+  views::MoveScrollBar(ScrollBar(), shift);
 }
 
 void DiaryView::OnVScroll(int code, HWND bar) {
-  int days = 0;
-  switch (code) {
-    case SB_LINEUP:
-      days = -1;
-      break;
-    case SB_LINEDOWN:
-      days = 1;
-      break;
-    case SB_PAGEUP:
-      days = -PAGE_DAYS;
-      break;
-    case SB_PAGEDOWN:
-      days = PAGE_DAYS;
-      break;
-    case SB_THUMBPOSITION: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_POS | SIF_TRACKPOS;
-      if (bar == nullptr || !GetScrollInfo(bar, SB_CTL, &info)) return;
-      days = info.nTrackPos - info.nPos;
-      break;
-    }
-    default:
-      return;
-  }
-  SetFirstDay(AddDays(firstDay_, days));
+  if (const int days = views::ScrollRequestDays(code, bar)) SetFirstDay(AddDays(firstDay_, days));
 }
 
 void DiaryView::Refresh() {
@@ -307,12 +241,6 @@ void DiaryView::OnDayChanged(UserStore*, const SYSTEMTIME*, const SYSTEMTIME* cu
   }
 }
 
-BOOL DiaryView::CalendarSink::OnQuery(Window*, ControlNotify* record) {
-  auto* query = reinterpret_cast<MonthColorQuery*>(record);
-  query->color = MonthColor(query->date.wMonth);
-  return TRUE;
-}
-
 BOOL DiaryView::AgendaSink::OnQuery(Window*, ControlNotify* record) {
   return view_.FillRow(*reinterpret_cast<AgendaRowQuery*>(record));
 }
@@ -325,7 +253,7 @@ BOOL DiaryView::AgendaSink::OnAgendaClick(Window*, ControlNotify* record) {
 
 BOOL DiaryView::FillRow(AgendaRowQuery& row) {
   const SYSTEMTIME date = AddDays(firstDay_, row.rowIndex);
-  const SYSTEMTIME today = Today();
+  const SYSTEMTIME today = views::Today();
   row.text[0] = 0;
   row.rowHeight = rowHeight_;
   const bool afterToday = IsLater(date, today);

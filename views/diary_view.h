@@ -18,6 +18,7 @@
 #include "framework/bitmap.h"
 #include "framework/window.h"
 #include "prediction/user_data.h"
+#include "views/view_scrolling.h"
 
 class DiaryView;
 
@@ -93,17 +94,7 @@ class DiaryView : public Window, public UserDataListener {
   int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
-  // The calendar's and the agenda's sinks: the view answers both, each its own way.
-  class CalendarSink : public ControlSink {
-   public:
-    explicit CalendarSink(DiaryView& view) : view_(view) {}
-    BOOL OnQuery(Window* control, ControlNotify* record) override;
-    BOOL OnAgendaClick(Window*, ControlNotify*) override { return FALSE; }
-    BOOL OnCalendarClick(Window*, ControlNotify*) override { return FALSE; }
-
-   private:
-    DiaryView& view_;
-  };
+  // The agenda's sink; the calendar's only asks for month colours.
   class AgendaSink : public ControlSink {
    public:
     explicit AgendaSink(DiaryView& view) : view_(view) {}
@@ -125,7 +116,7 @@ class DiaryView : public Window, public UserDataListener {
   HWND ScrollBar() const;
 
   UserData& store_;
-  CalendarSink calendarSink_{*this};
+  views::MonthColorSink calendarSink_;
   AgendaSink agendaSink_{*this};
   SinkList<DiaryViewSink> sinks_;
   CalendarCtrl calendar_;

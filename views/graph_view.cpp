@@ -1,7 +1,6 @@
 #include "views/graph_view.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,6 +15,7 @@
 #include "platform/scrollbar.h"
 #include "platform/updown.h"
 #include "resources/program_resources.h"
+#include "views/view_scrolling.h"
 #include "views/view_settings.h"
 
 namespace {
@@ -28,9 +28,7 @@ constexpr WCHAR TEMPERATURE_LABEL_C[] = u"Temp °C: ";
 constexpr WCHAR BLEEDING_LABEL[] = u"Bleeding: ";
 constexpr LPCWSTR BLEEDING_NAMES[] = {u"None", u"Slight", u"Norm", u"Heavy"};
 constexpr int DAYS_ASKED = 15;
-constexpr int PAGE_DAYS = 10;
 constexpr int DAYS_BEFORE_CURRENT = 7;
-constexpr int RANGE_AHEAD = 365;
 
 constexpr GraphScale TEMPERATURE_SCALES[] = {
     {100, 10, 10, 50, 1}, {200, 10, 50, 100, 1}, {300, 10, 50, 100, 1}, {400, 50, 0, 100, 1}};
@@ -38,15 +36,6 @@ constexpr GraphScale BLEEDING_SCALES[] = {{4, 1, 0, 1, 0}};
 
 // Half away from zero, then toward zero: the rounding the stored values were made with.
 double Nearest(double v) { return std::trunc(v >= 0 ? v + 0.5 : v - 0.5); }
-
-// A scroll position or range end kept inside what the scroll bar holds.
-int ClampToRange(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
-
-SYSTEMTIME Today() {
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  return now;
-}
 
 void FormatTenths(std::int32_t hundredths, LPWSTR text, size_t size) {
   WcsFormat(text, size, u"%.1f", hundredths * 0.01);
@@ -216,17 +205,7 @@ void GraphView::OnCreate() {
 
   store_.AddListener(this);
 
-  SCROLLINFO range{};
-  range.cbSize = sizeof range;
-  range.fMask = SIF_RANGE | SIF_POS;
-  range.nMax = RANGE_AHEAD;
-  SYSTEMTIME first{};
-  if (store_.FirstDataDay(&first)) {
-    const std::int64_t d = DayDiff(Today(), first);
-    range.nMax = ClampToRange(d + RANGE_AHEAD);
-    range.nPos = ClampToRange(d);
-  }
-  SetScrollInfo(Child(IDC_GRAPH_SCROLLBAR), SB_CTL, &range, FALSE);
+  views::SetInitialScrollRange(Child(IDC_GRAPH_SCROLLBAR), store_);
 
   calendar_.SetDayCount(DAYS_ASKED);
   CalendarHitTest hit{};
@@ -363,32 +342,7 @@ int GraphView::VisibleDays() const {
 }
 
 void GraphView::OnHScroll(int code, HWND bar) {
-  int days = 0;
-  switch (code) {
-    case SB_LINELEFT:
-      days = -1;
-      break;
-    case SB_LINERIGHT:
-      days = 1;
-      break;
-    case SB_PAGELEFT:
-      days = -PAGE_DAYS;
-      break;
-    case SB_PAGERIGHT:
-      days = PAGE_DAYS;
-      break;
-    case SB_THUMBPOSITION: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_POS | SIF_TRACKPOS;
-      if (bar == nullptr || !GetScrollInfo(bar, SB_CTL, &info)) return;
-      days = info.nTrackPos - info.nPos;
-      break;
-    }
-    default:
-      return;
-  }
-  SetFirstDay(AddDays(firstDay_, days));
+  if (const int days = views::ScrollRequestDays(code, bar)) SetFirstDay(AddDays(firstDay_, days));
 }
 
 void GraphView::SetFirstDay(const SYSTEMTIME& date) {
@@ -397,25 +351,7 @@ void GraphView::SetFirstDay(const SYSTEMTIME& date) {
   firstDay_ = date;
   calendar_.SetFirstDay(date);
   graph_.ResetData();
-  if (HWND bar = Child(IDC_GRAPH_SCROLLBAR)) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_POS;
-    GetScrollInfo(bar, SB_CTL, &info);
-    std::int64_t p = std::int64_t{info.nPos} + shift;
-    std::int64_t maximum = info.nMax;
-    // Scrolling past either end widens the range instead of stopping there.
-    if (p < info.nMin) {
-      maximum = maximum - p + info.nMin;
-      p = 0;
-    } else if (p > maximum) {
-      maximum = p;
-    }
-    info.nMin = 0;
-    info.nMax = ClampToRange(maximum);
-    info.nPos = ClampToRange(p);
-    SetScrollInfo(bar, SB_CTL, &info, TRUE);
-  }
+  views::MoveScrollBar(Child(IDC_GRAPH_SCROLLBAR), shift);
   graph_.SetSelection(DayDiff(store_.GetCurrentDay(), firstDay_) + 1);
 }
 
@@ -428,7 +364,7 @@ void GraphView::Refresh() {
 }
 
 bool GraphView::OnDayChanging(UserStore*, const SYSTEMTIME*, const SYSTEMTIME* next) {
-  return next == nullptr || !IsEarlier(Today(), *next);
+  return next == nullptr || !IsEarlier(views::Today(), *next);
 }
 
 void GraphView::OnDayChanged(UserStore*, const SYSTEMTIME*, const SYSTEMTIME* current) {
@@ -471,12 +407,6 @@ void GraphView::OnClicked(ToggleButtonSink*, ToggleButton* button) {
   } else if (button == &celsius_ && !pressed) {
     SetUnit(UNIT_CELSIUS);
   }
-}
-
-BOOL GraphView::CalendarSink::OnQuery(Window*, ControlNotify* record) {
-  auto* query = reinterpret_cast<MonthColorQuery*>(record);
-  query->color = MonthColor(query->date.wMonth);
-  return TRUE;
 }
 
 int GraphView::GetScales(GraphControl*, GraphScaleQuery* query) {

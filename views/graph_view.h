@@ -19,6 +19,7 @@
 #include "framework/bitmap.h"
 #include "framework/window.h"
 #include "prediction/user_data.h"
+#include "views/view_scrolling.h"
 
 class GraphView;
 
@@ -114,14 +115,6 @@ class GraphView : public Window, public UserDataListener, public ToggleButtonSin
   int OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
-  // The calendar's sink: month colours only.
-  class CalendarSink : public ControlSink {
-   public:
-    BOOL OnQuery(Window* control, ControlNotify* record) override;
-    BOOL OnAgendaClick(Window*, ControlNotify*) override { return FALSE; }
-    BOOL OnCalendarClick(Window*, ControlNotify*) override { return FALSE; }
-  };
-
   void OnCreate();
   void OnDestroy();
   void OnPaint(HDC dc);
@@ -135,7 +128,7 @@ class GraphView : public Window, public UserDataListener, public ToggleButtonSin
   HWND Child(UINT id) const { return GetDlgItem(Handle(), static_cast<int>(id)); }
 
   UserData& store_;
-  CalendarSink calendarSink_;
+  views::MonthColorSink calendarSink_;
   SinkList<GraphViewSink> sinks_;
   int mode_ = GRAPH_TEMPERATURE;
   int unit_ = UNIT_FAHRENHEIT;
