@@ -32,19 +32,28 @@ STANDIN
 chmod +x "$E2E_DIR/bin/lunetta"
 start_x
 
+# Keys to the program's window; the host may replace its first window (for
+# the renderer) after it showed, so a window that went is looked up again.
+press() {
+  xdotool key --window "$WINDOW" "$@" 2>/dev/null || { wait_window Lunetta; xdotool key --window "$WINDOW" "$@"; }
+  sleep 0.2
+}
+type_in() {
+  xdotool type --window "$WINDOW" --delay 20 "$1" 2>/dev/null ||
+    { wait_window Lunetta; xdotool type --window "$WINDOW" --delay 20 "$1"; }
+  sleep 0.2
+}
+
 # login: the user's name (the field offers the owner's), any password. The
 # password field has the focus when a name is offered, the name's comes next.
 log_in() {
   wait_window Lunetta
-  # The host may still replace its first window (for the renderer): look again.
-  sleep 1
-  wait_window Lunetta
-  key Tab End
-  for _ in $(seq 40); do xdotool key --window "$WINDOW" BackSpace; done
-  type_text Ann
-  key shift+Tab
-  type_text "no check"
-  key Return
+  press Tab End
+  press $(for _ in $(seq 40); do printf "BackSpace "; done)
+  type_in Ann
+  press shift+Tab
+  type_in "no check"
+  press Return
 }
 
 # Answers what is left (message boxes) with Enter until the program ends.
@@ -65,9 +74,9 @@ status=0; wait_exit "$LAST_PID" || status=$?
 [ "$status" = 0 ] || fail "a second restore program ended with $status"
 log_in
 sleep 0.5
-key Tab Tab space            # from the list past "Delete Current" to the start box: unticked
-key Return                   # Restore
-key Return                   # Yes
+press Tab Tab space            # from the list past "Delete Current" to the start box: unticked
+press Return                   # Restore
+press Return                   # Yes
 answer_until_end "$first"    # "Restore is done!"
 status=0; wait_exit "$first" || status=$?
 [ "$status" = 255 ] || fail "the restore program ended with $status, not -1"
@@ -80,7 +89,7 @@ printf '2006-05-03\t1\n' | "$BUILD/lunetta-tool" import --user Ann --table bleed
 start_program restore3 "$E2E_DIR/bin/lunetta-restore"
 log_in
 sleep 0.5
-key Escape
+press Escape
 answer_until_end "$LAST_PID"
 status=0; wait_exit "$LAST_PID" || status=$?
 [ "$status" = 255 ] || fail "the restore program ended with $status, not -1"
