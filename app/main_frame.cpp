@@ -44,6 +44,17 @@ std::u16string SaveFailureText(DWORD code) {
   return text;
 }
 
+// A pending quit request comes out of every look into the queue, whatever
+// the filter: only the warnings themselves are taken.
+void FreeQueuedWarnings(HWND window) {
+  MSG msg;
+  while (PeekMessageW(&msg, window, WM_PREDICTION_WARNING, WM_PREDICTION_WARNING, PM_NOREMOVE) &&
+         msg.message == WM_PREDICTION_WARNING) {
+    PeekMessageW(&msg, window, WM_PREDICTION_WARNING, WM_PREDICTION_WARNING, PM_REMOVE);
+    delete[] reinterpret_cast<WCHAR*>(msg.lParam);
+  }
+}
+
 }  // namespace
 
 void ShowPredictionWarning(UserData& store, std::unique_ptr<WCHAR[]> text, UINT flags) {
@@ -215,10 +226,7 @@ int MainFrame::OnCreate() {
 void MainFrame::OnDestroy() {
   if (MainWindowObject() == this) SetMainWindowObject(nullptr);
   // Texts still queued for the window would go with it unseen.
-  MSG msg;
-  while (PeekMessageW(&msg, Handle(), WM_PREDICTION_WARNING, WM_PREDICTION_WARNING, PM_REMOVE)) {
-    delete[] reinterpret_cast<WCHAR*>(msg.lParam);
-  }
+  FreeQueuedWarnings(Handle());
   KillTimer(Handle(), DATE_TIMER);
   KillTimer(Handle(), SIGNAL_TIMER);
   if (SessionOpen()) {
@@ -555,9 +563,5 @@ int MainFrame::RunMessageLoop() {
     DispatchMessageW(&msg);
   }
   if (Handle() != nullptr && IsWindow(Handle())) DestroyWindow(Handle());
-  while (PeekMessageW(&msg, nullptr, WM_PREDICTION_WARNING, WM_PREDICTION_WARNING, PM_REMOVE)) {
-    if (msg.hwnd == nullptr) continue;
-    delete[] reinterpret_cast<WCHAR*>(msg.lParam);
-  }
   return got < 0 ? 0 : static_cast<int>(msg.wParam);
 }

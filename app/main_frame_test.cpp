@@ -286,6 +286,19 @@ TEST_F(MainFrameTest, ASignalEndsTheSessionSaved) {
   EXPECT_EQ(reader.GetTemperature(At(2024, 3, 10)), 9810);
 }
 
+TEST_F(MainFrameTest, ASignalDuringTheLoginEndsItAsACancel) {
+  frame_.emplace();
+  host_.Then([this] {
+    RequestSessionEnd();
+    SendMessageW(frame_->Handle(), WM_TIMER, SIGNAL_TIMER, 0);
+  });
+  EXPECT_FALSE(frame_->Create(0, nullptr, u"Lunetta", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(frame_->SessionOpen());
+  EXPECT_FALSE(SessionEndRequested());
+  EXPECT_EQ(host_.DryWaits(), 0);
+}
+
 TEST_F(MainFrameTest, AFailedSaveAtExitIsToldAndTheUserMayTryAgainOrQuit) {
   MainFrame& frame = Start();
   frame.Store().SetCurrentDay(At(2024, 3, 11));
