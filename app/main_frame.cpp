@@ -7,6 +7,7 @@
 
 #include "app/about_dialog.h"
 #include "app/period_history.h"
+#include "backup/backup_dialogs.h"
 #include "core/clock.h"
 #include "core/last_error.h"
 #include "core/unicode.h"
@@ -269,12 +270,39 @@ void MainFrame::DropSession() {
   store_.IsOpen = 0;
 }
 
+void MainFrame::Restore() {
+  // Nothing of the old session may reach the restored files: no timed save
+  // while the dialog and the question run, no background save still writing.
+  KillTimer(Handle(), DATE_TIMER);
+  restoring_ = true;
+  saver_.Collect(store_, true);
+  if (RunRestoreCommand(this, settings_.UserName)) {
+    DropSession();  // unsaved changes go: the user chose the backup over them
+    const bool loggedIn = RunLogin(*this);
+    restoring_ = false;
+    if (!loggedIn) {
+      PostQuitMessage(0);
+      return;
+    }
+    if (CurrentView() == VIEW_DIARY) {
+      ShowDiary();
+    } else {
+      ShowGraph();
+    }
+    diary_.Refresh();
+    graph_.Refresh();
+  }
+  restoring_ = false;
+  SetTimer(Handle(), DATE_TIMER, DATE_TIMER_MS, nullptr);
+}
+
 void MainFrame::OnTimer(UINT_PTR id) {
   if (id == SIGNAL_TIMER) {
     if (SessionEndRequested()) EndFromSignal();
     return;
   }
-  if (id != DATE_TIMER) return;
+  // A tick already queued when the restore began must not save either.
+  if (id != DATE_TIMER || restoring_) return;
   CheckDate();
   SaveOnTimer();
 }
@@ -395,8 +423,15 @@ bool MainFrame::OnCommand(UINT id) {
       StartHelp();
       return true;
     case ID_BACKUP:
+      ShowViewButtons(0);
+      RunBackupCommand(this, settings_.UserName, [this] { return SaveSession(); });
+      ShowViewButtons(1);
+      return true;
     case ID_RESTORE:
-      return true;  // the backups come with their own dialogs
+      ShowViewButtons(0);
+      Restore();
+      ShowViewButtons(1);
+      return true;
     default:
       return false;
   }

@@ -135,6 +135,9 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   // quitting with the files as they were. False keeps the window.
   bool OnClose();
   void OnTimer(UINT_PTR id);
+  // The Restore command; afterwards the restored files are logged in anew.
+  void Restore();
+  bool restoring_ = false;  // from the Restore command to the new login: nothing is saved
   bool OnCommand(UINT id);
   // The minute timer's save, made in the background (background_save.h);
   // reported once when it starts failing, not every minute.

@@ -365,3 +365,37 @@ TEST_F(MidnightTest, AfterMidnightThePredictionIsMadeForTheNewDay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Backup and Restore from the Tools menu: the backup holds the saved day, a
+// change made afterwards is dropped by the restore, no tick saves it in
+// between, and the login after the restore opens the restored files.
+TEST_F(MainFrameTest, BackupThenRestoreFromTheToolsMenuBringsBackTheOldDiary) {
+  MainFrame& frame = Start();
+  frame.Store().SetCurrentDay(At(2024, 3, 11));
+  ASSERT_TRUE(frame.Store().SetBleeding(2));
+  ShownBox done;
+  host_.Then([] { Key(VK_RETURN); });  // "Backup now", saving first
+  host_.Then([&] { done = AnswerBox(); });
+  Command(ID_BACKUP);
+  EXPECT_EQ(done.text, u"Backup is done!");
+
+  ASSERT_TRUE(frame.Store().SetBleeding(3));
+  host_.Then([] { Key(VK_RETURN); });  // "Restore"
+  host_.Then([&] {
+    SendMessageW(frame.Handle(), WM_TIMER, DATE_TIMER, 0);  // a tick while asked
+    Key(VK_RETURN);                                          // Yes
+  });
+  host_.Then([&] {
+    SendMessageW(frame.Handle(), WM_TIMER, DATE_TIMER, 0);  // a tick between the copy and the login
+    Retype(GetActiveWindow(), IDC_USER_NAME, u"Ann");
+    Retype(GetActiveWindow(), IDC_PASSWORD, u"rose");
+    Key(VK_RETURN);
+  });
+  Command(ID_RESTORE);
+  ASSERT_TRUE(frame.SessionOpen());
+  EXPECT_EQ(frame.Store().GetBleeding(At(2024, 3, 11)), 2);
+}
+
+}  // namespace
