@@ -17,21 +17,13 @@
 #include "controls/agenda_ctrl.h"
 #include "controls/calendar_ctrl.h"
 #include "core/clock.h"
+#include "demos/demo_folder.h"
 #include "foundation/date.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "samples/diary_controls_samples.h"
 
 namespace {
-
-std::string DefaultFolder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string exe(path, size_t(n));
-  const size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? "." : exe.substr(0, slash);
-}
 
 // A white top-level window to hold the controls.
 HWND MakeFrame() {
@@ -60,7 +52,7 @@ bool Save(const std::string& folder, const char* name, HWND window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : DefaultFolder();
+  const std::string folder = argc > 1 ? argv[1] : demos::DefaultFolder();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   // Top-level windows are published in the device root: keep ours out of the user's.

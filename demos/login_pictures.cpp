@@ -17,6 +17,7 @@
 #include "app/about_dialog.h"
 #include "app/period_history.h"
 #include "core/clock.h"
+#include "demos/demo_folder.h"
 #include "foundation/date.h"
 #include "framework/login.h"
 #include "platform/common_controls.h"
@@ -30,15 +31,6 @@ namespace {
 
 std::string g_folder;
 bool g_failed = false;
-
-std::string DefaultFolder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string exe(path, size_t(n));
-  const size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? "." : exe.substr(0, slash);
-}
 
 void Save(const char* name) {
   std::string path = g_folder + "/" + name;
@@ -164,7 +156,7 @@ void AboutPicture() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_folder = argc > 1 ? argv[1] : DefaultFolder();
+  g_folder = argc > 1 ? argv[1] : demos::DefaultFolder();
   std::error_code error;
   std::filesystem::create_directories(g_folder, error);
   // Top-level windows and the diary are kept in the device root: keep ours out of the user's.

@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "demos/demo_folder.h"
 #include "platform/combobox.h"
 #include "platform/common_controls.h"
 #include "platform/controls.h"
@@ -24,15 +25,6 @@
 #include "platform/window.h"
 
 namespace {
-
-std::string DefaultFolder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string exe(path, size_t(n));
-  const size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? "." : exe.substr(0, slash);
-}
 
 HWND MakeFrame() {
   WNDCLASSW c{};
@@ -82,7 +74,7 @@ bool Save(const std::string& folder, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : DefaultFolder();
+  const std::string folder = argc > 1 ? argv[1] : demos::DefaultFolder();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   // Top-level windows are published in the device root: keep ours out of the user's.

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "demos/demo_folder.h"
 #include "platform/controls.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -19,15 +20,6 @@
 namespace {
 
 constexpr int CRAMPS = 1014;
-
-std::string DefaultFolder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string exe(path, size_t(n));
-  const size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? "." : exe.substr(0, slash);
-}
 
 // The dialog-like frame: the Notes dialog's red check box text comes from here.
 LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -87,7 +79,7 @@ constexpr Item ITEMS[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : DefaultFolder();
+  const std::string folder = argc > 1 ? argv[1] : demos::DefaultFolder();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   // Top-level windows are published in the device root: keep ours out of the user's.

@@ -21,6 +21,7 @@
 
 #include "core/clock.h"
 #include "core/wstr.h"
+#include "demos/demo_folder.h"
 #include "framework/dialog.h"
 #include "platform/common_controls.h"
 #include "platform/surface.h"
@@ -33,15 +34,6 @@
 #include "views/view_settings.h"
 
 namespace {
-
-std::string DefaultFolder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string exe(path, size_t(n));
-  const size_t slash = exe.rfind('/');
-  return slash == std::string::npos ? "." : exe.substr(0, slash);
-}
 
 // A white top-level window over the screen to hold a view.
 class Host : public Window {
@@ -147,7 +139,7 @@ int main(int argc, char** argv) {
                                      ("lunetta-views-pictures-" + std::to_string(getpid()));
   std::filesystem::create_directories(root, ec);
   setenv("LUNETTA_ROOT", root.c_str(), 1);
-  const std::string folder = argc > 1 ? argv[1] : DefaultFolder();
+  const std::string folder = argc > 1 ? argv[1] : demos::DefaultFolder();
   std::filesystem::create_directories(folder, ec);
 
   std::string error;
