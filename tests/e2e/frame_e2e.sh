@@ -9,8 +9,6 @@ source "$(dirname "$0")/lib.sh"
 BUILD=$1
 PICTURES=${2:-}
 export LUNETTA_CLOCK=2024-03-11T10:00
-# Under the sanitizers every leak of the program's own still fails the run.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan_system_libraries.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LUNETTA_SCREENSHOT="$E2E_DIR/screen.png"
 start_x
 

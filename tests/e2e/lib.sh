@@ -6,6 +6,9 @@
 set -euo pipefail
 
 SCALE=2
+# Under the sanitizers: leaks inside system libraries that the window host
+# loads are not the program's (tests/e2e/lsan_system_libraries.txt).
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan_system_libraries.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lunetta-e2e-XXXXXX")
 export LUNETTA_ROOT="$E2E_DIR/root" LUNETTA_SCALE=$SCALE
 unset LUNETTA_HEADLESS WAYLAND_DISPLAY
