@@ -44,6 +44,13 @@ type_in() {
   sleep 0.2
 }
 
+# A key that may end the program: the window may be gone before the key's
+# release reaches it, which is no failure (the exit status tells the rest).
+press_last() {
+  xdotool key --window "$WINDOW" "$@" 2>/dev/null || true
+  sleep 0.2
+}
+
 # login: the user's name (the field offers the owner's), any password. The
 # password field has the focus when a name is offered, the name's comes next.
 log_in() {
@@ -89,7 +96,7 @@ printf '2006-05-03\t1\n' | "$BUILD/lunetta-tool" import --user Ann --table bleed
 start_program restore3 "$E2E_DIR/bin/lunetta-restore"
 log_in
 sleep 0.5
-press Escape
+press_last Escape
 answer_until_end "$LAST_PID"
 status=0; wait_exit "$LAST_PID" || status=$?
 [ "$status" = 255 ] || fail "the restore program ended with $status, not -1"
