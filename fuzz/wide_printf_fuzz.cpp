@@ -117,10 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   static constexpr char CONVERSIONS[] = "diuxXofFeEgGcs";
   Directive d{};
   d.conversion = CONVERSIONS[in.Next() % (sizeof CONVERSIONS - 1)];
-  std::string spec;
+  std::string directive;
   const std::uint8_t flags = in.Next();
   for (int bit = 0; bit < 5; ++bit) {
-    if (flags & 1 << bit) spec += "-0+ #"[bit];
+    if (flags & 1 << bit) directive += "-0+ #"[bit];
   }
   const std::uint8_t shape = in.Next();
   d.starWidth = (shape & 3) == 1;
@@ -131,13 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     largest = std::max(largest, digits.size() > 6 ? LLONG_MAX : std::stoll(digits));
     return digits;
   };
-  if (d.starWidth) spec += '*';
-  if ((shape & 3) >= 2) spec += number();
-  if (d.starPrecision) spec += ".*";
-  if ((shape & 12) >= 8) spec += "." + number();
+  if (d.starWidth) directive += '*';
+  if ((shape & 3) >= 2) directive += number();
+  if (d.starPrecision) directive += ".*";
+  if ((shape & 12) >= 8) directive += "." + number();
   d.longs = std::strchr("diuxXo", d.conversion) ? (shape >> 4) % 3 : 0;
-  spec += d.longs == 2 ? "ll" : d.longs == 1 ? "l" : "";
-  spec += d.conversion;
+  directive += d.longs == 2 ? "ll" : d.longs == 1 ? "l" : "";
+  directive += d.conversion;
   d.widthArgument = d.starWidth ? StarValue(in) : 0;
   d.precisionArgument = d.starPrecision ? StarValue(in) : 0;
   for (const int star : {d.widthArgument, d.precisionArgument}) {
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   d.bits = in.Next64();
   const std::string before = in.Text(20), after = in.Text(20);
   const size_t capacity = in.Next();
-  const std::string format = before + "%" + spec + after;
+  const std::string format = before + "%" + directive + after;
   const std::u16string wideFormat = platform::ToUtf16(format);
 
   const size_t wholeSize = 1 << 16;
