@@ -31,6 +31,7 @@
 #include "views/diary_view.h"
 #include "views/graph_view.h"
 #include "views/notes_dialog.h"
+#include "views/view_scrolling.h"
 #include "views/view_settings.h"
 
 namespace {
@@ -45,9 +46,7 @@ class Host : public Window {
   }
   int OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) override {
     if (message != WM_ERASEBKGND) return 0;
-    RECT client;
-    GetClientRect(Handle(), &client);
-    FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    views::EraseToWhite(Handle(), reinterpret_cast<HDC>(wParam));
     if (result != nullptr) *result = 1;
     return 1;
   }
@@ -84,29 +83,13 @@ class Pictures {
 
   bool Diary(UserData& store, DWORD flags, const char* name) {
     WriteViewSetting(u"DiaryView_ShowFlags", flags);
-    Host host;
-    DiaryView view(store);
-    RECT client{};
-    if (!host.Make()) return false;
-    GetClientRect(host.Handle(), &client);
-    if (!view.Create(host.Handle(), 0, 0, client.right, client.bottom)) return false;
-    const bool saved = Save(name, host.Handle());
-    DestroyWindow(host.Handle());
-    return saved;
+    return ViewPicture<DiaryView>(store, name);
   }
 
   bool Graph(UserData& store, DWORD mode, DWORD unit, const char* name) {
     WriteViewSetting(u"GraphView_ShowFlags", mode);
     WriteViewSetting(u"TemperatureMeasure", unit);
-    Host host;
-    GraphView view(store);
-    RECT client{};
-    if (!host.Make()) return false;
-    GetClientRect(host.Handle(), &client);
-    if (!view.Create(host.Handle(), 0, 0, client.right, client.bottom)) return false;
-    const bool saved = Save(name, host.Handle());
-    DestroyWindow(host.Handle());
-    return saved;
+    return ViewPicture<GraphView>(store, name);
   }
 
   bool Notes(const SYSTEMTIME& day) {
@@ -125,6 +108,20 @@ class Pictures {
   }
 
  private:
+  // The view over the whole screen, as its settings now stand, saved as a picture.
+  template <typename View>
+  bool ViewPicture(UserData& store, const char* name) {
+    Host host;
+    View view(store);
+    RECT client{};
+    if (!host.Make()) return false;
+    GetClientRect(host.Handle(), &client);
+    if (!view.Create(host.Handle(), 0, 0, client.right, client.bottom)) return false;
+    const bool saved = Save(name, host.Handle());
+    DestroyWindow(host.Handle());
+    return saved;
+  }
+
   std::string folder_;
   std::string size_;
 };

@@ -92,13 +92,10 @@ int DiaryView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       });
       break;
     }
-    case WM_ERASEBKGND: {
-      RECT client;
-      GetClientRect(Handle(), &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    case WM_ERASEBKGND:
+      views::EraseToWhite(Handle(), reinterpret_cast<HDC>(wParam));
       answer = 1;
       break;
-    }
     case WM_NOTIFY: {
       // The controls' records may also arrive as notifications; they are
       // answered exactly as the direct calls.

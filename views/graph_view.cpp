@@ -86,13 +86,10 @@ int GraphView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_PAINT:
       PaintWindow(Handle(), [this](HDC dc) { OnPaint(dc); });
       break;
-    case WM_ERASEBKGND: {
-      RECT client;
-      GetClientRect(Handle(), &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    case WM_ERASEBKGND:
+      views::EraseToWhite(Handle(), reinterpret_cast<HDC>(wParam));
       answer = 1;
       break;
-    }
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       if (header == nullptr) return 0;

@@ -82,6 +82,12 @@ int ScrollRequestDays(int request, HWND bar) {
   }
 }
 
+void EraseToWhite(HWND window, HDC dc) {
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
 BOOL MonthColorSink::OnQuery(Window*, ControlNotify* record) {
   auto* query = reinterpret_cast<MonthColorQuery*>(record);
   query->color = MonthColor(query->date.wMonth);

@@ -1,5 +1,5 @@
-// What the two views do alike: a scroll bar that follows their first day, and
-// the month colours of their calendar strips.
+// What the two views do alike: a scroll bar that follows their first day, the
+// month colours of their calendar strips, and their white background.
 //
 // Each view's scroll bar counts days: its range runs from the first recorded
 // day to a year after today, and its position is the first shown day. Moving
@@ -29,6 +29,9 @@ void MoveScrollBar(HWND bar, std::int64_t shift);
 // How many days a scroll request moves the first day: a line 1, a page 10, a
 // dropped thumb the distance it was dragged; 0 for requests the views ignore.
 int ScrollRequestDays(int request, HWND bar);
+
+// Answers WM_ERASEBKGND: the whole client area white.
+void EraseToWhite(HWND window, HDC dc);
 
 // The calendar strips' sink: the band colour of each month, nothing else.
 class MonthColorSink : public ControlSink {
