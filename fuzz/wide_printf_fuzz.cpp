@@ -170,6 +170,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const int n = WithArguments(
       d, [&](auto... args) { return std::snprintf(reference, sizeof reference, format.c_str(), Narrow(args)...); });
   fuzz::Check(n >= 0 && static_cast<size_t>(n) < sizeof reference, "the reference fits");
+  // The formatter keeps at most 511 characters of one directive's result (a
+  // text of the program is far shorter): a longer one, such as %f of 1e307,
+  // is cut by design and not compared.
+  if (static_cast<size_t>(n) > before.size() + after.size() + 511) return 0;
   fuzz::Check(platform::ToUtf8(whole.get()) == std::string(reference, static_cast<size_t>(n)),
               "the result is what the C library prints");
   return 0;
