@@ -21,6 +21,9 @@ class Host {
   // keyboard or input method starts or stops. Until the first call the host
   // keeps its own default.
   virtual void SetTextInput(bool /*on*/) {}
+  // Another program asked one of our windows to come forward: the desktop's
+  // window that shows the screen is raised (and restored when minimised).
+  virtual void BringToFront() {}
 };
 
 // The host in use; a headless one until another is installed.

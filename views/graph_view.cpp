@@ -354,6 +354,7 @@ void GraphView::SetFirstDay(const SYSTEMTIME& date) {
 
 void GraphView::Refresh() {
   graph_.ResetData();
+  ShowCurrentValue();  // the diary may have been put in place anew (a restore)
   calendar_.Invalidate(TRUE);
   calendar_.Update();
   Invalidate(TRUE);

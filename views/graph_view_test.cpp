@@ -155,6 +155,17 @@ TEST_F(GraphViewTest, ModesAreExclusiveAndABleedingEntryIsStored) {
   EXPECT_EQ(recorder_.calls, std::vector<std::string>{"temperature 1"});
 }
 
+TEST_F(GraphViewTest, RefreshShowsTheValueOfTheDiaryPutInPlaceUnderIt) {
+  Open(GRAPH_BLEEDING);
+  UpDownTo(3);
+  ASSERT_EQ(ValueText(), u"Heavy");
+  // A restore replaces the files and opens them again; no listener hears of it.
+  store_.BleedingTable.Set(ToDateKey(today_), 1);
+  view_.Refresh();
+  EXPECT_EQ(ValueText(), u"Slight");
+  EXPECT_EQ(UpDownPos(), 1);
+}
+
 TEST_F(GraphViewTest, AStoredModeOtherThanTheTwoIsTakenAsBleeding) {
   Open(7, 5);
   EXPECT_EQ(view_.GetShowFlags(), GRAPH_BLEEDING);

@@ -97,6 +97,11 @@ void SdlHost::SetTextInput(bool on) {
   }
 }
 
+void SdlHost::BringToFront() {
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
 void SdlHost::Present(const RECT& dirty) {
   if (dirty.left >= dirty.right || dirty.top >= dirty.bottom) return;
   if (pending_.left >= pending_.right || pending_.top >= pending_.bottom) {

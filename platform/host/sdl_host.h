@@ -32,6 +32,7 @@ class SdlHost : public Host {
   void Present(const RECT& dirty) override;
   // SDL's text input, which also shows a phone's on-screen keyboard.
   void SetTextInput(bool on) override;
+  void BringToFront() override;
 
   const Viewport& Layout() const { return viewport_; }
   // The SDL window, for tests that look into it.

@@ -29,6 +29,7 @@
 #include "core/device_root.h"
 #include "core/last_error.h"
 #include "core/unicode.h"
+#include "platform/host.h"
 #include "platform/wm/state.h"
 
 namespace fs = std::filesystem;
@@ -295,7 +296,10 @@ void PollForeignRequests() {
     if (std::sscanf(buffer, "F %llx", &handle) != 1) continue;
     auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle));
     Wnd* w = Find(window);
-    if (w && IsTopLevel(w) && !w->destroying) SetForegroundWindow(window);
+    if (w && IsTopLevel(w) && !w->destroying) {
+      SetForegroundWindow(window);
+      CurrentHost().BringToFront();
+    }
   }
 }
 

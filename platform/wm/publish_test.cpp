@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/device_root.h"
+#include "platform/host.h"
 #include "platform/test_windows.h"
 #include "platform/window.h"
 
@@ -63,6 +64,15 @@ class PublishTest : public ::testing::Test {
 
 TEST_F(PublishTest, AnotherProgramFindsTheWindowAndBringsItForward) {
   pid_t pid = Other([&] {
+    // The desktop's window is raised too, after the window inside it came forward.
+    struct Desktop : platform::Host {
+      int fd;
+      explicit Desktop(int f) : fd(f) {}
+      void WaitForInput(int) override { usleep(10000); }
+      void Present(const RECT&) override {}
+      void BringToFront() override { (void)!write(fd, "H", 1); }
+    } desktop(report[1]);
+    platform::SetHost(&desktop);
     HWND main = Make(nullptr, 0, 0, 50, 50, WS_VISIBLE, 0, 0, u"Lunetta");
     Make(nullptr, 0, 0, 50, 50, WS_VISIBLE, 0, 0, u"In front");
     Hooks()[main] = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
@@ -87,6 +97,7 @@ TEST_F(PublishTest, AnotherProgramFindsTheWindowAndBringsItForward) {
   EXPECT_EQ(FindWindowW(u"WmTest", u"Nothing"), nullptr);
   EXPECT_TRUE(SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(found) | 1)));
   EXPECT_EQ(ReadByte(report[0]), 'F') << "the owner activated its window";
+  EXPECT_EQ(ReadByte(report[0]), 'H') << "and raised the desktop's window";
   EXPECT_EQ(ReadByte(report[0]), 'D');
   EXPECT_EQ(FindWindowW(u"WmTest", u"Lunetta"), nullptr) << "a destroyed window is withdrawn";
   EXPECT_NE(FindWindowW(u"WmTest", u"In front"), nullptr);

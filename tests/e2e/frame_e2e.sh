@@ -9,20 +9,8 @@ source "$(dirname "$0")/lib.sh"
 BUILD=$1
 PICTURES=${2:-}
 export LUNETTA_CLOCK=2024-03-11T10:00
-export LUNETTA_SCREENSHOT="$E2E_DIR/screen.png"
 start_x
 
-# Print Screen saves the screen to LUNETTA_SCREENSHOT; keep a copy under a name.
-picture() {
-  rm -f "$LUNETTA_SCREENSHOT"
-  key Print
-  for _ in $(seq 100); do [ -s "$LUNETTA_SCREENSHOT" ] && break; sleep 0.05; done
-  [ -s "$LUNETTA_SCREENSHOT" ] || fail "no screenshot for $1"
-  cp "$LUNETTA_SCREENSHOT" "$E2E_DIR/$1.png"
-  if [ -n "$PICTURES" ]; then mkdir -p "$PICTURES" && cp "$LUNETTA_SCREENSHOT" "$PICTURES/$1.png"; fi
-}
-# Lets the program finish what a tap started (a dialog or a box coming up) on a busy machine.
-settle() { sleep 0.6; }
 show() { "$BUILD/lunetta-tool" show --user Ann --table "$1" --password-file "$E2E_DIR/password"; }
 printf 'rose\n' >"$E2E_DIR/password"
 
@@ -34,22 +22,9 @@ HISTORY_ITEM=(40 230)
 ABOUT_ITEM=(40 55)
 THERMOMETER_BUTTON=(98 306)
 VALUE_UP=(229 272)        # the up arrow beside the Graph view's value
-NAME_FIELD=(120 68)
-PASSWORD_FIELD=(120 130)
 YESTERDAY_POINT=(120 118)  # 97.5 on 10 March in the temperature curve
 TODAY_NOTES_CELL=(61 124)
 NOTES_OK=(221 12)          # the navigation bar's ok of the full-screen notes dialog
-
-login() {  # NAME PASSWORD
-  tap "${NAME_FIELD[@]}"
-  key End
-  for _ in $(seq 32); do key BackSpace; done
-  type_text "$1"
-  tap "${PASSWORD_FIELD[@]}"
-  type_text "$2"
-  key Return
-  settle
-}
 
 # --- First session: a new user ------------------------------------------------
 start_program first "$BUILD/lunetta"

@@ -110,3 +110,32 @@ wait_exit() {
   done
   fail "process $1 did not end"
 }
+
+# Print Screen saves the screen to LUNETTA_SCREENSHOT; a copy is kept under a
+# name, and in PICTURES too when the test was given that folder.
+export LUNETTA_SCREENSHOT="$E2E_DIR/screen.png"
+PICTURES=${PICTURES:-}
+picture() {
+  rm -f "$LUNETTA_SCREENSHOT"
+  key Print
+  for _ in $(seq 100); do [ -s "$LUNETTA_SCREENSHOT" ] && break; sleep 0.05; done
+  [ -s "$LUNETTA_SCREENSHOT" ] || fail "no screenshot for $1"
+  cp "$LUNETTA_SCREENSHOT" "$E2E_DIR/$1.png"
+  if [ -n "$PICTURES" ]; then mkdir -p "$PICTURES" && cp "$LUNETTA_SCREENSHOT" "$PICTURES/$1.png"; fi
+}
+
+# Lets the program finish what a tap started (a dialog or a box coming up) on a busy machine.
+settle() { sleep 0.6; }
+
+# The diary's login at the 240 x 320 layout: the name field emptied and
+# typed into, then the password, then Enter.
+login() {  # NAME PASSWORD
+  tap 120 68
+  key End
+  for _ in $(seq 32); do key BackSpace; done
+  type_text "$1"
+  tap 120 130
+  type_text "$2"
+  key Return
+  settle
+}
