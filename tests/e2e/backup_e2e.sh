@@ -52,7 +52,7 @@ picture login_after_restore
 login Ann rose
 picture restored
 kill -0 "$pid" 2>/dev/null || fail "the diary ended after the restore"
-key ctrl+q
+key_last ctrl+q
 wait_exit "$pid" || fail "the diary ended with failure"
 [ "$(show bleeding)" = "$(printf '2024-03-11\t2')" ] || fail "after the restore: '$(show bleeding)'"
 "$BUILD/lunetta-tool" check --user Ann --password-file "$E2E_DIR/password" >/dev/null || fail "the files do not check"

@@ -52,7 +52,7 @@ type_text "Slept badly"
 tap "${NOTES_OK[@]}"
 settle
 picture diary
-key ctrl+q
+key_last ctrl+q
 wait_exit "$pid" || fail "the first session ended with failure"
 
 [ "$(show bleeding)" = "$(printf '2024-03-11\t2')" ] || fail "bleeding: '$(show bleeding)'"

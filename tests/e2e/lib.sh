@@ -101,11 +101,30 @@ drag() {  # x1 y1 x2 y2
 }
 type_text() { xdotool type --window "$WINDOW" --delay 20 "$1"; sleep 0.2; }
 key() { xdotool key --window "$WINDOW" "$@"; sleep 0.2; }
+# A key that may end the program: the window may be gone before the key's
+# release reaches it, which is no failure (the exit status tells the rest).
+key_last() { xdotool key --window "$WINDOW" "$@" 2>/dev/null || true; sleep 0.2; }
 
-# wait_exit PID: its exit status, waiting at most 10 s.
+# wait_exit PID: its exit status, waiting at most 10 s. Then a pause: when
+# the last program left, the X server starts over and refuses a program that
+# comes up in that moment.
 wait_exit() {
   for _ in $(seq 200); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
+    if ! kill -0 "$1" 2>/dev/null; then
+      local status=0
+      wait "$1" || status=$?
+      sleep 0.3
+      return $status
+    fi
+    sleep 0.05
+  done
+  fail "process $1 did not end"
+}
+
+# wait_gone PID: waits at most 10 s for a process that another one started.
+wait_gone() {
+  for _ in $(seq 200); do
+    kill -0 "$1" 2>/dev/null || { sleep 0.3; return 0; }
     sleep 0.05
   done
   fail "process $1 did not end"

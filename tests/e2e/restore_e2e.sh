@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# lunetta-restore in a real window, driven as a person would: a second copy
-# started meanwhile only brings the first forward; the login takes any
-# password; the backup chosen in the Restore dialog replaces the diary's
-# changed files; the diary is started afterwards only when the box is ticked.
-# The diary here is a stand-in beside a copy of lunetta-restore that notes
-# that it was started and whether the restore program's window was gone then.
+# lunetta-restore in a real window, driven as a person would. With the diary
+# running it only brings the diary forward. Otherwise a second copy started
+# meanwhile only brings the first forward; the login takes any password; the
+# backup chosen in the Restore dialog replaces the diary's changed files; the
+# diary beside it is started afterwards when the box is ticked (and after
+# Cancel), and its login opens the restored files.
 # usage: restore_e2e.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 BUILD=$1
@@ -16,20 +16,6 @@ printf '2006-05-01\t2\n' | "$BUILD/lunetta-tool" import --user Ann --table bleed
 tool backup --user Ann --name old >/dev/null
 printf '2006-05-02\t3\n' | "$BUILD/lunetta-tool" import --user Ann --table bleeding >/dev/null
 
-mkdir -p "$E2E_DIR/bin"
-cp "$BUILD/lunetta-restore" "$E2E_DIR/bin/"
-cat >"$E2E_DIR/bin/lunetta" <<STANDIN
-#!/bin/sh
-# The diary's own check: a live program's window of its class and title.
-for f in "$LUNETTA_ROOT"/.windows/*; do
-  [ -e "\$f" ] || continue
-  pid=\$(basename "\$f"); pid=\${pid%%-*}
-  kill -0 "\$pid" 2>/dev/null && [ "\$(cat "\$f" 2>/dev/null)" = "\$(printf 'wfcWnd_1_0\nLunetta')" ] &&
-    echo "\$f" >>"$E2E_DIR/windows-at-start"
-done
-echo started >"$E2E_DIR/diary-started"
-STANDIN
-chmod +x "$E2E_DIR/bin/lunetta"
 start_x
 
 # Keys to the program's window; the host may replace its first window (for
@@ -41,13 +27,6 @@ press() {
 type_in() {
   xdotool type --window "$WINDOW" --delay 20 "$1" 2>/dev/null ||
     { wait_window Lunetta; xdotool type --window "$WINDOW" --delay 20 "$1"; }
-  sleep 0.2
-}
-
-# A key that may end the program: the window may be gone before the key's
-# release reaches it, which is no failure (the exit status tells the rest).
-press_last() {
-  xdotool key --window "$WINDOW" "$@" 2>/dev/null || true
   sleep 0.2
 }
 
@@ -72,11 +51,28 @@ answer_until_end() {
   done
 }
 
+# The visible window a program shows, once it shows one.
+window_of() {
+  for _ in $(seq 200); do
+    local w
+    w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1 || true)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.05
+  done
+  fail "process $1 shows no window"
+}
+# The topmost window under a device pixel.
+window_at() {
+  xdotool mousemove "$(px "$1")" "$(px "$2")"
+  sleep 0.1
+  xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'
+}
+
 # 1. The box unticked: restored, nothing started, exit code -1.
-start_program restore1 "$E2E_DIR/bin/lunetta-restore"
+start_program restore1 "$BUILD/lunetta-restore"
 first=$LAST_PID
 wait_window Lunetta
-start_program restore2 "$E2E_DIR/bin/lunetta-restore"
+start_program restore2 "$BUILD/lunetta-restore"
 status=0; wait_exit "$LAST_PID" || status=$?
 [ "$status" = 0 ] || fail "a second restore program ended with $status"
 log_in
@@ -84,24 +80,67 @@ sleep 0.5
 press Tab Tab space            # from the list past "Delete Current" to the start box: unticked
 press Return                   # Restore
 press Return                   # Yes
-answer_until_end "$first"    # "Restore is done!"
+answer_until_end "$first"      # "Restore is done!"
 status=0; wait_exit "$first" || status=$?
 [ "$status" = 255 ] || fail "the restore program ended with $status, not -1"
 [ "$(bleeding)" = "$(printf '2006-05-01\t2')" ] || fail "not restored: '$(bleeding)'"
-[ ! -e "$E2E_DIR/diary-started" ] || fail "the diary was started with the box unticked"
+sleep 0.5
+[ -z "$(xdotool search --onlyvisible --name '^Lunetta$' 2>/dev/null)" ] || fail "a program was started with the box unticked"
 
-# 2. Cancel in the Restore dialog: nothing restored, the diary started once the
-#    restore program's window is gone.
+# 2. The box ticked, as it comes: the diary beside the restore program starts
+#    once the restore program's window is gone, and its login opens the
+#    restored files: a bleeding day entered there joins the restored one.
 printf '2006-05-03\t1\n' | "$BUILD/lunetta-tool" import --user Ann --table bleeding >/dev/null
-start_program restore3 "$E2E_DIR/bin/lunetta-restore"
+start_program restore3 "$BUILD/lunetta-restore"
+restorer=$LAST_PID
 log_in
 sleep 0.5
-press_last Escape
-answer_until_end "$LAST_PID"
-status=0; wait_exit "$LAST_PID" || status=$?
+press Return                   # Restore
+press Return                   # Yes
+press_until_gone() { for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || return 0; key_last Return; sleep 0.1; done; }
+press_until_gone "$restorer"   # "Restore is done!"
+status=0; wait_exit "$restorer" || status=$?
 [ "$status" = 255 ] || fail "the restore program ended with $status, not -1"
-for _ in $(seq 100); do [ -e "$E2E_DIR/diary-started" ] && break; sleep 0.05; done
-[ -e "$E2E_DIR/diary-started" ] || fail "the diary was not started"
-[ ! -s "$E2E_DIR/windows-at-start" ] || fail "the restore window still existed: $(cat "$E2E_DIR/windows-at-start")"
+[ "$(bleeding)" = "$(printf '2006-05-01\t2')" ] || fail "not restored: '$(bleeding)'"
+wait_window Lunetta
+diary=$(xdotool getwindowpid "$WINDOW")
+[ "$diary" != "$restorer" ] || fail "the restore program's window is still there"
+login Ann ""
+tap 229 272                    # the Graph view's value up: today "Slight"
+key_last ctrl+q
+wait_gone "$diary"
+[ "$(bleeding)" = "$(printf '2006-05-01\t2\n2006-05-23\t1')" ] || fail "the diary did not open the restored files: '$(bleeding)'"
+
+# 3. Cancel in the Restore dialog: nothing restored, the diary started.
+start_program restore4 "$BUILD/lunetta-restore"
+restorer=$LAST_PID
+log_in
+sleep 0.5
+key_last Escape
+answer_until_end "$restorer"
+status=0; wait_exit "$restorer" || status=$?
+[ "$status" = 255 ] || fail "the restore program ended with $status, not -1"
+wait_window Lunetta
+diary=$(xdotool getwindowpid "$WINDOW")
+[ "$diary" != "$restorer" ] || fail "the restore program's window is still there"
 [ "$(bleeding | wc -l)" = 2 ] || fail "cancel changed the diary: '$(bleeding)'"
-echo "restore program end to end: restored, single instance, diary started after the window was gone"
+key_last Escape                # the diary's login cancelled
+wait_gone "$diary"
+# 4. The diary running, covered by another program's window: the restore
+#    program raises the diary's window and ends with 0, restoring nothing.
+start_program diary0 "$BUILD/lunetta"
+diary=$LAST_PID
+wait_window Lunetta
+mkdir -p "$E2E_DIR/other"
+LUNETTA_ROOT="$E2E_DIR/other" start_program other "$BUILD/lunetta"
+other=$LAST_PID
+sleep 0.5
+[ "$(window_at 120 160)" = "$(window_of "$other")" ] || fail "the other program's window is not on top"
+start_program restore0 "$BUILD/lunetta-restore"
+status=0; wait_exit "$LAST_PID" || status=$?
+[ "$status" = 0 ] || fail "the restore program ended with $status beside a running diary"
+sleep 0.5
+[ "$(window_at 120 160)" = "$(window_of "$diary")" ] || fail "the diary's window was not brought forward"
+[ "$(bleeding | wc -l)" = 2 ] || fail "the restore program restored beside a running diary: '$(bleeding)'"
+
+echo "restore program end to end: brought a running diary forward, restored, started the diary on the restored files"
