@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "core/test_device_root.h"
+#include "core/test_registry_bytes.h"
 #include "core/test_env_var.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::TextBytes;
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -29,16 +31,6 @@ std::string ReadFile(const fs::path& p) {
 }
 
 void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-std::vector<BYTE> Bytes(std::u16string_view s, bool terminated = true) {
-  std::vector<BYTE> b;
-  for (char16_t c : s) {
-    b.push_back(BYTE(c & 0xFF));
-    b.push_back(BYTE(c >> 8));
-  }
-  if (terminated) b.insert(b.end(), {0, 0});
-  return b;
-}
 
 class RegistryTest : public ::testing::Test {
  protected:
@@ -87,15 +79,15 @@ TEST_F(RegistryTest, ValuesOfEveryKindSurviveARestart) {
   };
   const std::vector<Case> cases = {
       {u"CurrentView", REG_DWORD, {0xB9, 0x0B, 0, 0}},
-      {u"LastUser", REG_SZ, Bytes(u"Ann")},
-      {u"Odd text", REG_SZ, Bytes(u"%\"[]\n\\x\u00e9\U0001F600 \xD800 end")},
-      {u"Unterminated", REG_SZ, Bytes(u"abc", false)},
-      {u"Empty text", REG_SZ, Bytes(u"")},
+      {u"LastUser", REG_SZ, TextBytes(u"Ann")},
+      {u"Odd text", REG_SZ, TextBytes(u"%\"[]\n\\x\u00e9\U0001F600 \xD800 end")},
+      {u"Unterminated", REG_SZ, TextBytes(u"abc", false)},
+      {u"Empty text", REG_SZ, TextBytes(u"")},
       {u"Record", REG_BINARY, {0, 1, 2, 0xFF, 0}},
       {u"No bytes", REG_BINARY, {}},
       {u"Short dword", REG_DWORD, {7}},
       {u"Other type", 7, {1, 2}},
-      {u"", REG_SZ, Bytes(u"default value")},
+      {u"", REG_SZ, TextBytes(u"default value")},
   };
   HKEY k = Create();
   for (const auto& c : cases) ASSERT_EQ(Set(k, c.name, c.type, c.data), ERROR_SUCCESS);
@@ -122,7 +114,7 @@ TEST_F(RegistryTest, ValuesOfEveryKindSurviveARestart) {
 
 TEST_F(RegistryTest, QueryReportsSizesAsTheDeviceDoes) {
   HKEY k = Create();
-  ASSERT_EQ(Set(k, u"LastUser", REG_SZ, Bytes(u"Maria")), ERROR_SUCCESS);
+  ASSERT_EQ(Set(k, u"LastUser", REG_SZ, TextBytes(u"Maria")), ERROR_SUCCESS);
 
   DWORD type = 0, size = 0;
   EXPECT_EQ(RegQueryValueExW(k, u"lastuser", nullptr, &type, nullptr, &size), ERROR_SUCCESS) << "names ignore case";
@@ -139,7 +131,7 @@ TEST_F(RegistryTest, QueryReportsSizesAsTheDeviceDoes) {
   BYTE exact[12];
   size = sizeof exact;
   EXPECT_EQ(RegQueryValueExW(k, u"LastUser", nullptr, nullptr, exact, &size), ERROR_SUCCESS);
-  EXPECT_EQ(std::vector<BYTE>(exact, exact + 12), Bytes(u"Maria"));
+  EXPECT_EQ(std::vector<BYTE>(exact, exact + 12), TextBytes(u"Maria"));
 
   EXPECT_EQ(RegQueryValueExW(k, u"Missing", nullptr, &type, exact, &size), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegQueryValueExW(k, u"LastUser", nullptr, nullptr, exact, nullptr), ERROR_INVALID_PARAMETER);
@@ -278,7 +270,7 @@ TEST_F(RegistryTest, HandWrittenFileIsRead) {
   DWORD type;
   std::vector<BYTE> data;
   ASSERT_EQ(Get(k, u"LastUser", type, data), ERROR_SUCCESS);
-  EXPECT_EQ(data, Bytes(u"J\u00e9r\"me"));
+  EXPECT_EQ(data, TextBytes(u"J\u00e9r\"me"));
   ASSERT_EQ(Get(k, u"Flags", type, data), ERROR_SUCCESS);
   EXPECT_EQ(type, REG_DWORD);
   EXPECT_EQ(data, (std::vector<BYTE>{0x1F, 0, 0, 0}));
@@ -287,7 +279,7 @@ TEST_F(RegistryTest, HandWrittenFileIsRead) {
 
 TEST_F(RegistryTest, FailedWriteKeepsTheOldFileAndTheOldValue) {
   HKEY k = Create();
-  ASSERT_EQ(Set(k, u"LastUser", REG_SZ, Bytes(u"Ann")), ERROR_SUCCESS);
+  ASSERT_EQ(Set(k, u"LastUser", REG_SZ, TextBytes(u"Ann")), ERROR_SUCCESS);
   const std::string before = ReadFile(File());
 
   // The kernel refuses to grow any file past 64 bytes: the new file is cut short.
@@ -297,7 +289,7 @@ TEST_F(RegistryTest, FailedWriteKeepsTheOldFileAndTheOldValue) {
   rlimit tiny = old;
   tiny.rlim_cur = 64;
   ::setrlimit(RLIMIT_FSIZE, &tiny);
-  LONG result = Set(k, u"LastUser", REG_SZ, Bytes(u"a name long enough to need more than sixty-four bytes"));
+  LONG result = Set(k, u"LastUser", REG_SZ, TextBytes(u"a name long enough to need more than sixty-four bytes"));
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
 
@@ -306,7 +298,7 @@ TEST_F(RegistryTest, FailedWriteKeepsTheOldFileAndTheOldValue) {
   DWORD type;
   std::vector<BYTE> data;
   ASSERT_EQ(Get(k, u"LastUser", type, data), ERROR_SUCCESS);
-  EXPECT_EQ(data, Bytes(u"Ann")) << "memory still matches the file";
+  EXPECT_EQ(data, TextBytes(u"Ann")) << "memory still matches the file";
   for (const auto& entry : fs::directory_iterator(root_)) {
     std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "registry.txt" || name == "registry.lock") << "left behind: " << name;

@@ -11,20 +11,12 @@
 
 #include "core/registry.h"
 #include "core/test_device_root.h"
+#include "core/test_registry_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<BYTE> Text(std::u16string_view s, bool terminated = true) {
-  std::vector<BYTE> b;
-  for (char16_t c : s) {
-    b.push_back(BYTE(c & 0xFF));
-    b.push_back(BYTE(c >> 8));
-  }
-  if (terminated) b.insert(b.end(), {0, 0});
-  return b;
-}
+using platform::TextBytes;
 
 std::vector<BYTE> Dword(DWORD v) { return {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)}; }
 
@@ -63,17 +55,17 @@ TEST_F(SettingsTest, ReadTakesViewAndUserWithTheirFallbacks) {
     std::u16string expectedName;
   };
   const std::vector<Case> cases = {
-      {"nothing stored: Graph view, owner's name", {}, {}, Text(u"Olga"), VIEW_GRAPH, u"Olga"},
-      {"stored view and user", Dword(3000), Text(u"Ann"), Text(u"Olga"), VIEW_DIARY, u"Ann"},
-      {"any view value unchanged", Dword(42), {}, Text(u""), 42, u""},
-      {"view of the wrong size is none", std::vector<BYTE>{0xB8, 0x0B}, {}, Text(u""), VIEW_GRAPH, u""},
-      {"31 characters fit", {}, Text(name31), Text(u"Olga"), VIEW_GRAPH, name31},
-      {"32 characters do not fit", {}, Text(name32), Text(u"Olga"), VIEW_GRAPH, u"Olga"},
-      {"32 unterminated characters are cut", {}, Text(name32, false), {}, VIEW_GRAPH, name31},
-      {"empty user name falls back", {}, Text(u""), Text(u"Olga"), VIEW_GRAPH, u"Olga"},
+      {"nothing stored: Graph view, owner's name", {}, {}, TextBytes(u"Olga"), VIEW_GRAPH, u"Olga"},
+      {"stored view and user", Dword(3000), TextBytes(u"Ann"), TextBytes(u"Olga"), VIEW_DIARY, u"Ann"},
+      {"any view value unchanged", Dword(42), {}, TextBytes(u""), 42, u""},
+      {"view of the wrong size is none", std::vector<BYTE>{0xB8, 0x0B}, {}, TextBytes(u""), VIEW_GRAPH, u""},
+      {"31 characters fit", {}, TextBytes(name31), TextBytes(u"Olga"), VIEW_GRAPH, name31},
+      {"32 characters do not fit", {}, TextBytes(name32), TextBytes(u"Olga"), VIEW_GRAPH, u"Olga"},
+      {"32 unterminated characters are cut", {}, TextBytes(name32, false), {}, VIEW_GRAPH, name31},
+      {"empty user name falls back", {}, TextBytes(u""), TextBytes(u"Olga"), VIEW_GRAPH, u"Olga"},
       {"owner record with an empty name", {}, {}, std::vector<BYTE>(72, 0), VIEW_GRAPH, u""},
-      {"owner name cut to 31", {}, {}, Text(owner40, false), VIEW_GRAPH, std::u16string(31, u'o')},
-      {"owner record too large to read", {}, {}, Text(std::u16string(400, u'o')), VIEW_GRAPH, u""},
+      {"owner name cut to 31", {}, {}, TextBytes(owner40, false), VIEW_GRAPH, std::u16string(31, u'o')},
+      {"owner record too large to read", {}, {}, TextBytes(std::u16string(400, u'o')), VIEW_GRAPH, u""},
       {"owner record of one byte", {}, {}, std::vector<BYTE>{'A'}, VIEW_GRAPH, u"A"},
   };
   for (const auto& c : cases) {
@@ -109,13 +101,13 @@ TEST_F(SettingsTest, WrittenSettingsAreReadBack) {
   std::u16string(u"Ann").copy(frame.UserName, 3);
   WriteSettings(frame);
   EXPECT_EQ(Stored(u"CurrentView"), Dword(3000));
-  EXPECT_EQ(Stored(u"LastUser"), Text(u"Ann")) << "the name with its terminator";
+  EXPECT_EQ(Stored(u"LastUser"), TextBytes(u"Ann")) << "the name with its terminator";
 
   // A name that fills the buffer without a terminator is stored cut.
   std::fill(std::begin(frame.UserName), std::end(frame.UserName), u'z');
   frame.CurrentView = 77;
   WriteSettings(frame);
-  EXPECT_EQ(Stored(u"LastUser"), Text(std::u16string(31, u'z')));
+  EXPECT_EQ(Stored(u"LastUser"), TextBytes(std::u16string(31, u'z')));
 
   FrameSettings read;
   ReadSettings(read);
@@ -124,7 +116,7 @@ TEST_F(SettingsTest, WrittenSettingsAreReadBack) {
 }
 
 TEST_F(SettingsTest, OwnerNameFitsTheCallersBuffer) {
-  PutOwner(Text(u"Veronika"));
+  PutOwner(TextBytes(u"Veronika"));
   WCHAR small[5];
   EXPECT_TRUE(OwnerName(small, 5));
   EXPECT_EQ(std::u16string(small), u"Vero");

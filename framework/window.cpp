@@ -4,16 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+#include "platform/combobox.h"
+#include "platform/controls.h"
 
-// Messages of the system's button and combo box controls.
-constexpr UINT BM_GETCHECK = 0x00F0;
-constexpr UINT BM_SETCHECK = 0x00F1;
-constexpr UINT CB_GETCURSEL = 0x0147;
-constexpr UINT CB_GETLBTEXT = 0x0148;
-constexpr UINT CB_GETLBTEXTLEN = 0x0149;
-constexpr UINT CB_SELECTSTRING = 0x014D;
-constexpr LRESULT CB_ERR = -1;
+namespace {
 
 constexpr UINT FRAMEWORK_CLASS_STYLE = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
 
