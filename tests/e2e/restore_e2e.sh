@@ -142,5 +142,8 @@ status=0; wait_exit "$LAST_PID" || status=$?
 sleep 0.5
 [ "$(window_at 120 160)" = "$(window_of "$diary")" ] || fail "the diary's window was not brought forward"
 [ "$(bleeding | wc -l)" = 2 ] || fail "the restore program restored beside a running diary: '$(bleeding)'"
+kill "$diary" "$other"
+wait_exit "$diary" || fail "the diary did not end cleanly at SIGTERM"
+wait_exit "$other" || true
 
 echo "restore program end to end: brought a running diary forward, restored, started the diary on the restored files"
