@@ -32,10 +32,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Starts Xvfb on a display it picks itself (-displayfd); a server that lost a
 # race for its display to a test running beside this one is started again.
+# -noreset: a server that starts over whenever its last client leaves (each
+# xdotool call is one) refuses a program that connects in that moment.
 start_x() {
   for _ in 1 2 3 4 5; do
     rm -f "$E2E_DIR/display"
-    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp -noreset 3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
     local pid=$!
     for _ in $(seq 200); do
       kill -0 "$pid" 2>/dev/null || break
@@ -103,31 +105,37 @@ type_text() { xdotool type --window "$WINDOW" --delay 20 "$1"; sleep 0.2; }
 key() { xdotool key --window "$WINDOW" "$@"; sleep 0.2; }
 # A key that may end the program: the window may be gone before the key's
 # release reaches it, which is no failure (the exit status tells the rest).
-key_last() { xdotool key --window "$WINDOW" "$@" 2>/dev/null || true; sleep 0.2; }
+# xdotool then stops between press and release; the keys are released here,
+# or the server would repeat them into the next program's window.
+key_last() {
+  xdotool key --window "$WINDOW" "$@" 2>/dev/null || xdotool keyup "$@" 2>/dev/null || true
+  sleep 0.2
+}
 
-# wait_exit PID: its exit status, waiting at most 10 s. Then a pause: when
-# the last program left, the X server starts over and refuses a program that
-# comes up in that moment.
+# A process that should have ended: where it waits (with gdb when there is one), then the failure.
+not_ended() {
+  echo "process $1 did not end; its threads wait in:" >&2
+  cat /proc/"$1"/task/*/wchan >&2 2>/dev/null || true
+  gdb -p "$1" -batch -ex "thread apply all bt" 2>/dev/null | grep "^#" | head -40 >&2 || true
+  fail "process $1 did not end"
+}
+
+# wait_exit PID: its exit status, waiting at most 10 s.
 wait_exit() {
   for _ in $(seq 200); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      local status=0
-      wait "$1" || status=$?
-      sleep 0.3
-      return $status
-    fi
+    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
     sleep 0.05
   done
-  fail "process $1 did not end"
+  not_ended "$1"
 }
 
 # wait_gone PID: waits at most 10 s for a process that another one started.
 wait_gone() {
   for _ in $(seq 200); do
-    kill -0 "$1" 2>/dev/null || { sleep 0.3; return 0; }
+    kill -0 "$1" 2>/dev/null || return 0
     sleep 0.05
   done
-  fail "process $1 did not end"
+  not_ended "$1"
 }
 
 # Print Screen saves the screen to LUNETTA_SCREENSHOT; a copy is kept under a

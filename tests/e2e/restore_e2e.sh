@@ -46,8 +46,8 @@ log_in() {
 answer_until_end() {
   for _ in $(seq 20); do
     kill -0 "$1" 2>/dev/null || return 0
-    xdotool key --window "$WINDOW" Return 2>/dev/null || true
-    sleep 0.3
+    key_last Return
+    sleep 0.1
   done
 }
 
@@ -97,8 +97,7 @@ log_in
 sleep 0.5
 press Return                   # Restore
 press Return                   # Yes
-press_until_gone() { for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || return 0; key_last Return; sleep 0.1; done; }
-press_until_gone "$restorer"   # "Restore is done!"
+answer_until_end "$restorer"   # "Restore is done!"
 status=0; wait_exit "$restorer" || status=$?
 [ "$status" = 255 ] || fail "the restore program ended with $status, not -1"
 [ "$(bleeding)" = "$(printf '2006-05-01\t2')" ] || fail "not restored: '$(bleeding)'"

@@ -18,7 +18,7 @@ key space
 key Tab                      # into the note
 type_text "Slept badly"
 key Tab space                # OK
-key Escape || true          # saves and ends (the key's release may find the window gone)
+key_last Escape              # saves and ends
 wait_exit "$LAST_PID" || fail "views_demo diary ended with failure"
 notes=$("$BUILD/lunetta-tool" show --user Eve --table notes </dev/null)
 [ "$notes" = "$(printf '2024-03-11\t1')" ] || fail "marks: '$notes'"
@@ -32,7 +32,7 @@ wait_window "Lunetta views"
 key t
 read -r x y <<<"$(wait_line graph "point of today: " 2)"
 drag "$x" "$y" "$x" $(( y - 20 ))
-key Escape || true
+key_last Escape
 wait_exit "$LAST_PID" || fail "views_demo graph ended with failure"
 temperature=$("$BUILD/lunetta-tool" show --user Eve --table temperature </dev/null)
 value=${temperature#*$'\t'}
