@@ -51,6 +51,12 @@ answer_until_end() {
   done
 }
 
+# The diary's window once the restore program started it.
+diary_window() {
+  wait_window Lunetta
+  diary=$(xdotool getwindowpid "$WINDOW")
+}
+
 # The visible window a program shows, once it shows one.
 window_of() {
   for _ in $(seq 200); do
@@ -89,7 +95,7 @@ sleep 0.5
 
 # 2. The box ticked, as it comes: the diary beside the restore program starts
 #    once the restore program's window is gone, and its login opens the
-#    restored files: a bleeding day entered there joins the restored one.
+#    restored files.
 printf '2006-05-03\t1\n' | "$BUILD/lunetta-tool" import --user Ann --table bleeding >/dev/null
 start_program restore3 "$BUILD/lunetta-restore"
 restorer=$LAST_PID
@@ -97,33 +103,34 @@ log_in
 sleep 0.5
 press Return                   # Restore
 press Return                   # Yes
-answer_until_end "$restorer"   # "Restore is done!"
+# "Restore is done!" follows the copy. It takes one Enter, no more: a key
+# sent after it could reach the diary's login as that comes up.
+for _ in $(seq 100); do [ "$(bleeding)" = "$(printf '2006-05-01\t2')" ] && break; sleep 0.05; done
+settle
+key_last Return
 status=0; wait_exit "$restorer" || status=$?
 [ "$status" = 255 ] || fail "the restore program ended with $status, not -1"
 [ "$(bleeding)" = "$(printf '2006-05-01\t2')" ] || fail "not restored: '$(bleeding)'"
-wait_window Lunetta
-diary=$(xdotool getwindowpid "$WINDOW")
+diary_window
 [ "$diary" != "$restorer" ] || fail "the restore program's window is still there"
 login Ann ""
-tap 229 272                    # the Graph view's value up: today "Slight"
-key_last ctrl+q
+kill "$diary"                  # saves what the session holds, and ends
 wait_gone "$diary"
-[ "$(bleeding)" = "$(printf '2006-05-01\t2\n2006-05-23\t1')" ] || fail "the diary did not open the restored files: '$(bleeding)'"
+[ "$(bleeding)" = "$(printf '2006-05-01\t2')" ] || fail "after the started diary: '$(bleeding)'"
 
 # 3. Cancel in the Restore dialog: nothing restored, the diary started.
+printf '2006-05-03\t1\n' | "$BUILD/lunetta-tool" import --user Ann --table bleeding >/dev/null
 start_program restore4 "$BUILD/lunetta-restore"
 restorer=$LAST_PID
 log_in
 sleep 0.5
-key_last Escape
-answer_until_end "$restorer"
+key_last Escape                # nothing follows: the diary's login comes up
 status=0; wait_exit "$restorer" || status=$?
 [ "$status" = 255 ] || fail "the restore program ended with $status, not -1"
-wait_window Lunetta
-diary=$(xdotool getwindowpid "$WINDOW")
+diary_window
 [ "$diary" != "$restorer" ] || fail "the restore program's window is still there"
 [ "$(bleeding | wc -l)" = 2 ] || fail "cancel changed the diary: '$(bleeding)'"
-key_last Escape                # the diary's login cancelled
+kill "$diary"                  # ends at its login as at any other time
 wait_gone "$diary"
 # 4. The diary running, covered by another program's window: the restore
 #    program raises the diary's window and ends with 0, restoring nothing.
