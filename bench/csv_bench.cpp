@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/test_device_root.h"
+#include "samples/sample_diary.h"
 #include "storage/user_store.h"
 #include "tool/csv.h"
 
@@ -22,14 +23,7 @@ struct Diary {
   std::string csv;
 
   Diary() {
-    SYSTEMTIME day = FromDateKey(1986 << 16 | 1 << 8 | 1);
-    for (int n = 0; n < 14600; ++n, day = AddDays(day, 1)) {
-      store.SetCurrentDay(day);
-      store.SetTemperature(9760 + n % 100);
-      if (n % 28 < 5 && n / 28 % 60 < 58) store.SetBleeding(1 + n % 3);
-      if (n % 29 == 3) store.SetNoteMarks(1 + n % 3, day);
-      if (n % 73 == 5) store.SetNoteText(u"Headache in the evening, slept badly; walked to work anyway.", day);
-    }
+    samples::FillLongDiary(store);
     csv = tool::ExportCsv(store, 0, 0x7FFFFFFF);
   }
 };

@@ -19,26 +19,19 @@
 #include "core/test_device_root.h"
 #include "app/background_save.h"
 #include "prediction/user_data.h"
+#include "samples/sample_diary.h"
 
 namespace {
 
 constexpr LPCWSTR kUser = u"Bench";
 constexpr LPCWSTR kPassword = u"Luna2006";
-
-const SYSTEMTIME kFirstDay{1986, 1, 0, 1, 12, 0, 0, 0};
+const SYSTEMTIME kLastDay = AddDays(samples::LONG_DIARY_FIRST_DAY, samples::LONG_DIARY_DAYS - 1);
 
 platform::TestDeviceRoot& Diary() {
   static auto* root = [] {
     auto* r = new platform::TestDeviceRoot("2026-01-01T12:00");
     UserData store;
-    SYSTEMTIME day = kFirstDay;
-    for (int n = 0; n < 14600; ++n, day = AddDays(day, 1)) {
-      store.SetCurrentDay(day);
-      store.SetTemperature(9760 + n % 100);
-      if (n % 28 < 5 && n / 28 % 60 < 58) store.SetBleeding(1 + n % 3);
-      if (n % 29 == 3) store.SetNoteMarks(1 + n % 3, day);
-      if (n % 73 == 5) store.SetNoteText(u"Headache in the evening, slept badly; walked to work anyway.", day);
-    }
+    samples::FillLongDiary(store);
     store.Save(kUser, kPassword);
     return r;
   }();
@@ -52,7 +45,7 @@ void BM_MinuteTimerSave(benchmark::State& state) {
   Diary();
   UserData store;
   if (!store.Open(kUser, kPassword)) state.SkipWithError("open failed");
-  store.SetCurrentDay(AddDays(kFirstDay, 14599));  // the diary's last day
+  store.SetCurrentDay(kLastDay);
   MaskedPassword password;
   password.TakePassword(kPassword);
   BackgroundSave saver;
@@ -78,7 +71,7 @@ void BM_SaveInPlace(benchmark::State& state) {
   Diary();
   UserData store;
   if (!store.Open(kUser, kPassword)) state.SkipWithError("open failed");
-  store.SetCurrentDay(AddDays(kFirstDay, 14599));
+  store.SetCurrentDay(kLastDay);
   for (auto _ : state) {
     state.PauseTiming();
     if (!store.SetTemperature(store.GetTemperature() == 9800 ? 9810 : 9800)) state.SkipWithError("refused");

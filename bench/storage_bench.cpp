@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/test_device_root.h"
 #include "prediction/user_data.h"
+#include "samples/sample_diary.h"
 
 namespace {
 
@@ -19,14 +20,7 @@ platform::TestDeviceRoot& Diary() {
   static auto* root = [] {
     auto* r = new platform::TestDeviceRoot("2026-01-01T12:00");
     UserData store;
-    SYSTEMTIME day = FromDateKey(ToDateKey(SYSTEMTIME{1986, 1, 0, 1, 0, 0, 0, 0}));
-    for (int n = 0; n < 14600; ++n, day = AddDays(day, 1)) {
-      store.SetCurrentDay(day);
-      store.SetTemperature(9760 + n % 100);  // never 9750, which means "none"
-      if (n % 28 < 5 && n / 28 % 60 < 58) store.SetBleeding(1 + n % 3);  // about 2,400 days
-      if (n % 29 == 3) store.SetNoteMarks(1 + n % 3, day);                 // about 500
-      if (n % 73 == 5) store.SetNoteText(u"Headache in the evening, slept badly; walked to work anyway.", day);
-    }
+    samples::FillLongDiary(store);
     platform::SetDurableWrites(false);
     store.Save(USER, PASSWORD);
     platform::SetDurableWrites(true);

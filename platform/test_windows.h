@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/test_device_root.h"
+#include "platform/dialog.h"
 #include "platform/window.h"
 
 namespace wmtest {
@@ -90,6 +91,17 @@ inline void Pump() {
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+  }
+}
+
+// A modeless dialog's loop: what a program does around it.
+inline void PumpDialog(HWND dialog) {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!IsDialogMessageW(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
-// A sample diary for the pictures, demonstrations and benchmarks of the views:
+// Sample diaries. For the pictures, demonstrations and benchmarks of the views:
 // a few months of periods every 28 or 29 days, a basal temperature curve that
 // rises after ovulation, and some notes with marks and texts, all up to today.
+// For the benchmarks of saving, loading and export: forty years of every day.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,23 @@ inline void FillSampleDiary(UserData& store, const SYSTEMTIME& today, int months
   store.SetNoteText(u"Started the new vitamins.", AddDays(today, -40));
   store.PredictionValid = 0;
   store.ComputePrediction(0, today);
+}
+
+// The long diary: a temperature on each of its days (never 9750, which means
+// "none"), about 2,400 bleeding days, 500 note marks and 200 note texts,
+// entered through the store's operations as a user would.
+inline constexpr SYSTEMTIME LONG_DIARY_FIRST_DAY{1986, 1, 0, 1, 12, 0, 0, 0};
+inline constexpr int LONG_DIARY_DAYS = 14600;
+
+inline void FillLongDiary(UserStore& store) {
+  SYSTEMTIME day = LONG_DIARY_FIRST_DAY;
+  for (int n = 0; n < LONG_DIARY_DAYS; ++n, day = AddDays(day, 1)) {
+    store.SetCurrentDay(day);
+    store.SetTemperature(9760 + n % 100);
+    if (n % 28 < 5 && n / 28 % 60 < 58) store.SetBleeding(1 + n % 3);
+    if (n % 29 == 3) store.SetNoteMarks(1 + n % 3, day);
+    if (n % 73 == 5) store.SetNoteText(u"Headache in the evening, slept badly; walked to work anyway.", day);
+  }
 }
 
 }  // namespace samples

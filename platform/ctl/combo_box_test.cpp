@@ -235,20 +235,8 @@ TEST(ComboBoxDialogTest, EnterAndEscapeServeTheListWhileItIsDown) {
   HWND box = GetDlgItem(dialog, 1023);
   for (LPCWSTR name : {u"b", u"a", u"c"}) SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   SendMessageW(box, CB_SETCURSEL, 0, 0);
-  auto loop = [dialog] {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!IsDialogMessageW(dialog, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-      }
-    }
-  };
-  auto key = [&loop](UINT k) {
-    platform::input::KeyDown(k);
-    platform::input::KeyUp(k);
-    loop();
-  };
+  auto loop = [dialog] { wmtest::PumpDialog(dialog); };
+  auto key = [dialog](UINT k) { ctltest::DialogKey(dialog, k); };
   SetFocus(box);
   loop();
   dialogCommands.clear();

@@ -49,6 +49,13 @@ inline void Key(UINT key) {
   Pump();
 }
 
+// A key pressed in a modeless dialog, whose loop then runs.
+inline void DialogKey(HWND dialog, UINT key) {
+  platform::input::KeyDown(key);
+  platform::input::KeyUp(key);
+  wmtest::PumpDialog(dialog);
+}
+
 // With Shift held down around the key.
 inline void ShiftKey(UINT key) {
   platform::input::KeyDown(VK_SHIFT);

@@ -392,20 +392,8 @@ TEST(DatePickerDialogTest, EnterAndEscapeServeTheCalendarWhileItIsDown) {
   HWND dialog = CreateDialogIndirectParamW(nullptr, &history, owner, RecordingDialogProc, 0);
   ASSERT_NE(dialog, nullptr);
   HWND picker = GetDlgItem(dialog, 1019);
-  auto loop = [dialog] {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!IsDialogMessageW(dialog, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-      }
-    }
-  };
-  auto key = [&loop](UINT k) {
-    platform::input::KeyDown(k);
-    platform::input::KeyUp(k);
-    loop();
-  };
+  auto loop = [dialog] { wmtest::PumpDialog(dialog); };
+  auto key = [dialog](UINT k) { ctltest::DialogKey(dialog, k); };
   SYSTEMTIME start = Day(2006, 3, 7);
   SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));
   SetFocus(picker);

@@ -85,17 +85,6 @@ class DialogManagerTest : public ::testing::Test {
   }
   void TearDown() override { Reset(); }
 
-  // A modeless dialog's loop: what a program does around it.
-  static void PumpDialog(HWND dialog) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!IsDialogMessageW(dialog, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-      }
-    }
-  }
-
   platform::ScriptedHost host_;
 };
 
