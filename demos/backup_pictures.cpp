@@ -5,25 +5,18 @@
 //   no_backups.png       what the Restore dialog says without backups
 // Usage: backup_pictures [FOLDER] (default: the program's folder). Exits 1
 // when a picture cannot be written.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "backup/backup_dialogs.h"
+#include "demos/picture_program.h"
 #include "framework/dialog_host.h"
-#include "platform/input.h"
-#include "platform/screenshot.h"
 #include "platform/shell.h"
 #include "resources/program_resources.h"
 
 namespace {
-
-std::string g_folder = ".";
-bool g_failed = false;
 
 struct Shot {
   std::string name;
@@ -37,15 +30,8 @@ void TakeNext(HWND, UINT, UINT_PTR, DWORD) {
   if (g_shots.empty()) return;
   const Shot shot = g_shots.front();
   g_shots.erase(g_shots.begin());
-  const std::string path = g_folder + "/" + shot.name;
-  if (platform::SaveScreenshot(path)) {
-    std::printf("%s\n", path.c_str());
-  } else {
-    std::fprintf(stderr, "backup_pictures: cannot write %s\n", path.c_str());
-    g_failed = true;
-  }
-  platform::input::KeyDown(shot.thenKey);
-  platform::input::KeyUp(shot.thenKey);
+  demos::SavePicture(shot.name);
+  demos::PressKey(shot.thenKey);
 }
 
 // The restore program's owner: a window without views.
@@ -57,20 +43,9 @@ class Owner : public Window, public DialogHost {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    g_folder = argv[1];
-  } else {
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) g_folder = std::filesystem::path(std::string(exe, size_t(n))).parent_path().string();
-  }
-  std::error_code error;
-  std::filesystem::create_directories(g_folder, error);
-  static char root[] = "/tmp/backup-pictures-XXXXXX";
-  if (!mkdtemp(root)) return 1;
-  setenv("LUNETTA_ROOT", root, 1);
+  // The restore dialogs list the backups of a diary of its own.
+  if (!demos::StartPictures("backup_pictures", argc, argv)) return 1;
   setenv("LUNETTA_CLOCK", "2006-05-23T12:03", 1);
-  std::atexit([] { std::filesystem::remove_all(root); });
 
   std::string problem;
   if (!RegisterProgramResources(DefaultBitmapFolder(), &problem)) {
@@ -98,5 +73,5 @@ int main(int argc, char** argv) {
   RestoreDialog program(u"Ann", 1, &owner);
   RunModelessDialog(owner, program, IDD_RESTORE, true, nullptr, [] { return true; });
   DestroyWindow(owner.Handle());
-  return g_failed ? 1 : 0;
+  return demos::PicturesExitCode();
 }

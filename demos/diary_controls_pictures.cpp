@@ -6,18 +6,15 @@
 //   calendar_horizontal.png  a horizontal strip of 15 days, as under the graph
 // Today is in the eleventh row and the seventh cell. LUNETTA_SCREEN sets the
 // screen size. Exits 1 when a window cannot be made or a file not written.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "controls/agenda_ctrl.h"
 #include "controls/calendar_ctrl.h"
 #include "core/clock.h"
-#include "demos/demo_folder.h"
+#include "demos/picture_program.h"
 #include "foundation/date.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -37,30 +34,10 @@ HWND MakeFrame() {
                          nullptr, nullptr, nullptr);
 }
 
-bool Save(const std::string& folder, const char* name, HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  const std::string path = folder + "/" + name;
-  if (!platform::SaveSurfacePng(platform::Screen(), path, &r)) {
-    std::fprintf(stderr, "diary_controls_pictures: cannot write %s\n", path.c_str());
-    return false;
-  }
-  std::printf("%s\n", path.c_str());
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : demos::DefaultFolder();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  // Top-level windows are published in the device root: keep ours out of the user's.
-  static char root[] = "/tmp/diary-controls-pictures-XXXXXX";
-  if (mkdtemp(root)) {
-    setenv("LUNETTA_ROOT", root, 1);
-    std::atexit([] { std::filesystem::remove_all(root); });
-  }
+  demos::StartPictures("diary_controls_pictures", argc, argv);
 
   const platform::Surface& screen = platform::Screen();
   HWND frame = MakeFrame();
@@ -98,7 +75,7 @@ int main(int argc, char** argv) {
                            screen.height, frame, 3001);
   agenda.SetColumns(5, rowHeight);
   UpdateWindow(frame);
-  ok = ok && Save(folder, "diary_vertical.png", frame);
+  ok = ok && demos::SavePicture("diary_vertical.png", frame);
   DestroyWindow(agenda.Handle());
   DestroyWindow(vertical.Handle());
 
@@ -111,7 +88,7 @@ int main(int argc, char** argv) {
   horizontal.SetDayCount(15);
   horizontal.SetFirstDay(AddDays(today, -6));
   UpdateWindow(frame);
-  ok = ok && Save(folder, "calendar_horizontal.png", horizontal.Handle());
+  ok = ok && demos::SavePicture("calendar_horizontal.png", horizontal.Handle());
   DestroyWindow(frame);
   return ok ? 0 : 1;
 }

@@ -4,48 +4,29 @@
 // period_history.png and about.png in DIR (made when missing; by default the
 // folder this program lies in). Exits 1 when a picture cannot be made or a
 // file not written.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <system_error>
 
 #include "app/about_dialog.h"
 #include "app/period_history.h"
 #include "core/clock.h"
-#include "demos/demo_folder.h"
+#include "demos/picture_program.h"
 #include "foundation/date.h"
 #include "framework/login.h"
 #include "platform/common_controls.h"
 #include "platform/input.h"
-#include "platform/screenshot.h"
 #include "platform/shell.h"
 #include "prediction/user_data.h"
 #include "resources/program_resources.h"
 
 namespace {
 
-std::string g_folder;
-bool g_failed = false;
-
-void Save(const char* name) {
-  std::string path = g_folder + "/" + name;
-  if (!platform::SaveScreenshot(path)) {
-    std::fprintf(stderr, "login_pictures: cannot write %s\n", path.c_str());
-    g_failed = true;
-    return;
-  }
-  std::printf("%s\n", path.c_str());
-}
-
-void Key(UINT key) {
-  platform::input::KeyDown(key);
-  platform::input::KeyUp(key);
-}
+using demos::PressKey;
+using demos::SavePicture;
 
 void Type(const char16_t* text) {
   while (*text) platform::input::Char(*text++);
@@ -100,17 +81,17 @@ HWND Front() { return GetActiveWindow(); }
 void LoginPictures() {
   Frame frame;
   Then([] { Type(u"rose"); });
-  Then([] { Save("login.png"); });
+  Then([] { SavePicture("login.png"); });
   Then([] {
     Tap(GetDlgItem(Front(), IDC_USER_NAME));
-    Key(VK_END);
-    for (int i = 0; i < 3; ++i) Key(VK_BACK);
+    PressKey(VK_END);
+    for (int i = 0; i < 3; ++i) PressKey(VK_BACK);
     Type(u"../Ann");
-    Key(VK_RETURN);
+    PressKey(VK_RETURN);
   });
-  Then([] { Save("login_refused.png"); });
-  Then([] { Key(VK_RETURN); });
-  Then([] { Key(VK_ESCAPE); });
+  Then([] { SavePicture("login_refused.png"); });
+  Then([] { PressKey(VK_RETURN); });
+  Then([] { PressKey(VK_ESCAPE); });
   RunLogin(frame);
 }
 
@@ -119,13 +100,13 @@ void ChangePasswordPicture() {
   frame.password.TakePassword(u"rose");
   Then([] {
     Type(u"rose");
-    Key(VK_TAB);
+    PressKey(VK_TAB);
     Type(u"lily-of-the-valley");
-    Key(VK_TAB);
+    PressKey(VK_TAB);
     Type(u"lily");
   });
-  Then([] { Save("change_password.png"); });
-  Then([] { Key(VK_ESCAPE); });
+  Then([] { SavePicture("change_password.png"); });
+  Then([] { PressKey(VK_ESCAPE); });
   RunChangePassword(frame);
 }
 
@@ -140,32 +121,24 @@ void PeriodHistoryPicture() {
     platform::input::StylusDown((r.left + r.right) / 2, r.top + 2);
     platform::input::StylusUp((r.left + r.right) / 2, r.top + 2);
   });
-  Then([] { Save("period_history.png"); });
-  Then([] { Key(VK_ESCAPE); });
+  Then([] { SavePicture("period_history.png"); });
+  Then([] { PressKey(VK_ESCAPE); });
   RunPeriodHistory(frame, frame.store);
 }
 
 void AboutPicture() {
   Frame frame;
   AboutDialog about(&frame.owner);
-  Then([] { Save("about.png"); });
-  Then([] { Key(VK_ESCAPE); });
+  Then([] { SavePicture("about.png"); });
+  Then([] { PressKey(VK_ESCAPE); });
   about.RunModal();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_folder = argc > 1 ? argv[1] : demos::DefaultFolder();
-  std::error_code error;
-  std::filesystem::create_directories(g_folder, error);
-  // Top-level windows and the diary are kept in the device root: keep ours out of the user's.
-  static char root[] = "/tmp/login-pictures-XXXXXX";
-  if (mkdtemp(root)) {
-    setenv("LUNETTA_ROOT", root, 1);
-    setenv("LUNETTA_CLOCK", "2026-03-07T09:41", 1);  // the same clock in every picture
-    std::atexit([] { std::filesystem::remove_all(root); });
-  }
+  demos::StartPictures("login_pictures", argc, argv);
+  setenv("LUNETTA_CLOCK", "2026-03-07T09:41", 1);  // the same clock in every picture
   std::string problem;
   if (!RegisterProgramResources(DefaultBitmapFolder(), &problem)) {
     std::fprintf(stderr, "login_pictures: %s\n", problem.c_str());
@@ -178,5 +151,5 @@ int main(int argc, char** argv) {
   ChangePasswordPicture();
   PeriodHistoryPicture();
   AboutPicture();
-  return g_failed ? 1 : 0;
+  return demos::PicturesExitCode();
 }

@@ -7,46 +7,27 @@
 //   date_picker.png  a date picker with its month calendar dropped down
 //   menu_bar.png     the main window's menu bar with Tools and Options open
 // Exits 1 when something cannot be made or a file not written.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-#include <system_error>
 
-#include "demos/demo_folder.h"
+#include "demos/picture_program.h"
 #include "platform/combobox.h"
 #include "platform/common_controls.h"
 #include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
-#include "platform/screenshot.h"
 #include "platform/shell.h"
 #include "platform/surface.h"
 #include "resources/program_resources.h"
 
 namespace {
 
-std::string g_folder;
-bool g_failed = false;
-
-void Save(const char* name) {
-  std::string path = g_folder + "/" + name;
-  if (!platform::SaveScreenshot(path)) {
-    std::fprintf(stderr, "program_pictures: cannot write %s\n", path.c_str());
-    g_failed = true;
-    return;
-  }
-  std::printf("%s\n", path.c_str());
-}
-
-void Key(UINT key) {
-  platform::input::KeyDown(key);
-  platform::input::KeyUp(key);
-}
+using demos::PressKey;
+using demos::SavePicture;
 
 // Runs the loop until nothing waits but timers.
 void Settle() {
@@ -70,9 +51,9 @@ void ShootSoon(const char* name, std::vector<UINT> thenKeys) {
   g_shot = {name, std::move(thenKeys), false};
   SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    Save(g_shot.name);
+    SavePicture(g_shot.name);
     g_shot.taken = true;
-    for (UINT key : g_shot.thenKeys) Key(key);
+    for (UINT key : g_shot.thenKeys) PressKey(key);
   });
 }
 
@@ -108,7 +89,7 @@ void MenuBarPicture() {
   info.cBmpImages = MENU_BAR_IMAGE_COUNT;
   if (!frame || !SHCreateMenuBar(&info)) {
     std::fprintf(stderr, "program_pictures: no menu bar\n");
-    g_failed = true;
+    demos::Pictures().failed = true;
     return;
   }
   HWND bar = info.hwndMB;
@@ -139,7 +120,7 @@ void MenuBarPicture() {
   GetWindowRect(bar, &barRect);
   platform::input::StylusDown(12, barRect.top + 12);
   platform::input::StylusUp(12, barRect.top + 12);
-  for (UINT key : {VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT}) Key(key);
+  for (UINT key : {VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT}) PressKey(key);
   ShootSoon("menu_bar.png", {VK_ESCAPE, VK_ESCAPE});
   Settle();  // the menu runs inside the bar's tap, and has ended when this returns
   DestroyWindow(frame);
@@ -156,7 +137,7 @@ HWND OpenDialog(UINT id, HWND owner) {
   HWND window = CreateDialogIndirectParamW(nullptr, dialog, owner, QuietDialogProc, 0);
   if (!window) {
     std::fprintf(stderr, "program_pictures: cannot make dialog %u\n", id);
-    g_failed = true;
+    demos::Pictures().failed = true;
     return nullptr;
   }
   SHINITDLGINFO info{SHIDIM_FLAGS, window, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
@@ -212,7 +193,7 @@ void DialogPictures(HWND owner) {
     if (!dialog) continue;
     FillIn(id, dialog);
     Settle();
-    Save(("dialog_" + std::to_string(id) + ".png").c_str());
+    SavePicture(("dialog_" + std::to_string(id) + ".png").c_str());
     DestroyWindow(dialog);
     Settle();
   }
@@ -235,7 +216,7 @@ void DatePickerPicture(HWND owner) {
                                 owner, nullptr, nullptr, nullptr);
   if (!picker) {
     std::fprintf(stderr, "program_pictures: no date picker\n");
-    g_failed = true;
+    demos::Pictures().failed = true;
     return;
   }
   SYSTEMTIME day{2026, 3, 6, 7, 9, 41, 0, 0};
@@ -243,7 +224,7 @@ void DatePickerPicture(HWND owner) {
   SetFocus(picker);
   Settle();
   ShootSoon("date_picker.png", {VK_ESCAPE});
-  Key(0x73);  // F4
+  PressKey(0x73);  // F4
   UntilShot();
   Settle();
   DestroyWindow(picker);
@@ -253,16 +234,8 @@ void DatePickerPicture(HWND owner) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_folder = argc > 1 ? argv[1] : demos::DefaultFolder();
-  std::error_code error;
-  std::filesystem::create_directories(g_folder, error);
-  // Top-level windows are published in the device root: keep ours out of the user's.
-  static char root[] = "/tmp/program-pictures-XXXXXX";
-  if (mkdtemp(root)) {
-    setenv("LUNETTA_ROOT", root, 1);
-    setenv("LUNETTA_CLOCK", "2026-03-07T09:41", 1);  // the same clock in every picture
-    std::atexit([] { std::filesystem::remove_all(root); });
-  }
+  demos::StartPictures("program_pictures", argc, argv);
+  setenv("LUNETTA_CLOCK", "2026-03-07T09:41", 1);  // the same clock in every picture
   std::string problem;
   if (!RegisterProgramResources(DefaultBitmapFolder(), &problem)) {
     std::fprintf(stderr, "program_pictures: %s\n", problem.c_str());
@@ -277,5 +250,5 @@ int main(int argc, char** argv) {
   DatePickerPicture(owner);
   DestroyWindow(owner);
   MenuBarPicture();
-  return g_failed ? 1 : 0;
+  return demos::PicturesExitCode();
 }

@@ -6,15 +6,12 @@
 //   scrolling_controls_updown.png  the same with an up-down arrow held
 //   combo_dropped.png       the same with a combo box's list dropped
 // Exits 1 when a control cannot be made or a file not written.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "demos/demo_folder.h"
+#include "demos/picture_program.h"
 #include "platform/combobox.h"
 #include "platform/common_controls.h"
 #include "platform/controls.h"
@@ -60,29 +57,15 @@ void Pump() {
   }
 }
 
-bool Save(const std::string& folder, const char* name) {
+bool Save(const char* name) {
   Pump();
-  const std::string path = folder + "/" + name;
-  if (!platform::SaveSurfacePng(platform::Screen(), path)) {
-    std::fprintf(stderr, "scrolling_controls_pictures: cannot write %s\n", path.c_str());
-    return false;
-  }
-  std::printf("%s\n", path.c_str());
-  return true;
+  return demos::SavePicture(name);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : demos::DefaultFolder();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  // Top-level windows are published in the device root: keep ours out of the user's.
-  static char root[] = "/tmp/scrolling-controls-pictures-XXXXXX";
-  if (mkdtemp(root)) {
-    setenv("LUNETTA_ROOT", root, 1);
-    std::atexit([] { std::filesystem::remove_all(root); });
-  }
+  demos::StartPictures("scrolling_controls_pictures", argc, argv);
   HWND frame = MakeFrame();
   if (!frame) {
     std::fprintf(stderr, "scrolling_controls_pictures: no window\n");
@@ -138,19 +121,19 @@ int main(int argc, char** argv) {
   RECT arrow{};
   GetWindowRect(diary, &arrow);
   platform::input::StylusDown(arrow.left + 6, arrow.bottom - 6);
-  if (!Save(folder, "scrolling_controls.png")) return 1;
+  if (!Save("scrolling_controls.png")) return 1;
   platform::input::StylusUp(arrow.left + 6, arrow.bottom - 6);
   // And the Graph view's up arrow.
   GetWindowRect(graphUpDown, &arrow);
   platform::input::StylusDown(arrow.left + 6, arrow.top + 4);
   Pump();
-  if (!Save(folder, "scrolling_controls_updown.png")) return 1;
+  if (!Save("scrolling_controls_updown.png")) return 1;
   platform::input::StylusUp(arrow.left + 6, arrow.top + 4);
   Pump();
 
   SetFocus(restore);
   SendMessageW(restore, CB_SHOWDROPDOWN, TRUE, 0);
   SendMessageW(restore, WM_KEYDOWN, VK_DOWN, 0);
-  if (!Save(folder, "combo_dropped.png")) return 1;
+  if (!Save("combo_dropped.png")) return 1;
   return 0;
 }

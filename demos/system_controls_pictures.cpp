@@ -4,15 +4,12 @@
 // folder this program lies in), and once more with the caret in an edit as
 // system_controls_typing.png. Exits 1 when a control cannot be made or the
 // file not written.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "demos/demo_folder.h"
+#include "demos/picture_program.h"
 #include "platform/controls.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -79,15 +76,7 @@ constexpr Item ITEMS[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : demos::DefaultFolder();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  // Top-level windows are published in the device root: keep ours out of the user's.
-  static char root[] = "/tmp/system-controls-pictures-XXXXXX";
-  if (mkdtemp(root)) {
-    setenv("LUNETTA_ROOT", root, 1);
-    std::atexit([] { std::filesystem::remove_all(root); });
-  }
+  demos::StartPictures("system_controls_pictures", argc, argv);
   HWND frame = MakeFrame();
   if (!frame) {
     std::fprintf(stderr, "system_controls_pictures: no window\n");
@@ -108,22 +97,13 @@ int main(int argc, char** argv) {
   SendDlgItemMessageW(frame, 1024, BM_SETCHECK, BST_CHECKED, 0);
   SendDlgItemMessageW(frame, 1019, BM_SETCHECK, BST_CHECKED, 0);
   SendDlgItemMessageW(frame, 1016, EM_SETSEL, 9, 25);  // a selection that shows without the focus
-  auto save = [&folder](const char* name) {
-    const std::string path = folder + "/" + name;
-    if (!platform::SaveSurfacePng(platform::Screen(), path)) {
-      std::fprintf(stderr, "system_controls_pictures: cannot write %s\n", path.c_str());
-      return false;
-    }
-    std::printf("%s\n", path.c_str());
-    return true;
-  };
   SetFocus(GetDlgItem(frame, 6));
   UpdateWindow(frame);
-  if (!save("system_controls.png")) return 1;
+  if (!demos::SavePicture("system_controls.png")) return 1;
   // The caret shows only in the focused edit.
   SetFocus(GetDlgItem(frame, 1002));
   SendDlgItemMessageW(frame, 1002, EM_SETSEL, 4, 4);
   UpdateWindow(frame);
-  if (!save("system_controls_typing.png")) return 1;
+  if (!demos::SavePicture("system_controls_typing.png")) return 1;
   return 0;
 }

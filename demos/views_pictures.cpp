@@ -11,17 +11,14 @@
 // Today is 11 March 2024 unless LUNETTA_CLOCK says otherwise; LUNETTA_SCREEN
 // sets the screen. The device root is a temporary folder (the registry holds
 // the views' settings). Exits 1 when a window cannot be made or a file not written.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "core/clock.h"
 #include "core/wstr.h"
-#include "demos/demo_folder.h"
+#include "demos/picture_program.h"
 #include "framework/dialog.h"
 #include "platform/common_controls.h"
 #include "platform/surface.h"
@@ -63,22 +60,14 @@ void Pump() {
 
 class Pictures {
  public:
-  explicit Pictures(std::string folder) : folder_(std::move(folder)) {
+  Pictures() {
     const platform::Surface& screen = platform::Screen();
     size_ = std::to_string(screen.width) + "x" + std::to_string(screen.height);
   }
 
   bool Save(const char* name, HWND window) {
     Pump();
-    RECT r{};
-    GetWindowRect(window, &r);
-    const std::string path = folder_ + "/" + name + "-" + size_ + ".png";
-    if (!platform::SaveSurfacePng(platform::Screen(), path, &r)) {
-      std::fprintf(stderr, "views_pictures: cannot write %s\n", path.c_str());
-      return false;
-    }
-    std::printf("%s\n", path.c_str());
-    return true;
+    return demos::SavePicture(std::string(name) + "-" + size_ + ".png", window);
   }
 
   bool Diary(UserData& store, DWORD flags, const char* name) {
@@ -122,7 +111,6 @@ class Pictures {
     return saved;
   }
 
-  std::string folder_;
   std::string size_;
 };
 
@@ -131,13 +119,7 @@ class Pictures {
 int main(int argc, char** argv) {
   setenv("LUNETTA_HEADLESS", "1", 1);
   if (std::getenv("LUNETTA_CLOCK") == nullptr) setenv("LUNETTA_CLOCK", "2024-03-11T10:00", 1);
-  std::error_code ec;
-  const std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                     ("lunetta-views-pictures-" + std::to_string(getpid()));
-  std::filesystem::create_directories(root, ec);
-  setenv("LUNETTA_ROOT", root.c_str(), 1);
-  const std::string folder = argc > 1 ? argv[1] : demos::DefaultFolder();
-  std::filesystem::create_directories(folder, ec);
+  demos::StartPictures("views_pictures", argc, argv);
 
   std::string error;
   if (!RegisterProgramResources(DefaultBitmapFolder(), &error)) {
@@ -152,13 +134,12 @@ int main(int argc, char** argv) {
   samples::FillSampleDiary(store, today);
   store.SetCurrentDay(today);
 
-  Pictures pictures(folder);
+  Pictures pictures;
   const bool ok = pictures.Diary(store, DIARY_SHOW_ALL, "diary") &&
                   pictures.Diary(store, DIARY_SHOW_NOTES, "diary-notes-only") &&
                   pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_FAHRENHEIT, "graph-fahrenheit") &&
                   pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_CELSIUS, "graph-celsius") &&
                   pictures.Graph(store, GRAPH_BLEEDING, UNIT_FAHRENHEIT, "graph-bleeding") &&
                   pictures.Notes(AddDays(today, -3));
-  std::filesystem::remove_all(root, ec);
   return ok ? 0 : 1;
 }
