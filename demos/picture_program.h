@@ -11,6 +11,7 @@
 
 #include "platform/input.h"
 #include "platform/screenshot.h"
+#include "platform/window.h"
 
 namespace demos {
 
@@ -71,6 +72,16 @@ inline bool SavePicture(const std::string& file, HWND window = nullptr) {
   }
   std::printf("%s\n", path.c_str());
   return true;
+}
+
+// Runs the loop until nothing waits but timers, so that the screen shows
+// everything asked of it.
+inline void PumpMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
 }
 
 // A key pressed and let go, as the keyboard would.

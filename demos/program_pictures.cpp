@@ -27,16 +27,8 @@
 namespace {
 
 using demos::PressKey;
+using demos::PumpMessages;
 using demos::SavePicture;
-
-// Runs the loop until nothing waits but timers.
-void Settle() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
 
 // Takes the picture from a timer, once everything is painted, while a loop
 // that is not ours (a message box, a menu) runs; then types the keys that end it.
@@ -61,7 +53,7 @@ void ShootSoon(const char* name, std::vector<UINT> thenKeys) {
 void UntilShot() {
   while (!g_shot.taken) {
     WaitMessage();
-    Settle();
+    PumpMessages();
   }
 }
 
@@ -114,7 +106,7 @@ void MenuBarPicture() {
   CheckMenuItem(tools, ID_SHOW_NOTES, MF_BYCOMMAND | MF_CHECKED);
   CheckMenuItem(tools, ID_SHOW_BLEEDING, MF_BYCOMMAND | MF_CHECKED);
   EnableMenuItem(tools, ID_SHOW_TEMPERATURE, MF_BYCOMMAND | MF_GRAYED);
-  Settle();
+  PumpMessages();
 
   RECT barRect{};
   GetWindowRect(bar, &barRect);
@@ -122,9 +114,9 @@ void MenuBarPicture() {
   platform::input::StylusUp(12, barRect.top + 12);
   for (UINT key : {VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT}) PressKey(key);
   ShootSoon("menu_bar.png", {VK_ESCAPE, VK_ESCAPE});
-  Settle();  // the menu runs inside the bar's tap, and has ended when this returns
+  PumpMessages();  // the menu runs inside the bar's tap, and has ended when this returns
   DestroyWindow(frame);
-  Settle();
+  PumpMessages();
 }
 
 INT_PTR QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -192,10 +184,10 @@ void DialogPictures(HWND owner) {
     HWND dialog = OpenDialog(id, owner);
     if (!dialog) continue;
     FillIn(id, dialog);
-    Settle();
+    PumpMessages();
     SavePicture(("dialog_" + std::to_string(id) + ".png").c_str());
     DestroyWindow(dialog);
-    Settle();
+    PumpMessages();
   }
 }
 
@@ -203,11 +195,11 @@ void MessageBoxPicture(HWND owner) {
   HWND login = OpenDialog(IDD_LOGIN, owner);
   if (!login) return;
   FillIn(IDD_LOGIN, login);
-  Settle();
+  PumpMessages();
   ShootSoon("message_box.png", {VK_RETURN});
   MessageBoxW(login, u"Password should be at least 4 long if specified!", u"Warning", MB_OK | MB_ICONEXCLAMATION);
   DestroyWindow(login);
-  Settle();
+  PumpMessages();
 }
 
 // A date picker as the Graph view shows one, dropped down with F4.
@@ -222,13 +214,13 @@ void DatePickerPicture(HWND owner) {
   SYSTEMTIME day{2026, 3, 6, 7, 9, 41, 0, 0};
   SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&day));
   SetFocus(picker);
-  Settle();
+  PumpMessages();
   ShootSoon("date_picker.png", {VK_ESCAPE});
   PressKey(0x73);  // F4
   UntilShot();
-  Settle();
+  PumpMessages();
   DestroyWindow(picker);
-  Settle();
+  PumpMessages();
 }
 
 }  // namespace

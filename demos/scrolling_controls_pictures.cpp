@@ -49,16 +49,8 @@ void Range(HWND bar, int bar_kind, int max, UINT page, int pos) {
   SetScrollInfo(bar, bar_kind, &info, TRUE);
 }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 bool Save(const char* name) {
-  Pump();
+  demos::PumpMessages();
   return demos::SavePicture(name);
 }
 
@@ -126,10 +118,10 @@ int main(int argc, char** argv) {
   // And the Graph view's up arrow.
   GetWindowRect(graphUpDown, &arrow);
   platform::input::StylusDown(arrow.left + 6, arrow.top + 4);
-  Pump();
+  demos::PumpMessages();
   if (!Save("scrolling_controls_updown.png")) return 1;
   platform::input::StylusUp(arrow.left + 6, arrow.top + 4);
-  Pump();
+  demos::PumpMessages();
 
   SetFocus(restore);
   SendMessageW(restore, CB_SHOWDROPDOWN, TRUE, 0);

@@ -50,11 +50,7 @@ class Host : public Window {
 };
 
 void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  demos::PumpMessages();
   UpdateWindow(GetDesktopWindow());
 }
 
