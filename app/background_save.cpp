@@ -10,7 +10,7 @@ BackgroundSave::~BackgroundSave() {
   }
 }
 
-BackgroundSave::Started BackgroundSave::Start(UserData& store, LPCWSTR user, MaskedPassword& password) {
+BackgroundSave::Started BackgroundSave::Start(UserData& store, LPCWSTR user, const DiaryKey& key) {
   if (child_ > 0) {
     Collect(store, false);
     if (child_ > 0) return Started::BUSY;
@@ -24,10 +24,7 @@ BackgroundSave::Started BackgroundSave::Start(UserData& store, LPCWSTR user, Mas
   const pid_t child = fork();
   if (child < 0) return Started::FAILED;
   if (child == 0) {
-    // The child's copy of the password is unmasked; the program's stays masked.
-    password.UnmaskPassword();
-    const bool saved = store.Save(user, password.SessionPassword);
-    password.WipePassword();
+    const bool saved = store.Save(user, key);
     _exit(saved ? 0 : 1);  // no exit handlers: they belong to the program
   }
   child_ = child;
@@ -35,6 +32,8 @@ BackgroundSave::Started BackgroundSave::Start(UserData& store, LPCWSTR user, Mas
   bleeding_ = bleeding;
   notes_ = notes;
   pages_ = pages;
+  generationTaken_ = key.Format() == DataFormat::MODERN;
+  if (generationTaken_) ++store.SavedGeneration;
   store.TemperatureTable.modified = 0;
   store.BleedingTable.modified = 0;
   store.NotesTable.modified = 0;
@@ -52,7 +51,9 @@ bool BackgroundSave::Collect(UserData& store, bool wait) {
   if (done == 0) return true;  // still writing
   child_ = -1;
   if (done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  // Failed, killed, or gone without a status: its tables are written again.
+  // Failed, killed, or gone without a status: its tables are written again,
+  // and its generation too, over whatever part of it reached the disk.
+  if (generationTaken_) --store.SavedGeneration;
   if (temperature_) store.TemperatureTable.modified = 1;
   if (bleeding_) store.BleedingTable.modified = 1;
   if (notes_) store.NotesTable.modified = 1;

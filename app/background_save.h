@@ -6,7 +6,8 @@
 // therefore made by a child process that the kernel gives the store exactly
 // as it was at that instant: it writes the modified tables under the
 // password, crash-safe and flushed as every save is, and tells by its exit
-// status whether all went well. The tables count as saved from the start; a
+// status whether all went well. The child uses the session's key as it is:
+// nothing is derived again. The tables count as saved from the start; a
 // child that fails marks them modified again when it is collected, so the
 // next save (or the one at exit) writes them once more and reports why.
 // Nothing else of the program runs in the child.
@@ -14,8 +15,8 @@
 
 #include <sys/types.h>
 
-#include "framework/login.h"
 #include "prediction/user_data.h"
+#include "storage/diary_key.h"
 
 class BackgroundSave {
  public:
@@ -28,7 +29,7 @@ class BackgroundSave {
   enum class Started { NOTHING_TO_SAVE, STARTED, BUSY, FAILED };
   // BUSY: an earlier child is still writing (try at the next tick). FAILED:
   // no child could be made; nothing changed and the caller saves itself.
-  Started Start(UserData& store, LPCWSTR user, MaskedPassword& password);
+  Started Start(UserData& store, LPCWSTR user, const DiaryKey& key);
 
   // Collects a finished child, or with `wait` the running one. False when a
   // collected child failed: its tables are marked modified again. True
@@ -43,4 +44,7 @@ class BackgroundSave {
   bool bleeding_ = false;
   bool notes_ = false;
   bool pages_ = false;
+  // The child writes the modern files' next generation: the program's own
+  // next save must write the one after it, unless the child fails.
+  bool generationTaken_ = false;
 };

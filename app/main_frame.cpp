@@ -112,7 +112,30 @@ MainFrame::~MainFrame() {
   if (MainWindowObject() == this) SetMainWindowObject(nullptr);
 }
 
-bool MainFrame::OpenUser(LPCWSTR user, LPCWSTR password) { return store_.Open(user, password); }
+bool MainFrame::OpenUser(LPCWSTR user, LPCWSTR password) {
+  // A new user's diary is made in the modern format; an existing one keeps
+  // the format of its files until the password changes.
+  DiaryKey key;
+  if (!MakeDiaryKey(user, password, DataFormat::MODERN, DEFAULT_KDF_LIMITS, &key, &failedFile_)) return false;
+  if (!store_.Open(user, key)) {
+    failedFile_ = store_.FailedFile;
+    return false;
+  }
+  key_ = std::move(key);
+  return true;
+}
+
+LPCWSTR MainFrame::FailedFile() { return failedFile_; }
+
+bool MainFrame::ChangeKey(LPCWSTR newPassword) {
+  // A new password moves the diary to the modern format, with a salt of its
+  // own; the next save rewrites all four files under the new key.
+  DiaryKey key;
+  if (!DiaryKey::NewModern(newPassword, DEFAULT_KDF_LIMITS, &key)) return false;
+  key_ = std::move(key);
+  store_.MarkAllModified();
+  return true;
+}
 
 void MainFrame::PostPredictionWarning(std::unique_ptr<WCHAR[]> text) {
   if (Handle() == nullptr) return;
@@ -254,18 +277,14 @@ bool MainFrame::OnClose() {
 bool MainFrame::SaveSession() {
   saver_.Collect(store_, true);  // what a failed child left is written here
   if (!SessionOpen()) return true;
-  password_.UnmaskPassword();
-  const bool saved = store_.Save(settings_.UserName, password_.SessionPassword);
-  const DWORD code = GetLastError();
-  password_.MaskPassword();
-  SetLastError(code);
-  return saved;
+  return store_.Save(settings_.UserName, key_);
 }
 
 void MainFrame::DropSession() {
   // A child still writing the old data must be done before anyone replaces the files.
   saver_.Collect(store_, true);
   password_.WipePassword();
+  key_ = DiaryKey();
   store_.Close();
   store_.IsOpen = 0;
 }
@@ -310,7 +329,7 @@ void MainFrame::OnTimer(UINT_PTR id) {
 void MainFrame::SaveOnTimer() {
   // A child that failed is followed by a save here, which learns why.
   if (saver_.Collect(store_, false)) {
-    switch (saver_.Start(store_, settings_.UserName, password_)) {
+    switch (saver_.Start(store_, settings_.UserName, key_)) {
       case BackgroundSave::Started::NOTHING_TO_SAVE:
       case BackgroundSave::Started::STARTED:
       case BackgroundSave::Started::BUSY:

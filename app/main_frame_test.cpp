@@ -242,33 +242,32 @@ TEST_F(MainFrameTest, TheMinuteTimerSavesWhatChangedUnderThePassword) {
   EXPECT_EQ(frame.Store().BleedingTable.modified, 0) << "counted as saved while it is written";
   ASSERT_TRUE(frame.Saver().Collect(frame.Store(), true));
   UserStore reader;
-  ASSERT_TRUE(reader.Open(u"Ann", u"rose"));
+  ASSERT_TRUE(reader.Open(u"Ann", DiaryKey::Handheld(u"rose")));
   EXPECT_EQ(reader.GetBleeding(At(2024, 3, 11)), 3);
   UserStore wrong;
-  EXPECT_FALSE(wrong.Open(u"Ann", u"tulip"));
+  EXPECT_FALSE(wrong.Open(u"Ann", DiaryKey::Handheld(u"tulip")));
 }
 
 TEST_F(MainFrameTest, ABackgroundSaveThatFailsLeavesItsTablesToBeWrittenAgain) {
   UserData store;
-  ASSERT_TRUE(store.Open(u"Ann", nullptr));
+  ASSERT_TRUE(store.Open(u"Ann", DiaryKey()));
   store.SetCurrentDay(At(2024, 3, 11));
   ASSERT_TRUE(store.SetBleeding(2));
   std::filesystem::create_directories(UserFolder().parent_path());
   std::ofstream(UserFolder()) << "in the way";
-  MaskedPassword password;
-  password.TakePassword(u"");
+  const DiaryKey key;
   BackgroundSave saver;
-  ASSERT_EQ(saver.Start(store, u"Ann", password), BackgroundSave::Started::STARTED);
+  ASSERT_EQ(saver.Start(store, u"Ann", key), BackgroundSave::Started::STARTED);
   EXPECT_FALSE(saver.Collect(store, true));
   EXPECT_EQ(store.BleedingTable.modified, 1);
   EXPECT_EQ(store.TemperatureTable.modified, 0);
 
   std::filesystem::remove(UserFolder());
-  ASSERT_EQ(saver.Start(store, u"Ann", password), BackgroundSave::Started::STARTED);
+  ASSERT_EQ(saver.Start(store, u"Ann", key), BackgroundSave::Started::STARTED);
   EXPECT_TRUE(saver.Collect(store, true));
-  EXPECT_EQ(saver.Start(store, u"Ann", password), BackgroundSave::Started::NOTHING_TO_SAVE);
+  EXPECT_EQ(saver.Start(store, u"Ann", key), BackgroundSave::Started::NOTHING_TO_SAVE);
   UserStore reader;
-  ASSERT_TRUE(reader.Open(u"Ann", nullptr));
+  ASSERT_TRUE(reader.Open(u"Ann", DiaryKey()));
   EXPECT_EQ(reader.GetBleeding(At(2024, 3, 11)), 2);
 }
 
@@ -282,7 +281,7 @@ TEST_F(MainFrameTest, ASignalEndsTheSessionSaved) {
   EXPECT_FALSE(SessionEndRequested());
   EXPECT_FALSE(IsWindow(frame.Handle()));
   UserStore reader;
-  ASSERT_TRUE(reader.Open(u"Ann", nullptr));
+  ASSERT_TRUE(reader.Open(u"Ann", DiaryKey()));
   EXPECT_EQ(reader.GetTemperature(At(2024, 3, 10)), 9810);
 }
 
@@ -349,10 +348,10 @@ class MidnightTest : public MainFrameTest {
 TEST_F(MidnightTest, AfterMidnightThePredictionIsMadeForTheNewDay) {
   {
     UserStore store;
-    ASSERT_TRUE(store.Open(u"Ann", u"rose"));
+    ASSERT_TRUE(store.Open(u"Ann", DiaryKey::Handheld(u"rose")));
     store.SetCurrentDay(At(2024, 3, 11));
     ASSERT_TRUE(store.SetBleeding(2));
-    ASSERT_TRUE(store.Save(u"Ann", u"rose"));
+    ASSERT_TRUE(store.Save(u"Ann", DiaryKey::Handheld(u"rose")));
   }
   StoreCurrentView(VIEW_DIARY);
   MainFrame& frame = Start();

@@ -32,7 +32,7 @@ platform::TestDeviceRoot& Diary() {
     auto* r = new platform::TestDeviceRoot("2026-01-01T12:00");
     UserData store;
     samples::FillLongDiary(store);
-    store.Save(kUser, kPassword);
+    store.Save(kUser, DiaryKey::Handheld(kPassword));
     return r;
   }();
   return *root;
@@ -44,16 +44,15 @@ platform::TestDeviceRoot& Diary() {
 void BM_MinuteTimerSave(benchmark::State& state) {
   Diary();
   UserData store;
-  if (!store.Open(kUser, kPassword)) state.SkipWithError("open failed");
+  if (!store.Open(kUser, DiaryKey::Handheld(kPassword))) state.SkipWithError("open failed");
   store.SetCurrentDay(kLastDay);
-  MaskedPassword password;
-  password.TakePassword(kPassword);
+  const DiaryKey key = DiaryKey::Handheld(kPassword);
   BackgroundSave saver;
   for (auto _ : state) {
     state.PauseTiming();
     if (!store.SetTemperature(store.GetTemperature() == 9800 ? 9810 : 9800)) state.SkipWithError("refused");
     state.ResumeTiming();
-    const BackgroundSave::Started started = saver.Start(store, kUser, password);
+    const BackgroundSave::Started started = saver.Start(store, kUser, key);
     state.PauseTiming();
     const bool saved = saver.Collect(store, true);
     state.ResumeTiming();
@@ -70,13 +69,13 @@ BENCHMARK(BM_MinuteTimerSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_SaveInPlace(benchmark::State& state) {
   Diary();
   UserData store;
-  if (!store.Open(kUser, kPassword)) state.SkipWithError("open failed");
+  if (!store.Open(kUser, DiaryKey::Handheld(kPassword))) state.SkipWithError("open failed");
   store.SetCurrentDay(kLastDay);
   for (auto _ : state) {
     state.PauseTiming();
     if (!store.SetTemperature(store.GetTemperature() == 9800 ? 9810 : 9800)) state.SkipWithError("refused");
     state.ResumeTiming();
-    if (!store.Save(kUser, kPassword)) state.SkipWithError("save failed");
+    if (!store.Save(kUser, DiaryKey::Handheld(kPassword))) state.SkipWithError("save failed");
   }
 }
 BENCHMARK(BM_SaveInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -85,9 +84,9 @@ BENCHMARK(BM_SaveInPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_MinuteTimerSaveUnchanged(benchmark::State& state) {
   Diary();
   UserData store;
-  if (!store.Open(kUser, kPassword)) state.SkipWithError("open failed");
+  if (!store.Open(kUser, DiaryKey::Handheld(kPassword))) state.SkipWithError("open failed");
   for (auto _ : state) {
-    if (!store.Save(kUser, kPassword)) state.SkipWithError("save failed");
+    if (!store.Save(kUser, DiaryKey::Handheld(kPassword))) state.SkipWithError("save failed");
   }
 }
 BENCHMARK(BM_MinuteTimerSaveUnchanged)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -22,7 +22,7 @@ platform::TestDeviceRoot& Diary() {
     UserData store;
     samples::FillLongDiary(store);
     platform::SetDurableWrites(false);
-    store.Save(USER, PASSWORD);
+    store.Save(USER, DiaryKey::Handheld(PASSWORD));
     platform::SetDurableWrites(true);
     return r;
   }();
@@ -33,11 +33,11 @@ void BM_OpenDiary(benchmark::State& state) {
   Diary();
   for (auto _ : state) {
     UserData store;
-    if (!store.Open(USER, PASSWORD)) state.SkipWithError("open failed");
+    if (!store.Open(USER, DiaryKey::Handheld(PASSWORD))) state.SkipWithError("open failed");
     benchmark::DoNotOptimize(store.TemperatureTable.count);
   }
   UserData store;
-  store.Open(USER, PASSWORD);
+  store.Open(USER, DiaryKey::Handheld(PASSWORD));
   state.counters["temperature"] = store.TemperatureTable.count;
   state.counters["bleeding"] = store.BleedingTable.count;
   state.counters["marks"] = store.NotesTable.count;
@@ -48,11 +48,11 @@ BENCHMARK(BM_OpenDiary)->Unit(benchmark::kMicrosecond);
 void SaveDiary(benchmark::State& state, bool durable) {
   Diary();
   UserData store;
-  store.Open(USER, PASSWORD);
+  store.Open(USER, DiaryKey::Handheld(PASSWORD));
   platform::SetDurableWrites(durable);
   for (auto _ : state) {
     store.MarkAllModified();  // every file rewritten, as after a password change
-    if (!store.Save(USER, PASSWORD)) state.SkipWithError("save failed");
+    if (!store.Save(USER, DiaryKey::Handheld(PASSWORD))) state.SkipWithError("save failed");
   }
   platform::SetDurableWrites(true);
 }

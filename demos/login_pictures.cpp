@@ -67,7 +67,7 @@ class Frame : public LoginHost {
   Window* DialogOwner() override { return &owner; }
   LPWSTR LoginUserName() override { return name; }
   MaskedPassword& LoginPassword() override { return password; }
-  bool OpenUser(LPCWSTR user, LPCWSTR pw) override { return store.Open(user, pw); }
+  bool OpenUser(LPCWSTR user, LPCWSTR pw) override { return store.Open(user, DiaryKey::Handheld(pw)); }
 
   struct Owner : Window {
   } owner;

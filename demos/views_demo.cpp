@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&common);
   UserData store;
-  if (!store.Open(user.c_str(), nullptr)) {
+  if (!store.Open(user.c_str(), DiaryKey())) {
     std::fprintf(stderr, "views_demo: the diary cannot be read: %s\n", Words(GetLastError()).c_str());
     return 1;
   }
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     }
   }
   platform::StopHost();
-  if (!store.Save(user.c_str(), nullptr)) {
+  if (!store.Save(user.c_str(), DiaryKey())) {
     std::fprintf(stderr, "views_demo: the diary could not be saved: %s\n", Words(GetLastError()).c_str());
     return 1;
   }

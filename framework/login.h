@@ -51,8 +51,13 @@ class LoginHost : public DialogHost {
   // dialog open and shows that code's message. The restore program, which
   // needs no diary, accepts every name the dialog lets through.
   virtual bool OpenUser(LPCWSTR user, LPCWSTR password) = 0;
-  // After a password change: the next save rewrites every file under it.
-  virtual void MarkAllModified() {}
+  // The file a failed OpenUser stopped at ("Notes.dat"), named in the
+  // message when the file is damaged or does not belong; null when none.
+  virtual LPCWSTR FailedFile() { return nullptr; }
+  // The password change's accept step: the key of the new password, so that
+  // the next save rewrites every file under it. False with the last-error
+  // code set keeps the dialog open and the old password.
+  virtual bool ChangeKey(LPCWSTR /*newPassword*/) { return true; }
 };
 
 // What both password dialogs share: they run modeless and post their OK and
@@ -126,6 +131,6 @@ class ChangePasswordDialog : public PasswordEntryDialog {
 // request, and nothing of the host changed.
 int RunLogin(LoginHost& host);
 
-// Replaces the host's password once the old one is given. 1: replaced (and
-// every table marked for rewriting); 0: cancelled.
+// Replaces the host's password once the old one is given and the host has
+// made its key (ChangeKey). 1: replaced; 0: cancelled.
 int RunChangePassword(LoginHost& host);

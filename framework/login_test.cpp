@@ -34,9 +34,12 @@ class TestFrame : public LoginHost {
       failWith.reset();
       return false;
     }
-    return store.Open(user, pw);
+    return store.Open(user, DiaryKey::Handheld(pw));
   }
-  void MarkAllModified() override { store.MarkAllModified(); }
+  bool ChangeKey(LPCWSTR) override {
+    store.MarkAllModified();
+    return true;
+  }
   void ShowViewButtons(int show) override { viewButtons.push_back(show); }
 
   std::u16string Password() {
@@ -47,7 +50,7 @@ class TestFrame : public LoginHost {
   }
   bool Save() {
     password.UnmaskPassword();
-    bool saved = store.Save(name, password.SessionPassword);
+    bool saved = store.Save(name, DiaryKey::Handheld(password.SessionPassword));
     password.MaskPassword();
     return saved;
   }
@@ -72,11 +75,11 @@ SYSTEMTIME Day(WORD year, WORD month, WORD day) {
 // A diary of Ann's under a password: one bleeding day and one temperature.
 void MakeDiary(LPCWSTR password) {
   UserStore store;
-  ASSERT_TRUE(store.Open(u"Ann", password));
+  ASSERT_TRUE(store.Open(u"Ann", DiaryKey::Handheld(password)));
   store.SetCurrentDay(Day(2006, 3, 1));
   store.SetBleeding(2);
   store.SetTemperature(9800);
-  ASSERT_TRUE(store.Save(u"Ann", password));
+  ASSERT_TRUE(store.Save(u"Ann", DiaryKey::Handheld(password)));
 }
 
 class LoginTest : public DialogTest {
@@ -256,7 +259,7 @@ TEST_F(LoginTest, ChangingThePasswordRewritesEveryTableUnderTheNewOne) {
   MakeDiary(u"good");
   TestFrame frame;
   WcsCopy(frame.name, u"Ann");
-  ASSERT_TRUE(frame.store.Open(u"Ann", u"good"));
+  ASSERT_TRUE(frame.store.Open(u"Ann", DiaryKey::Handheld(u"good")));
   frame.password.TakePassword(u"good");
   WCHAR tooShort[80];
   WcsFormat(tooShort, 80, u"Password should be at least %d long if specified!", 4);
@@ -310,9 +313,9 @@ TEST_F(LoginTest, ChangingThePasswordRewritesEveryTableUnderTheNewOne) {
   // Neither table was changed, yet both files are written under the new password.
   ASSERT_TRUE(frame.Save());
   UserStore reread;
-  EXPECT_FALSE(reread.Open(u"Ann", u"good"));
+  EXPECT_FALSE(reread.Open(u"Ann", DiaryKey::Handheld(u"good")));
   EXPECT_EQ(GetLastError(), IDS_USER_PASSWORD_INVALID);
-  ASSERT_TRUE(reread.Open(u"Ann", u"pass"));
+  ASSERT_TRUE(reread.Open(u"Ann", DiaryKey::Handheld(u"pass")));
   EXPECT_EQ(reread.GetBleeding(Day(2006, 3, 1)), 2);
   EXPECT_EQ(reread.GetTemperature(Day(2006, 3, 1)), 9800);
 }

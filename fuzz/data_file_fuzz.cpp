@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (!fuzz::DataFileInput(data, size, &password, &file)) return 0;
   SetLastError(0);
   RecordTable<std::int32_t> table;
-  if (!LoadDataFile(table, u"\\In.dat", password)) {
+  if (!LoadDataFile(table, u"\\In.dat", DiaryKey::Handheld(password))) {
     fuzz::CheckFailedLoad(table.count);
     return 0;
   }
@@ -26,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
 
   table.modified = 1;
-  fuzz::Check(SaveDataFile(table, u"\\Out.dat", password), "an accepted table can be saved");
+  fuzz::Check(SaveDataFile(table, u"\\Out.dat", DiaryKey::Handheld(password)), "an accepted table can be saved");
   fuzz::CheckWrittenBack(file, table.count);
   if (table.count == 0) return 0;
   RecordTable<std::int32_t> again;
-  fuzz::Check(LoadDataFile(again, u"\\Out.dat", password) && again.count == table.count,
+  fuzz::Check(LoadDataFile(again, u"\\Out.dat", DiaryKey::Handheld(password)) && again.count == table.count,
               "what was written reads back");
   for (std::int32_t i = 0; i < table.count; ++i) {
     fuzz::Check(again.data[i].key == table.data[i].key && again.data[i].value == table.data[i].value,

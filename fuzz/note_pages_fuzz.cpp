@@ -26,17 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (!fuzz::DataFileInput(data, size, &password, &file)) return 0;
   SetLastError(0);
   UserStore store;
-  if (!store.NotePages.Load(u"\\In.dat", password)) {
+  if (!store.NotePages.Load(u"\\In.dat", DiaryKey::Handheld(password))) {
     fuzz::CheckFailedLoad(store.NotePages.count);
     return 0;
   }
 
   store.NotePages.modified = 1;
-  fuzz::Check(store.NotePages.Save(u"\\Out.dat", password), "accepted pages can be saved");
+  fuzz::Check(store.NotePages.Save(u"\\Out.dat", DiaryKey::Handheld(password)), "accepted pages can be saved");
   fuzz::CheckWrittenBack(file, store.NotePages.count);
   if (store.NotePages.count == 0) return 0;
   NotePageArray again;
-  fuzz::Check(again.Load(u"\\Out.dat", password) && again.count == store.NotePages.count,
+  fuzz::Check(again.Load(u"\\Out.dat", DiaryKey::Handheld(password)) && again.count == store.NotePages.count,
               "what was written reads back");
 
   // Runs of pages per day: a day whose pages lie in one run reads back what

@@ -6,8 +6,11 @@
 // leaves IDS_FILE_DOES_NOT_EXIST set. Save writes the table only when it is
 // modified, deletes the file of an empty table, and replaces a file only
 // with a complete new one: on failure the old file stays as it was and the
-// table keeps its modified flag. Password null or empty: records in the
-// clear.
+// table keeps its modified flag. The key says the format: the handheld one
+// (records enciphered one by one with the password, or in the clear without
+// one; data_file.md) or the modern one (the records sealed whole;
+// modern_file.md). A modern save writes an empty table as a file without
+// records instead of deleting it, so that a missing file stands out.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +19,7 @@
 
 #include "foundation/record_table.h"
 #include "core/types.h"
+#include "storage/diary_key.h"
 #include "storage/little_endian.h"
 
 inline constexpr BYTE DATA_FILE_MAGIC[2] = {'L', 'T'};
@@ -34,25 +38,42 @@ inline constexpr LPCWSTR NOTE_PAGES_FILE = u"\\NotePages.dat";
 // year 1601..2500 (the day is not checked against its month).
 bool IsValidFileKey(DateKey key);
 
-bool LoadDataFile(RecordTable<std::int32_t>& table, LPCWSTR path, LPCWSTR password);
-bool LoadDataFile(RecordTable<std::uint32_t>& table, LPCWSTR path, LPCWSTR password);
-bool SaveDataFile(RecordTable<std::int32_t>& table, LPCWSTR path, LPCWSTR password);
-bool SaveDataFile(RecordTable<std::uint32_t>& table, LPCWSTR path, LPCWSTR password);
+// What a read found besides the records: whether the file was there, its
+// format, and for a modern file the save it was written by.
+struct DataFileStamp {
+  bool present = false;
+  DataFormat format = DataFormat::HANDHELD;
+  std::uint64_t generation = 0;
+};
+
+// generation: the save this is part of (modern files only; all files of one
+// save carry the same, see UserStore::Save).
+bool LoadDataFile(RecordTable<std::int32_t>& table, LPCWSTR path, const DiaryKey& key, DataFileStamp* stamp = nullptr);
+bool LoadDataFile(RecordTable<std::uint32_t>& table, LPCWSTR path, const DiaryKey& key,
+                  DataFileStamp* stamp = nullptr);
+bool SaveDataFile(RecordTable<std::int32_t>& table, LPCWSTR path, const DiaryKey& key, std::uint64_t generation = 1);
+bool SaveDataFile(RecordTable<std::uint32_t>& table, LPCWSTR path, const DiaryKey& key, std::uint64_t generation = 1);
 // NotePages: NotePageArray::Load and Save (note_pages.h) follow the same rules.
 
 // The building blocks both kinds of table use.
 
-// A file's records, deciphered and key-checked, in file order; empty (and
+// A file's records, opened and key-checked, in file order; empty (and
 // IDS_FILE_DOES_NOT_EXIST set) when the file does not exist.
 struct DataFileRecords {
   std::unique_ptr<BYTE[]> bytes;
   size_t size = 0;
+  DataFileStamp stamp;
 };
-bool ReadDataFile(LPCWSTR path, LPCWSTR password, size_t recordSize, bool ascendingKeys, DataFileRecords* out);
+bool ReadDataFile(LPCWSTR path, const DiaryKey& key, size_t recordSize, bool ascendingKeys, DataFileRecords* out);
 
-// Writes file = header + records, enciphering the records in place first.
-// file must start with DATA_FILE_HEADER_SIZE bytes of room for the header.
-bool WriteDataFile(LPCWSTR path, LPCWSTR password, BYTE* file, size_t size);
+// Writes file = header + records in the key's format. file must start with
+// DATA_FILE_HEADER_SIZE bytes of room for the handheld header; the records
+// are enciphered in place, or (modern) wiped once sealed.
+bool WriteDataFile(LPCWSTR path, const DiaryKey& key, BYTE* file, size_t size, std::uint64_t generation);
+
+// The save of an empty table: the handheld format deletes the file, the
+// modern one writes a file without records.
+bool SaveEmptyDataFile(LPCWSTR path, const DiaryKey& key, std::uint64_t generation);
 
 // Deletes the file of an emptied table; a file that is already gone is fine.
 bool DeleteDataFile(LPCWSTR path);

@@ -35,7 +35,7 @@ class DataFileTest : public ::testing::Test {
   bool Load(RecordTable<std::int32_t>& t, LPCWSTR password = nullptr) {
     t.Set(0x07D60101, 1);
     SetLastError(0);
-    return LoadDataFile(t, PATH, password);
+    return LoadDataFile(t, PATH, DiaryKey::Handheld(password));
   }
   TestDeviceRoot root_;
 };
@@ -110,13 +110,13 @@ TEST_F(DataFileTest, NotePagesAcceptRepeatedAndDescendingKeys) {
   }
   TestDeviceRoot::WriteBytes(TestDeviceRoot::Host(u"\\t\\NotePages.dat"), b);
   NotePageArray pages;
-  ASSERT_TRUE(pages.Load(u"\\t\\NotePages.dat", nullptr));
+  ASSERT_TRUE(pages.Load(u"\\t\\NotePages.dat", DiaryKey()));
   EXPECT_EQ(pages.count, 3);
   EXPECT_EQ(pages.data[2].key, 0x07D60301u);
   EXPECT_EQ(pages.data[0].text[0], u'a');
   b.resize(b.size() - 8);
   TestDeviceRoot::WriteBytes(TestDeviceRoot::Host(u"\\t\\NotePages.dat"), b);
-  EXPECT_FALSE(pages.Load(u"\\t\\NotePages.dat", nullptr));
+  EXPECT_FALSE(pages.Load(u"\\t\\NotePages.dat", DiaryKey()));
   EXPECT_EQ(GetLastError(), IDS_FILE_CORRUPTED);
 }
 
@@ -125,7 +125,7 @@ TEST_F(DataFileTest, PasswordMismatchEitherWayIsInvalidUnlessThereAreNoRecords) 
   t.Set(0x07D60301, 9800);
   t.Set(0x07D60302, 9800);
   t.modified = 1;
-  ASSERT_TRUE(SaveDataFile(t, PATH, u"secret"));
+  ASSERT_TRUE(SaveDataFile(t, PATH, DiaryKey::Handheld(u"secret")));
   const Bytes written = TestDeviceRoot::ReadBytes(Host());
   ASSERT_EQ(written.size(), 20u);
   EXPECT_EQ(Bytes(written.begin(), written.begin() + 4), Header());  // never enciphered
@@ -147,7 +147,7 @@ TEST_F(DataFileTest, SaveWritesOnlyModifiedTablesAndDeletesEmptyOnes) {
   t.Set(0x07D60302, 2);
   t.Set(0x07D60301, 1);  // unsorted: the file must still ascend
   t.modified = 1;
-  ASSERT_TRUE(SaveDataFile(t, PATH, nullptr));
+  ASSERT_TRUE(SaveDataFile(t, PATH, DiaryKey()));
   EXPECT_EQ(t.modified, 0);
   Bytes expected = Header();
   AddRecord(expected, 0x07D60301, 1);
@@ -155,16 +155,16 @@ TEST_F(DataFileTest, SaveWritesOnlyModifiedTablesAndDeletesEmptyOnes) {
   EXPECT_EQ(TestDeviceRoot::ReadBytes(Host()), expected);
 
   std::filesystem::remove(Host());
-  ASSERT_TRUE(SaveDataFile(t, PATH, nullptr));  // not modified: not recreated
+  ASSERT_TRUE(SaveDataFile(t, PATH, DiaryKey()));  // not modified: not recreated
   EXPECT_FALSE(std::filesystem::exists(Host()));
 
   Write(expected);
   t.Clear();
   t.modified = 1;
-  ASSERT_TRUE(SaveDataFile(t, PATH, nullptr));  // emptied: the file goes
+  ASSERT_TRUE(SaveDataFile(t, PATH, DiaryKey()));  // emptied: the file goes
   EXPECT_FALSE(std::filesystem::exists(Host()));
   t.modified = 1;
-  EXPECT_TRUE(SaveDataFile(t, PATH, nullptr));  // already gone is fine
+  EXPECT_TRUE(SaveDataFile(t, PATH, DiaryKey()));  // already gone is fine
   EXPECT_EQ(t.modified, 0);
 }
 
@@ -174,14 +174,14 @@ TEST_F(DataFileTest, FailingSaveKeepsTheOldFileAndTheModifiedFlag) {
   RecordTable<std::int32_t> t;
   for (DWORD d = 1; d <= 3; ++d) t.Set(0x07D60300 + d, 9700);
   t.modified = 1;
-  ASSERT_TRUE(SaveDataFile(t, PATH, u"pw"));
+  ASSERT_TRUE(SaveDataFile(t, PATH, DiaryKey::Handheld(u"pw")));
   const Bytes before = TestDeviceRoot::ReadBytes(Host());
 
   for (DWORD d = 1; d <= 28; ++d) t.Set(0x07D60400 + d, 9800);
   t.modified = 1;
   {
     FileSizeLimit full(100);  // the new file needs 4 + 31 * 8 bytes
-    EXPECT_FALSE(SaveDataFile(t, PATH, u"pw"));
+    EXPECT_FALSE(SaveDataFile(t, PATH, DiaryKey::Handheld(u"pw")));
   }
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
   EXPECT_EQ(t.modified, 1);
@@ -193,9 +193,9 @@ TEST_F(DataFileTest, FailingSaveKeepsTheOldFileAndTheModifiedFlag) {
   }
   EXPECT_EQ(entries, 1);
 
-  ASSERT_TRUE(SaveDataFile(t, PATH, u"pw"));  // a later save retries
+  ASSERT_TRUE(SaveDataFile(t, PATH, DiaryKey::Handheld(u"pw")));  // a later save retries
   RecordTable<std::int32_t> back;
-  ASSERT_TRUE(LoadDataFile(back, PATH, u"pw"));
+  ASSERT_TRUE(LoadDataFile(back, PATH, DiaryKey::Handheld(u"pw")));
   EXPECT_EQ(back.count, 31);
 }
 
@@ -204,11 +204,11 @@ TEST_F(DataFileTest, SaveFailsWhenTheFileCannotBeReplaced) {
   RecordTable<std::int32_t> t;
   t.Set(0x07D60301, 1);
   t.modified = 1;
-  EXPECT_FALSE(SaveDataFile(t, PATH, nullptr));
+  EXPECT_FALSE(SaveDataFile(t, PATH, DiaryKey()));
   EXPECT_EQ(t.modified, 1);
   t.Clear();
   t.modified = 1;
-  EXPECT_FALSE(SaveDataFile(t, PATH, nullptr));  // nor deleted
+  EXPECT_FALSE(SaveDataFile(t, PATH, DiaryKey()));  // nor deleted
   EXPECT_EQ(t.modified, 1);
 }
 

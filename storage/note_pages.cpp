@@ -22,11 +22,12 @@ std::int32_t NotePageArray::RunLength(std::int32_t index) const {
   return end - index;
 }
 
-bool NotePageArray::Load(LPCWSTR path, LPCWSTR password) {
+bool NotePageArray::Load(LPCWSTR path, const DiaryKey& key, DataFileStamp* stamp) {
   Free();
   modified = 0;
   DataFileRecords file;
-  if (!ReadDataFile(path, password, NOTE_PAGE_RECORD_SIZE, false, &file)) return false;
+  if (!ReadDataFile(path, key, NOTE_PAGE_RECORD_SIZE, false, &file)) return false;
+  if (stamp) *stamp = file.stamp;
   const auto pages = static_cast<std::int32_t>(file.size / NOTE_PAGE_RECORD_SIZE);
   if (pages == 0) return true;
   Resize(static_cast<std::int32_t>((std::int64_t{pages} + step - 1) / step * step));
@@ -43,10 +44,10 @@ bool NotePageArray::Load(LPCWSTR path, LPCWSTR password) {
   return true;
 }
 
-bool NotePageArray::Save(LPCWSTR path, LPCWSTR password) {
+bool NotePageArray::Save(LPCWSTR path, const DiaryKey& key, std::uint64_t generation) {
   if (!modified) return true;
   if (count == 0) {
-    if (!DeleteDataFile(path)) return false;
+    if (!SaveEmptyDataFile(path, key, generation)) return false;
     modified = 0;
     return true;
   }
@@ -64,7 +65,7 @@ bool NotePageArray::Save(LPCWSTR path, LPCWSTR password) {
       r[5 + 2 * c] = static_cast<BYTE>(data[i].text[c] >> 8);
     }
   }
-  if (!WriteDataFile(path, password, file.get(), size)) return false;
+  if (!WriteDataFile(path, key, file.get(), size, generation)) return false;
   modified = 0;
   return true;
 }

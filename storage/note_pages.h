@@ -10,6 +10,7 @@
 
 #include "foundation/record_table.h"
 #include "core/types.h"
+#include "storage/data_file.h"
 
 inline constexpr int NOTE_PAGE_CHARS = 34;
 
@@ -24,8 +25,8 @@ class NotePageArray : public GrowArray<NotePage> {
   NotePageArray() : GrowArray<NotePage>(10) {}
 
   // Data-file reading and writing (see data_file.h for the rules and codes).
-  bool Load(LPCWSTR path, LPCWSTR password);
-  bool Save(LPCWSTR path, LPCWSTR password);
+  bool Load(LPCWSTR path, const DiaryKey& key, DataFileStamp* stamp = nullptr);
+  bool Save(LPCWSTR path, const DiaryKey& key, std::uint64_t generation = 1);
 
   // Index of the first page of day key, or -1.
   std::int32_t FirstPage(DateKey key) const;

@@ -121,6 +121,13 @@ void RecordCipher::SetPassword(LPCWSTR password) {
   platform::SecureWipe(key, sizeof key);
 }
 
+bool RecordCipher::CanRepresent(LPCWSTR password) {
+  for (LPCWSTR c = password; c && *c; ++c) {
+    if (*c != u'?' && ToCp1252(*c) == '?') return false;
+  }
+  return true;
+}
+
 size_t RecordCipher::PasswordKeyBytes(LPCWSTR password, BYTE key[KEY_BUFFER_SIZE]) {
   std::memset(key, 0, KEY_BUFFER_SIZE);
   size_t length = 0;

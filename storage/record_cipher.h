@@ -40,6 +40,10 @@ class RecordCipher {
   // first zero). The caller wipes key when done.
   static size_t PasswordKeyBytes(LPCWSTR password, BYTE key[KEY_BUFFER_SIZE]);
 
+  // Whether every character of password has a Windows-1252 byte, so that
+  // the key is the password and not a "?" standing for it.
+  static bool CanRepresent(LPCWSTR password);
+
   void EncipherBlock(std::uint32_t& left, std::uint32_t& right) const;
   void DecipherBlock(std::uint32_t& left, std::uint32_t& right) const;
 

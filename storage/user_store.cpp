@@ -1,6 +1,8 @@
 #include "storage/user_store.h"
 
 #include "core/clock.h"
+#include "core/last_error.h"
+#include "resources/strings/string_table.h"
 #include "storage/data_file.h"
 #include "storage/folders.h"
 
@@ -22,6 +24,40 @@ bool FilePath(LPCWSTR user, LPCWSTR file, WCHAR (&path)[MAX_PATH]) {
   return UserFolder(user, path, MAX_PATH) && AppendPath(path, MAX_PATH, file);
 }
 
+// Whether the four files (in the order of Open) can come from one diary's
+// saves. Modern files of one save carry one generation, and a save cut short
+// leaves the files it reached one generation ahead of the rest (a missing
+// file counts as generation 0, the state before the first modern save).
+// While a conversion is unfinished (a handheld file is there) the modern
+// files must simply agree. Anything else is a file from another save put in
+// place, or a file taken away. Returns the index of the first file that
+// breaks the rule, or -1.
+int MismatchedFile(const DataFileStamp (&stamps)[4]) {
+  bool anyModern = false, anyHandheld = false;
+  std::uint64_t newest = 0;
+  for (const DataFileStamp& s : stamps) {
+    if (s.format == DataFormat::MODERN) {
+      anyModern = true;
+      if (s.generation > newest) newest = s.generation;
+    } else if (s.present) {
+      anyHandheld = true;
+    }
+  }
+  if (!anyModern) return -1;
+  std::uint64_t previous = newest;
+  for (int i = 0; i < 4; ++i) {
+    const bool modern = stamps[i].format == DataFormat::MODERN;
+    if (anyHandheld) {
+      if (modern && stamps[i].generation != newest) return i;
+      continue;
+    }
+    const std::uint64_t g = modern ? stamps[i].generation : 0;
+    if (g > previous || newest - g > 1) return i;
+    previous = g;
+  }
+  return -1;
+}
+
 bool IsAfterToday(const SYSTEMTIME& day) {
   SYSTEMTIME today{};
   GetLocalTime(&today);
@@ -34,14 +70,28 @@ UserStore::UserStore() { GetLocalTime(&CurrentDay); }
 
 UserStore::~UserStore() { Close(); }
 
-bool UserStore::Open(LPCWSTR user, LPCWSTR password) {
+bool UserStore::Open(LPCWSTR user, const DiaryKey& key) {
   WCHAR temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
+  FailedFile = nullptr;
   if (!FilePath(user, TEMPERATURE_FILE, temperature) || !FilePath(user, BLEEDING_FILE, bleeding) ||
       !FilePath(user, NOTES_FILE, notes) || !FilePath(user, NOTE_PAGES_FILE, pages)) {
     return false;
   }
-  if (!LoadDataFile(TemperatureTable, temperature, password) || !LoadDataFile(BleedingTable, bleeding, password) ||
-      !LoadDataFile(NotesTable, notes, password) || !NotePages.Load(pages, password)) {
+  static constexpr LPCWSTR NAMES[4] = {TEMPERATURE_FILE + 1, BLEEDING_FILE + 1, NOTES_FILE + 1, NOTE_PAGES_FILE + 1};
+  DataFileStamp stamps[4];
+  int loaded = 0;
+  const bool ok = LoadDataFile(TemperatureTable, temperature, key, &stamps[loaded++]) &&
+                  LoadDataFile(BleedingTable, bleeding, key, &stamps[loaded++]) &&
+                  LoadDataFile(NotesTable, notes, key, &stamps[loaded++]) &&
+                  NotePages.Load(pages, key, &stamps[loaded++]);
+  int mismatched = -1;
+  if (!ok) {
+    FailedFile = NAMES[loaded - 1];
+  } else if ((mismatched = MismatchedFile(stamps)) >= 0) {
+    FailedFile = NAMES[mismatched];
+    SetLastError(IDS_FILES_MISMATCHED);
+  }
+  if (!ok || mismatched >= 0) {
     // The tables after the failing file would still hold the previous user's
     // records, and a later Save under this name would write them into her
     // folder: leave every table empty and unmodified instead.
@@ -53,10 +103,24 @@ bool UserStore::Open(LPCWSTR user, LPCWSTR password) {
   }
   IsOpen = 1;
   PredictionValid = 0;
+  SavedGeneration = 0;
+  bool anyHandheld = false, anyModern = false;
+  for (const DataFileStamp& stamp : stamps) {
+    if (stamp.format == DataFormat::MODERN && stamp.generation > SavedGeneration) SavedGeneration = stamp.generation;
+    if (stamp.present && stamp.format == DataFormat::HANDHELD) anyHandheld = true;
+    if (stamp.format == DataFormat::MODERN) anyModern = true;
+  }
+  // What a conversion or a save cut short left behind is made whole by the
+  // next save.
+  bool uneven = false;
+  for (const DataFileStamp& stamp : stamps) {
+    if (anyModern && (stamp.format != DataFormat::MODERN || stamp.generation != SavedGeneration)) uneven = true;
+  }
+  if (key.Format() == DataFormat::MODERN && (anyHandheld || uneven)) MarkAllModified();
   return true;
 }
 
-bool UserStore::Save(LPCWSTR user, LPCWSTR password) {
+bool UserStore::Save(LPCWSTR user, const DiaryKey& key) {
   WCHAR folder[MAX_PATH], temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
   if (!UserFolder(user, folder, MAX_PATH) || !FilePath(user, TEMPERATURE_FILE, temperature) ||
       !FilePath(user, BLEEDING_FILE, bleeding) || !FilePath(user, NOTES_FILE, notes) ||
@@ -66,8 +130,18 @@ bool UserStore::Save(LPCWSTR user, LPCWSTR password) {
   // Not checked here: the first table that has to be written fails instead,
   // and a save with nothing to write needs no folder.
   CreateFolderPath(folder);
-  return SaveDataFile(TemperatureTable, temperature, password) && SaveDataFile(BleedingTable, bleeding, password) &&
-         SaveDataFile(NotesTable, notes, password) && NotePages.Save(pages, password);
+  const bool modern = key.Format() == DataFormat::MODERN;
+  const bool anyModified =
+      TemperatureTable.modified || BleedingTable.modified || NotesTable.modified || NotePages.modified;
+  // All four files of a modern diary are of one save, so that a file from
+  // another save stands out when the diary is opened.
+  if (modern && anyModified) MarkAllModified();
+  const std::uint64_t generation = modern ? SavedGeneration + 1 : 0;
+  const bool saved = SaveDataFile(TemperatureTable, temperature, key, generation) &&
+                     SaveDataFile(BleedingTable, bleeding, key, generation) &&
+                     SaveDataFile(NotesTable, notes, key, generation) && NotePages.Save(pages, key, generation);
+  if (saved && modern && anyModified) SavedGeneration = generation;
+  return saved;
 }
 
 void UserStore::Close() {

@@ -18,6 +18,7 @@
 #include "foundation/date.h"
 #include "foundation/record_table.h"
 #include "foundation/sink_list.h"
+#include "storage/diary_key.h"
 #include "storage/note_pages.h"
 
 inline constexpr std::int32_t NO_TEMPERATURE = 9750;     // no measurement that day
@@ -61,16 +62,23 @@ class UserStore {
 
   // Loads Temperature.dat, Bleeding.dat, Notes.dat and NotePages.dat of user,
   // in this order, stopping at the first that fails; then all four tables
-  // are empty and unmodified and IsOpen keeps its value. The last-error code tells why; a
-  // missing file is an empty table and leaves 57344 set. A user name that
-  // cannot be a folder name fails with IDS_INVALID_USER_NAME. The password is
-  // used for the call only; null or empty means files in the clear.
-  bool Open(LPCWSTR user, LPCWSTR password);
+  // are empty and unmodified and IsOpen keeps its value. The last-error code
+  // tells why and FailedFile names the file; a missing file is an empty
+  // table and leaves 57344 set. A user name that cannot be a folder name
+  // fails with IDS_INVALID_USER_NAME. The key (MakeDiaryKey) is used for the
+  // call only. Modern files must also belong together: one salt, and the
+  // generations of one save, or of a save cut short between its files
+  // (IDS_FILES_MISMATCHED otherwise). Files left in both formats by an
+  // unfinished conversion are read, and all tables marked modified so that
+  // the next save finishes it.
+  bool Open(LPCWSTR user, const DiaryKey& key);
 
   // Creates the user's folder if needed and writes every modified table, in
-  // the order of Open, stopping at the first failure; an empty table's file
-  // is deleted. A failed table keeps its modified flag and its old file.
-  bool Save(LPCWSTR user, LPCWSTR password);
+  // the order of Open, stopping at the first failure. In the handheld
+  // format an empty table's file is deleted; in the modern one every save
+  // writes all four files, empty tables too, under the next generation. A
+  // failed table keeps its modified flag and its old file.
+  bool Save(LPCWSTR user, const DiaryKey& key);
 
   // Empties the four saved tables; CurrentDay, listeners and prediction
   // results stay.
@@ -125,6 +133,10 @@ class UserStore {
   RecordTable<std::uint32_t> NotesTable;      // Notes.dat: marks per day
   NotePageArray NotePages;                    // NotePages.dat
   std::int32_t IsOpen = 0;                    // 1 after a successful Open
+  LPCWSTR FailedFile = nullptr;               // the file the last Open failed on ("Notes.dat")
+  // Modern files: the generation of the newest file read or written. The
+  // next save writes the one after it.
+  std::uint64_t SavedGeneration = 0;
   SYSTEMTIME CurrentDay{};                    // the selected day, with its time
   RecordTable<std::int32_t> TemperatureTable;  // Temperature.dat: 1/100 degree Fahrenheit
   RecordTable<std::int32_t> BleedingTable;     // Bleeding.dat: intensity 1..3

@@ -125,12 +125,12 @@ TEST_F(UserDataTest, FirstDataDayIsTheEarliestOfBothTables) {
 
 TEST_F(UserDataTest, OpenOfANewUserGivesEmptyTables) {
   store_.PredictionValid = 1;
-  ASSERT_TRUE(store_.Open(u"Nobody", u"pw"));
+  ASSERT_TRUE(store_.Open(u"Nobody", DiaryKey::Handheld(u"pw")));
   EXPECT_EQ(store_.IsOpen, 1);
   EXPECT_EQ(store_.PredictionValid, 0);
   EXPECT_EQ(GetLastError(), IDS_FILE_DOES_NOT_EXIST);
   // Nothing modified: a save writes nothing, not even the folder's files.
-  ASSERT_TRUE(store_.Save(u"Nobody", u"pw"));
+  ASSERT_TRUE(store_.Save(u"Nobody", DiaryKey::Handheld(u"pw")));
   EXPECT_FALSE(std::filesystem::exists(UserFile(u"Nobody", "Bleeding.dat")));
 }
 
@@ -138,12 +138,12 @@ TEST_F(UserDataTest, OpenStopsAtTheFirstFailingFile) {
   TestDeviceRoot::WriteBytes(UserFile(u"Ann", "Bleeding.dat"), {'L', 'T', 2, 0});
   store_.SetCurrentDay(Day(2006, 3, 1));
   store_.SetNoteMarks(NOTE_PMS);
-  EXPECT_FALSE(store_.Open(u"Ann", nullptr));
+  EXPECT_FALSE(store_.Open(u"Ann", DiaryKey()));
   EXPECT_EQ(GetLastError(), IDS_NEWER_VERSION);
   EXPECT_EQ(store_.IsOpen, 0);
   // Nothing of the earlier diary is left to be saved under the new name.
   EXPECT_EQ(store_.NotesTable.count, 0);
-  ASSERT_TRUE(store_.Save(u"Bob", nullptr));
+  ASSERT_TRUE(store_.Save(u"Bob", DiaryKey()));
   EXPECT_FALSE(std::filesystem::exists(UserFile(u"Bob", "Notes.dat")));
 }
 
@@ -151,19 +151,19 @@ TEST_F(UserDataTest, SaveCreatesTheFolderAndMarkAllModifiedRewritesEverything) {
   store_.SetCurrentDay(Day(2006, 3, 1));
   ASSERT_TRUE(store_.SetBleeding(2));
   ASSERT_TRUE(store_.SetNoteText(u"hello"));
-  ASSERT_TRUE(store_.Save(u"Ann", u"old"));
+  ASSERT_TRUE(store_.Save(u"Ann", DiaryKey::Handheld(u"old")));
   EXPECT_TRUE(std::filesystem::exists(UserFile(u"Ann", "Bleeding.dat")));
   EXPECT_TRUE(std::filesystem::exists(UserFile(u"Ann", "NotePages.dat")));
   EXPECT_FALSE(std::filesystem::exists(UserFile(u"Ann", "Notes.dat")));
   // A stale Notes.dat (say, from a restore) goes when every table is rewritten.
   TestDeviceRoot::WriteBytes(UserFile(u"Ann", "Notes.dat"), {'L', 'T', 1, 0});
   store_.MarkAllModified();
-  ASSERT_TRUE(store_.Save(u"Ann", u"new"));
+  ASSERT_TRUE(store_.Save(u"Ann", DiaryKey::Handheld(u"new")));
   EXPECT_FALSE(std::filesystem::exists(UserFile(u"Ann", "Notes.dat")));
   UserStore again;
-  EXPECT_FALSE(again.Open(u"Ann", u"old"));
+  EXPECT_FALSE(again.Open(u"Ann", DiaryKey::Handheld(u"old")));
   EXPECT_EQ(GetLastError(), IDS_USER_PASSWORD_INVALID);
-  ASSERT_TRUE(again.Open(u"Ann", u"new"));
+  ASSERT_TRUE(again.Open(u"Ann", DiaryKey::Handheld(u"new")));
   EXPECT_EQ(again.GetBleeding(Day(2006, 3, 1)), 2);
   EXPECT_EQ(std::u16string(again.GetNoteText(Day(2006, 3, 1)).get()), u"hello");
   again.Close();
@@ -175,9 +175,9 @@ TEST_F(UserDataTest, NamesThatLeaveTheirFolderAreRefused) {
   store_.SetBleeding(1);
   for (const char16_t* name : {u"..", u".", u"", u"a/b", u"..\\x", u"tab\there"}) {
     SetLastError(0);
-    EXPECT_FALSE(store_.Open(name, nullptr));
+    EXPECT_FALSE(store_.Open(name, DiaryKey()));
     EXPECT_EQ(GetLastError(), IDS_INVALID_USER_NAME);
-    EXPECT_FALSE(store_.Save(name, nullptr));
+    EXPECT_FALSE(store_.Save(name, DiaryKey()));
     EXPECT_EQ(GetLastError(), IDS_INVALID_USER_NAME);
   }
   EXPECT_EQ(store_.BleedingTable.modified, 1);
@@ -201,7 +201,7 @@ TEST_P(FixtureTest, ReadsExactly) {
     TestDeviceRoot::WriteBytes(UserFile(u"Fix", f), TestDeviceRoot::ReadBytes(Fixture(GetParam(), f)));
   }
   UserStore store;
-  ASSERT_TRUE(store.Open(u"Fix", Password()));
+  ASSERT_TRUE(store.Open(u"Fix", DiaryKey::Handheld(Password())));
   const std::pair<SYSTEMTIME, int> bleeding[] = {{Day(2006, 2, 5), 2}, {Day(2006, 2, 6), 3}, {Day(2006, 2, 7), 2},
                                                  {Day(2006, 2, 8), 1}, {Day(2006, 3, 5), 2}, {Day(2006, 3, 6), 2},
                                                  {Day(2006, 3, 7), 1}};
@@ -216,7 +216,7 @@ TEST_P(FixtureTest, ReadsExactly) {
   EXPECT_EQ(std::u16string(store.GetNoteText(Day(2006, 3, 7)).get()), u"A note of exactly thirty-four char");
 
   UserStore wrong;
-  EXPECT_FALSE(wrong.Open(u"Fix", Password() ? u"Luna2007" : u"Luna2006"));
+  EXPECT_FALSE(wrong.Open(u"Fix", DiaryKey::Handheld(Password() ? u"Luna2007" : u"Luna2006")));
   EXPECT_EQ(GetLastError(), IDS_USER_PASSWORD_INVALID);
 }
 
@@ -237,7 +237,7 @@ TEST_P(FixtureTest, WritesTheSameBytes) {
   ASSERT_TRUE(store.SetNoteText(u"Tired, took a long walk in the park after work.", Day(2006, 3, 5)));
   ASSERT_TRUE(store.SetNoteText(u"Short note", Day(2006, 2, 6)));
   ASSERT_TRUE(store.SetNoteText(u"A note of exactly thirty-four char", Day(2006, 3, 7)));
-  ASSERT_TRUE(store.Save(u"Out", Password()));
+  ASSERT_TRUE(store.Save(u"Out", DiaryKey::Handheld(Password())));
   for (const char* f : kFiles) {
     EXPECT_EQ(TestDeviceRoot::ReadBytes(UserFile(u"Out", f)), TestDeviceRoot::ReadBytes(Fixture(GetParam(), f))) << f;
   }

@@ -64,9 +64,61 @@ bool UserName(const Options& options, std::u16string* user) {
   return true;
 }
 
-bool OpenStore(UserStore& store, const std::u16string& user, const Password& password) {
-  if (store.Open(user.c_str(), password.Text())) return true;
-  PrintError(ErrorText(GetLastError()));
+bool TakeFormatOption(std::vector<std::string>* rest, DataFormat* format, bool* given) {
+  *given = false;
+  for (size_t i = 0; i < rest->size(); ++i) {
+    const std::string& word = (*rest)[i];
+    const size_t equals = word.find('=');
+    if (word.substr(0, equals) != "--format") continue;
+    size_t end = i + 1;
+    std::string value;
+    if (equals != std::string::npos) {
+      value = word.substr(equals + 1);
+    } else if (i + 1 < rest->size()) {
+      value = (*rest)[i + 1];
+      end = i + 2;
+    } else {
+      PrintError("option --format needs a value");
+      return false;
+    }
+    if (value != "modern" && value != "handheld") {
+      PrintError("unknown format '" + value + "' (modern or handheld)");
+      return false;
+    }
+    *format = value == "modern" ? DataFormat::MODERN : DataFormat::HANDHELD;
+    *given = true;
+    rest->erase(rest->begin() + static_cast<std::ptrdiff_t>(i), rest->begin() + static_cast<std::ptrdiff_t>(end));
+    --i;
+  }
+  return true;
+}
+
+const char* FormatName(DataFormat format) { return format == DataFormat::MODERN ? "modern" : "handheld"; }
+
+void PrintOpenError(DWORD code, LPCWSTR file) {
+  if (file && (code == IDS_FILE_DAMAGED || code == IDS_FILES_MISMATCHED)) {
+    PrintError(platform::ToUtf8(file) + ": " + ErrorText(code));
+  } else {
+    PrintError(ErrorText(code));
+  }
+}
+
+bool OpenStore(UserStore& store, const std::u16string& user, const Password& password, DiaryKey* key,
+               DataFormat newDiary, bool formatGiven) {
+  LPCWSTR failedFile = nullptr;
+  if (!MakeDiaryKey(user.c_str(), password.Text(), newDiary, DEFAULT_KDF_LIMITS, key, &failedFile)) {
+    PrintOpenError(GetLastError(), failedFile);
+    return false;
+  }
+  // MakeDiaryKey gives a new diary the format asked for, so another format
+  // is that of files already there.
+  if (formatGiven && key->Format() != newDiary) {
+    PrintError("the diary of " + platform::ToUtf8(user) + " is in the " + FormatName(key->Format()) +
+               " format; 'convert' changes it");
+    return false;
+  }
+  if (store.Open(user.c_str(), *key)) return true;
+  PrintOpenError(GetLastError(), store.FailedFile);
   return false;
 }
 

@@ -63,16 +63,16 @@ TEST_F(CsvTest, ARandomDiaryComesBackAsTheSameFiles) {
       }
     }
     store.SetNoteText(u"\U0001F319 moon", AddDays(kToday, 5));  // notes may lie ahead
-    ASSERT_TRUE(store.Save(u"Ann", u"Luna2006"));
+    ASSERT_TRUE(store.Save(u"Ann", DiaryKey::Handheld(u"Luna2006")));
   }
   UserStore ann;
-  ASSERT_TRUE(ann.Open(u"Ann", u"Luna2006"));
+  ASSERT_TRUE(ann.Open(u"Ann", DiaryKey::Handheld(u"Luna2006")));
   const std::string csv = Export(ann);
   const CsvImport import = Read(csv);
   UserStore bea;
-  ASSERT_TRUE(bea.Open(u"Bea", u"Luna2006"));
+  ASSERT_TRUE(bea.Open(u"Bea", DiaryKey::Handheld(u"Luna2006")));
   ASSERT_TRUE(tool::ApplyCsv(import, bea));
-  ASSERT_TRUE(bea.Save(u"Bea", u"Luna2006"));
+  ASSERT_TRUE(bea.Save(u"Bea", DiaryKey::Handheld(u"Luna2006")));
   for (const char* file : {"Temperature.dat", "Bleeding.dat", "Notes.dat", "NotePages.dat"}) {
     const auto bytes = TestDeviceRoot::ReadBytes(UserFile(u"Ann", file));
     EXPECT_GT(bytes.size(), 100u) << file;

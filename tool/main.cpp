@@ -19,8 +19,11 @@ struct Command {
 constexpr Command kCommands[] = {
     {"show", "--user NAME [--password-file FILE] --table bleeding|temperature|notes|note-text",
      "print one table, one record per line: YYYY-MM-DD<TAB>value, in date order", tool::ShowCommand},
-    {"import", "--user NAME [--password-file FILE] --table bleeding|temperature|notes|note-text",
-     "read lines as 'show' prints them from standard input, set them and save", tool::ImportCommand},
+    {"import",
+     "--user NAME [--password-file FILE] --table bleeding|temperature|notes|note-text [--format modern|handheld]",
+     "read lines as 'show' prints them from standard input, set them and save; a user without a diary\n"
+     "      gets one in the format given (default modern)",
+     tool::ImportCommand},
     {"check", "--user NAME [--password-file FILE]", "read each of the user's four data files and report its state",
      tool::CheckCommand},
     {"predict", "--user NAME [--password-file FILE] [--today YYYY-MM-DD] [--json]",
@@ -28,10 +31,15 @@ constexpr Command kCommands[] = {
     {"export", "--user NAME [--password-file FILE] [--from YYYY-MM-DD] [--to YYYY-MM-DD]",
      "write the diary as CSV in the trackers' common layout to standard output, one row per day",
      tool::ExportCommand},
-    {"import-csv", "--user NAME [--password-file FILE]",
+    {"import-csv", "--user NAME [--password-file FILE] [--format modern|handheld]",
      "read such a CSV from standard input; its values replace the diary's on the same days, empty cells\n"
-     "      leave them; every row is checked first; a summary goes to standard error",
+     "      leave them; every row is checked first; a summary goes to standard error; a user without a\n"
+     "      diary gets one in the format given (default modern)",
      tool::ImportCsvCommand},
+    {"convert", "--user NAME [--password-file FILE] --to modern|handheld",
+     "rewrite the user's four data files in that format, under the same password; the handheld format\n"
+     "      refuses a password with characters outside Windows-1252",
+     tool::ConvertCommand},
     {"backup", "--user NAME [--name NAME]",
      "copy the user's data files into a named backup (default: the date and time, as the diary names\n"
      "      it), replacing a backup of that name whole; prints the name",

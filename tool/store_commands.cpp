@@ -40,8 +40,9 @@ bool ParseTable(const std::string& name, Table* table) {
 // Options, user and password of show and import; false (message printed)
 // when something is missing or wrong.
 bool Prepare(const std::vector<std::string>& args, bool wantsTable, Options* options, std::u16string* user,
-             Password* password, Table* table) {
+             Password* password, Table* table, DataFormat* format = nullptr, bool* formatGiven = nullptr) {
   if (!ParseOptions(args, options)) return false;
+  if (format && !TakeFormatOption(&options->rest, format, formatGiven)) return false;
   if (!options->rest.empty()) {
     PrintError("unexpected argument '" + options->rest.front() + "'");
     return false;
@@ -151,7 +152,8 @@ int ShowCommand(const std::vector<std::string>& args) {
   Table table{};
   if (!Prepare(args, true, &options, &user, &password, &table)) return EXIT_USAGE;
   UserData store;
-  if (!OpenStore(store, user, password)) return EXIT_FAILED;
+  DiaryKey key;
+  if (!OpenStore(store, user, password, &key)) return EXIT_FAILED;
   switch (table) {
     case Table::Bleeding:
     case Table::Temperature: {
@@ -185,7 +187,9 @@ int ImportCommand(const std::vector<std::string>& args) {
   std::u16string user;
   Password password;
   Table table{};
-  if (!Prepare(args, true, &options, &user, &password, &table)) return EXIT_USAGE;
+  DataFormat format = DataFormat::MODERN;
+  bool formatGiven = false;
+  if (!Prepare(args, true, &options, &user, &password, &table, &format, &formatGiven)) return EXIT_USAGE;
 
   // Every line is checked before the first is set: bad input changes nothing.
   SYSTEMTIME today{};
@@ -205,7 +209,8 @@ int ImportCommand(const std::vector<std::string>& args) {
   }
 
   UserData store;
-  if (!OpenStore(store, user, password)) return EXIT_FAILED;
+  DiaryKey key;
+  if (!OpenStore(store, user, password, &key, format, formatGiven)) return EXIT_FAILED;
   for (const Entry& e : entries) {
     bool ok = true;
     switch (table) {
@@ -227,7 +232,7 @@ int ImportCommand(const std::vector<std::string>& args) {
       return EXIT_FAILED;
     }
   }
-  if (!store.Save(user.c_str(), password.Text())) {
+  if (!store.Save(user.c_str(), key)) {
     PrintError("saving failed, the files stay as they were: " + ErrorText(GetLastError()));
     return EXIT_FAILED;
   }
@@ -242,7 +247,16 @@ int CheckCommand(const std::vector<std::string>& args) {
   Table unused{};
   if (!Prepare(args, false, &options, &user, &password, &unused)) return EXIT_USAGE;
   DataFileCheck results[DATA_FILE_COUNT];
-  if (!CheckUserFiles(user.c_str(), password.Text(), results)) {
+  DiaryKey key;
+  LPCWSTR failedFile = nullptr;
+  // A user without files gets no diary here, so no key is worth deriving
+  // for one: the handheld key reads the nothing there is.
+  if (!MakeDiaryKey(user.c_str(), password.Text(), DataFormat::HANDHELD, DEFAULT_KDF_LIMITS, &key, &failedFile) &&
+      GetLastError() != IDS_PASSWORD_NOT_HANDHELD) {
+    PrintOpenError(GetLastError(), failedFile);
+    return EXIT_FAILED;
+  }
+  if (!CheckUserFiles(user.c_str(), key, results)) {
     PrintError(ErrorText(GetLastError()));
     return EXIT_USAGE;
   }
@@ -252,11 +266,19 @@ int CheckCommand(const std::vector<std::string>& args) {
     if (r.missing) {
       std::printf("%s\tmissing\t%s\n", file.c_str(), ErrorText(IDS_FILE_DOES_NOT_EXIST).c_str());
     } else if (r.loaded) {
-      std::printf("%s\tok\t%d %s\n", file.c_str(), r.records, r.file[4] == u'P' ? "pages" : "records");
+      std::printf("%s\tok\t%d %s\t%s\n", file.c_str(), r.records, r.file[4] == u'P' ? "pages" : "records",
+                  FormatName(r.format));
     } else {
       std::printf("%s\tfailed\t%s (%u)\n", file.c_str(), ErrorText(r.code).c_str(), r.code);
       status = EXIT_FAILED;
     }
+  }
+  // Each file can be whole and the set still not one diary's.
+  UserStore store;
+  if (status == EXIT_OK && !store.Open(user.c_str(), key) && GetLastError() == IDS_FILES_MISMATCHED) {
+    std::printf("%s\tfailed\t%s\n", platform::ToUtf8(store.FailedFile).c_str(),
+                ErrorText(IDS_FILES_MISMATCHED).c_str());
+    status = EXIT_FAILED;
   }
   return status;
 }

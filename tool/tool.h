@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "storage/diary_key.h"
 
 class UserStore;
 
@@ -65,9 +66,25 @@ class Password {
   WCHAR text_[MAX_CHARS + 1];
 };
 
-// Opens the user's diary; false (the file's message printed) when a file
-// cannot be read.
-bool OpenStore(UserStore& store, const std::u16string& user, const Password& password);
+// Takes "--format modern|handheld" out of rest into *format (left alone
+// when absent; *given says whether it was there). False (message printed)
+// for another value or a missing one.
+bool TakeFormatOption(std::vector<std::string>* rest, DataFormat* format, bool* given);
+
+// "modern" or "handheld".
+const char* FormatName(DataFormat format);
+
+// Prints the message of a failed open: the file's name first when the file
+// is damaged or does not belong to the others.
+void PrintOpenError(DWORD code, LPCWSTR file);
+
+// Makes the key of the user's diary from the password (once: the modern
+// key's derivation takes a good part of a second) and opens the diary with
+// it; false (the file's message printed) when a file cannot be read. A user
+// without files gets a new diary in newDiary. With formatGiven, an existing
+// diary in the other format is refused: its format is changed by convert.
+bool OpenStore(UserStore& store, const std::u16string& user, const Password& password, DiaryKey* key,
+               DataFormat newDiary = DataFormat::MODERN, bool formatGiven = false);
 
 // A real calendar day "YYYY-MM-DD" within the years the data files accept
 // (1601 to 2500), as a date without time.
@@ -86,5 +103,6 @@ int ImportCsvCommand(const std::vector<std::string>& args);  // csv_commands.cpp
 int BackupCommand(const std::vector<std::string>& args);     // backup_commands.cpp
 int BackupsCommand(const std::vector<std::string>& args);    // backup_commands.cpp
 int RestoreCommand(const std::vector<std::string>& args);    // backup_commands.cpp
+int ConvertCommand(const std::vector<std::string>& args);    // convert_command.cpp
 
 }  // namespace tool

@@ -66,6 +66,9 @@ constexpr StringEntry kStrings[] = {
     {57361, u"This backup name cannot be used. A name must not be empty, longer than 99 characters or begin with \".\" nor contain \\ / or control characters."},
     {57362, u"Restore fails!"},
     {57364, u"Version 2.00"},
+    {57370, u"The data file is damaged: it was changed, cut or replaced since it was saved"},
+    {57371, u"The data files do not belong together: one comes from another diary or from an older save"},
+    {57372, u"The handheld format cannot hold this password: it has characters outside Windows-1252 (Western European languages). Choose another password or keep the modern format."},
 };
 
 }  // namespace

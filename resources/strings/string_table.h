@@ -47,6 +47,12 @@ inline constexpr UINT IDS_INVALID_USER_NAME = 57360;
 inline constexpr UINT IDS_INVALID_BACKUP_NAME = 57361;
 // A restore that did not happen; the user's files are as they were.
 inline constexpr UINT IDS_RESTORE_FAILS = 57362;
+// The modern data files (storage/modern_file.md): a file whose seal fails,
+// files of a set that do not match, and a password the handheld format
+// cannot hold.
+inline constexpr UINT IDS_FILE_DAMAGED = 57370;
+inline constexpr UINT IDS_FILES_MISMATCHED = 57371;
+inline constexpr UINT IDS_PASSWORD_NOT_HANDHELD = 57372;
 
 // The About box's version line.
 inline constexpr UINT IDS_VERSION = 57364;

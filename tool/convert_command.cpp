@@ -1,0 +1,70 @@
+// convert: moves a user's diary between the handheld format and the modern
+// one, every file rewritten under the new key in one save.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/last_error.h"
+#include "core/unicode.h"
+#include "resources/strings/string_table.h"
+#include "storage/user_store.h"
+#include "tool/tool.h"
+
+namespace tool {
+
+int ConvertCommand(const std::vector<std::string>& args) {
+  Options options;
+  if (!ParseOptions(args, &options)) return EXIT_USAGE;
+  DataFormat target = DataFormat::MODERN;
+  bool targetGiven = false;
+  // "--to" names the format here; the parser leaves it in rest.
+  for (std::string& word : options.rest) {
+    if (word == "--to") word = "--format";
+    if (word.rfind("--to=", 0) == 0) word = "--format=" + word.substr(5);
+  }
+  if (!TakeFormatOption(&options.rest, &target, &targetGiven)) return EXIT_USAGE;
+  if (!targetGiven) {
+    PrintError("--to modern|handheld is required");
+    return EXIT_USAGE;
+  }
+  if (!options.rest.empty()) {
+    PrintError("unexpected argument '" + options.rest.front() + "'");
+    return EXIT_USAGE;
+  }
+  if (!options.table.empty()) {
+    PrintError("convert takes no --table");
+    return EXIT_USAGE;
+  }
+  std::u16string user;
+  Password password;
+  if (!UserName(options, &user) || !password.Obtain(options)) return EXIT_USAGE;
+  // Refused before anything is read, so that the message says what to do.
+  if (target == DataFormat::HANDHELD && !CanBeHandheldPassword(password.Text())) {
+    PrintError(ErrorText(IDS_PASSWORD_NOT_HANDHELD));
+    return EXIT_USAGE;
+  }
+
+  UserStore store;
+  DiaryKey key;
+  if (!OpenStore(store, user, password, &key)) return EXIT_FAILED;
+  if (key.Format() == target && !key.ReadsHandheld()) {
+    std::printf("the diary is already in the %s format\n", FormatName(target));
+    return EXIT_OK;
+  }
+  DiaryKey next;
+  if (target == DataFormat::HANDHELD) {
+    next = DiaryKey::Handheld(password.Text());
+  } else if (!DiaryKey::NewModern(password.Text(), DEFAULT_KDF_LIMITS, &next)) {
+    PrintError(ErrorText(GetLastError()));
+    return EXIT_FAILED;
+  }
+  store.MarkAllModified();
+  if (!store.Save(user.c_str(), next)) {
+    PrintError("converting failed: " + ErrorText(GetLastError()));
+    return EXIT_FAILED;
+  }
+  std::printf("converted to the %s format\n", FormatName(target));
+  return EXIT_OK;
+}
+
+}  // namespace tool
