@@ -19,8 +19,10 @@ namespace {
 // (every day the files can hold when not given). False, message printed,
 // when something is wrong.
 bool Prepare(const std::vector<std::string>& args, bool takesRange, Options* options, std::u16string* user,
-             Password* password, DateKey* from, DateKey* to) {
+             Password* password, DateKey* from, DateKey* to, DataFormat* format = nullptr,
+             bool* formatGiven = nullptr) {
   if (!ParseOptions(args, options)) return false;
+  if (format && !TakeFormatOption(&options->rest, format, formatGiven)) return false;
   if (!options->table.empty()) {
     PrintError("the CSV commands take no --table: a row holds every table");
     return false;
@@ -61,7 +63,8 @@ int ExportCommand(const std::vector<std::string>& args) {
   DateKey from = ToDateKey({1601, 1, 0, 1, 0, 0, 0, 0}), to = ToDateKey({2500, 12, 0, 31, 0, 0, 0, 0});
   if (!Prepare(args, true, &options, &user, &password, &from, &to)) return EXIT_USAGE;
   UserStore store;
-  if (!OpenStore(store, user, password)) return EXIT_FAILED;
+  DiaryKey key;
+  if (!OpenStore(store, user, password, &key)) return EXIT_FAILED;
   const std::string csv = ExportCsv(store, from, to);
   if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0) {
     PrintError("cannot write the CSV to standard output");
@@ -75,7 +78,9 @@ int ImportCsvCommand(const std::vector<std::string>& args) {
   std::u16string user;
   Password password;
   DateKey unused = 0;
-  if (!Prepare(args, false, &options, &user, &password, &unused, &unused)) return EXIT_USAGE;
+  DataFormat format = DataFormat::MODERN;
+  bool formatGiven = false;
+  if (!Prepare(args, false, &options, &user, &password, &unused, &unused, &format, &formatGiven)) return EXIT_USAGE;
 
   // The whole file is checked before the diary is opened: one bad row
   // changes nothing.
@@ -94,12 +99,13 @@ int ImportCsvCommand(const std::vector<std::string>& args) {
   }
 
   UserStore store;
-  if (!OpenStore(store, user, password)) return EXIT_FAILED;
+  DiaryKey key;
+  if (!OpenStore(store, user, password, &key, format, formatGiven)) return EXIT_FAILED;
   if (!ApplyCsv(import, store)) {  // nobody listens here, so this would be a fault of the store
     PrintError("the store refused a record; nothing was saved");
     return EXIT_FAILED;
   }
-  if (!store.Save(user.c_str(), password.Text())) {
+  if (!store.Save(user.c_str(), key)) {
     PrintError("saving failed: " + ErrorText(GetLastError()));
     return EXIT_FAILED;
   }

@@ -224,10 +224,8 @@ int PredictCommand(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
   UserData store;
-  if (!store.Open(user.c_str(), password.Text())) {
-    PrintError(ErrorText(GetLastError()));
-    return EXIT_FAILED;
-  }
+  DiaryKey key;
+  if (!OpenStore(store, user, password, &key)) return EXIT_FAILED;
   StatusText status;
   store.SetPredictionWarningSink(&status);
   store.ComputePrediction(1, today);
