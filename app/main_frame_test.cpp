@@ -17,6 +17,7 @@
 #include "platform/test_host.h"
 #include "platform/test_windows.h"
 #include "resources/program_resources.h"
+#include "resources/strings/string_table.h"
 #include "storage/user_store.h"
 
 using namespace dialogtest;
@@ -85,6 +86,12 @@ class MainFrameTest : public ::testing::Test {
   }
 
   void Command(UINT id) { SendMessageW(frame_->Handle(), WM_COMMAND, id, 0); }
+
+  // Ann's diary read as the login reads it, with the key of password.
+  static bool OpenAnn(UserStore& store, LPCWSTR password) {
+    DiaryKey key;
+    return MakeDiaryKey(u"Ann", password, DataFormat::MODERN, DEFAULT_KDF_LIMITS, &key) && store.Open(u"Ann", key);
+  }
 
   HMENU Tools() { return GetSubMenu(frame_->Bar().GetMenu(), 0); }
   bool Checked(UINT id) { return (GetMenuState(Tools(), id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
@@ -241,11 +248,13 @@ TEST_F(MainFrameTest, TheMinuteTimerSavesWhatChangedUnderThePassword) {
   SendMessageW(frame.Handle(), WM_TIMER, DATE_TIMER, 0);
   EXPECT_EQ(frame.Store().BleedingTable.modified, 0) << "counted as saved while it is written";
   ASSERT_TRUE(frame.Saver().Collect(frame.Store(), true));
+  // Written by the forked child with the key the login derived.
   UserStore reader;
-  ASSERT_TRUE(reader.Open(u"Ann", DiaryKey::Handheld(u"rose")));
+  ASSERT_TRUE(OpenAnn(reader, u"rose"));
   EXPECT_EQ(reader.GetBleeding(At(2024, 3, 11)), 3);
   UserStore wrong;
-  EXPECT_FALSE(wrong.Open(u"Ann", DiaryKey::Handheld(u"tulip")));
+  EXPECT_FALSE(OpenAnn(wrong, u"tulip"));
+  EXPECT_EQ(GetLastError(), IDS_USER_PASSWORD_INVALID);
 }
 
 TEST_F(MainFrameTest, ABackgroundSaveThatFailsLeavesItsTablesToBeWrittenAgain) {
@@ -281,7 +290,7 @@ TEST_F(MainFrameTest, ASignalEndsTheSessionSaved) {
   EXPECT_FALSE(SessionEndRequested());
   EXPECT_FALSE(IsWindow(frame.Handle()));
   UserStore reader;
-  ASSERT_TRUE(reader.Open(u"Ann", DiaryKey()));
+  ASSERT_TRUE(OpenAnn(reader, u""));
   EXPECT_EQ(reader.GetTemperature(At(2024, 3, 10)), 9810);
 }
 
@@ -395,6 +404,44 @@ TEST_F(MainFrameTest, BackupThenRestoreFromTheToolsMenuBringsBackTheOldDiary) {
   Command(ID_RESTORE);
   ASSERT_TRUE(frame.SessionOpen());
   EXPECT_EQ(frame.Store().GetBleeding(At(2024, 3, 11)), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A diary from the handheld stays in its format at login, and moves to the
+// modern one, all four files, when the password changes.
+TEST_F(MainFrameTest, APasswordChangeMovesAHandheldDiaryToTheModernFormat) {
+  {
+    UserStore old;
+    ASSERT_TRUE(old.Open(u"Ann", DiaryKey::Handheld(u"rose")));
+    old.SetCurrentDay(At(2024, 3, 1));
+    ASSERT_TRUE(old.SetBleeding(2));
+    ASSERT_TRUE(old.SetNoteMarks(NOTE_PMS));
+    ASSERT_TRUE(old.Save(u"Ann", DiaryKey::Handheld(u"rose")));
+  }
+  const std::filesystem::path bleeding = UserFolder() / "Bleeding.dat";
+  MainFrame& frame = Start(u"rose");
+  ASSERT_TRUE(frame.SaveSession());
+  EXPECT_EQ(platform::TestDeviceRoot::ReadBytes(bleeding.string()).at(0), 'L') << "kept in its format";
+
+  host_.Then([] {
+    Retype(GetActiveWindow(), IDC_OLD_PASSWORD, u"rose");
+    Retype(GetActiveWindow(), IDC_PASSWORD, u"пароль");
+    Retype(GetActiveWindow(), IDC_CONFIRM_PASSWORD, u"пароль");
+    Key(VK_RETURN);
+  });
+  Command(ID_CHANGE_PASSWORD);
+  for (const char* file : {"Temperature.dat", "Bleeding.dat", "Notes.dat", "NotePages.dat"}) {
+    EXPECT_EQ(platform::TestDeviceRoot::ReadBytes((UserFolder() / file).string()).at(0), 0x89) << file;
+  }
+  UserStore reader;
+  ASSERT_TRUE(OpenAnn(reader, u"пароль"));
+  EXPECT_EQ(reader.GetBleeding(At(2024, 3, 1)), 2);
+  EXPECT_EQ(reader.GetNoteMarks(At(2024, 3, 1)), NOTE_PMS);
+  UserStore questionMarks;
+  EXPECT_FALSE(OpenAnn(questionMarks, u"??????"));
 }
 
 }  // namespace
