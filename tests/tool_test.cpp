@@ -188,17 +188,17 @@ TEST_F(ToolTest, CheckReportsEveryFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "Temperature.dat\tmissing\tThe file does not exist\n"
-            "Bleeding.dat\tok\t7 records\n"
+            "Bleeding.dat\tok\t7 records\thandheld\n"
             "Notes.dat\tfailed\tData file is corupted or wrong type (57347)\n"
-            "NotePages.dat\tok\t5 pages\n");
+            "NotePages.dat\tok\t5 pages\thandheld\n");
   std::filesystem::remove(UserFolder("Fix") + "/Notes.dat");
   const ToolResult fine = RunTool({"check", "--user", "Fix", "--password-file", Pw()});
   EXPECT_EQ(fine.status, 0);
   EXPECT_EQ(fine.out,
             "Temperature.dat\tmissing\tThe file does not exist\n"
-            "Bleeding.dat\tok\t7 records\n"
+            "Bleeding.dat\tok\t7 records\thandheld\n"
             "Notes.dat\tmissing\tThe file does not exist\n"
-            "NotePages.dat\tok\t5 pages\n");
+            "NotePages.dat\tok\t5 pages\thandheld\n");
 }
 
 // A new user on a fresh machine: no device root yet, not even the folders
@@ -232,6 +232,91 @@ TEST_F(ToolTest, AFailedSaveSaysWhyInWords) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "lunetta-tool: saving failed, the files stay as they were: A folder on the way does not exist\n");
   EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+
+namespace {
+
+std::string FirstByteOf(const std::string& path) { return ReadText(path).substr(0, 1); }
+
+// The handheld diary of the fixture converted both ways: the data stay, the
+// files change format, and check and the other commands read either.
+TEST_F(ToolTest, ConvertMovesADiaryBetweenTheFormats) {
+  tooltest::InstallDiaryFixture(root_.Root(), "Ann");
+  const std::vector<std::string> show = {"show", "--user", "Ann", "--password-file", Pw(), "--table", "bleeding"};
+  const std::string bleeding = RunTool(show).out;
+  ASSERT_FALSE(bleeding.empty());
+  const std::string file = UserFolder("Ann") + "/Bleeding.dat";
+  ASSERT_EQ(FirstByteOf(file), "L");
+
+  ToolResult r = RunTool({"convert", "--user", "Ann", "--password-file", Pw(), "--to", "modern"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "converted to the modern format\n");
+  EXPECT_EQ(FirstByteOf(file), "\x89");
+  EXPECT_EQ(RunTool(show).out, bleeding);
+  r = RunTool({"check", "--user", "Ann", "--password-file", Pw()});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Bleeding.dat\tok\t7 records\tmodern"), std::string::npos) << r.out;
+  r = RunTool({"show", "--user", "Ann", "--password-file", root_.Root() + "/wrong", "--table", "bleeding"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lunetta-tool: User/Password invalid\n");
+  EXPECT_EQ(RunTool({"convert", "--user", "Ann", "--password-file", Pw(), "--to", "modern"}).out,
+            "the diary is already in the modern format\n");
+
+  r = RunTool({"convert", "--user", "Ann", "--password-file", Pw(), "--to=handheld"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(FirstByteOf(file), "L");
+  EXPECT_EQ(RunTool(show).out, bleeding);
+}
+
+TEST_F(ToolTest, TheHandheldFormatRefusesAPasswordItCannotHold) {
+  WriteText(root_.Root() + "/cyrillic", "пароль\n");
+  const std::string pw = root_.Root() + "/cyrillic";
+  const std::string row = "2006-03-01\t2\n";
+  ToolResult r = RunTool({"import", "--user", "Ann", "--password-file", pw, "--table", "bleeding", "--format", "handheld"},
+                         row);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Windows-1252"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(UserFolder("Ann")));
+
+  // The default, modern, takes it, and keeps it apart from "??????".
+  r = RunTool({"import", "--user", "Ann", "--password-file", pw, "--table", "bleeding"}, row);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(FirstByteOf(UserFolder("Ann") + "/Bleeding.dat"), "\x89");
+  WriteText(root_.Root() + "/marks", "??????\n");
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", root_.Root() + "/marks", "--table", "bleeding"}).status,
+            1);
+  r = RunTool({"convert", "--user", "Ann", "--password-file", pw, "--to", "handheld"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Windows-1252"), std::string::npos) << r.err;
+  EXPECT_EQ(FirstByteOf(UserFolder("Ann") + "/Bleeding.dat"), "\x89");
+
+  // --format names the format of a diary the command makes, and does not
+  // change an existing one behind the user's back.
+  r = RunTool({"import-csv", "--user", "Bea", "--password-file", Pw(), "--format", "handheld"},
+              "date,bleeding.value\n2006-03-01,2\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(FirstByteOf(UserFolder("Bea") + "/Bleeding.dat"), "L");
+  r = RunTool({"import", "--user", "Bea", "--password-file", Pw(), "--table", "bleeding", "--format", "modern"}, row);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("handheld format"), std::string::npos) << r.err;
+  EXPECT_EQ(RunTool({"import", "--user", "Bea", "--table", "bleeding", "--format", "paper"}, row).status, 2);
+}
+
+TEST_F(ToolTest, ADamagedModernFileIsNamed) {
+  ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", Pw(), "--table", "bleeding"}, "2006-03-01\t2\n").status,
+            0);
+  const std::string notes = UserFolder("Ann") + "/Notes.dat";
+  std::string bytes = ReadText(notes);
+  bytes.back() ^= 1;
+  WriteText(notes, bytes);
+  const ToolResult r = RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "bleeding"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lunetta-tool: Notes.dat: The data file is damaged: it was changed, cut or replaced since it was saved\n");
+  const ToolResult check = RunTool({"check", "--user", "Ann", "--password-file", Pw()});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("Notes.dat\tfailed\tThe data file is damaged"), std::string::npos) << check.out;
 }
 
 }  // namespace
