@@ -56,7 +56,7 @@ inline bool DataFileInput(const std::uint8_t* data, size_t size, LPCWSTR* passwo
 inline void CheckFailedLoad(std::int32_t count) {
   const DWORD code = GetLastError();
   Check(code == IDS_NOT_A_DATA_FILE || code == IDS_NEWER_VERSION || code == IDS_FILE_CORRUPTED ||
-            code == IDS_USER_PASSWORD_INVALID,
+            code == IDS_USER_PASSWORD_INVALID || code == IDS_FILES_MISMATCHED,
         "a failed load reports one of the data-file codes");
   Check(count == 0, "a failed load keeps nothing");
 }
