@@ -38,9 +38,9 @@ struct KdfLimits {
   bool operator==(const KdfLimits&) const = default;
 };
 
-// About 0.35 s of one core of the machine this was measured on (bench/
-// storage_bench.cpp, BM_DeriveModernKey), and 96 MiB of memory while it runs.
-inline constexpr KdfLimits DEFAULT_KDF_LIMITS{3, 96 * 1024};
+// About 0.34 s of one core of the machine this was measured on (bench/
+// storage_bench.cpp, BM_DeriveModernKey), and 128 MiB of memory while it runs.
+inline constexpr KdfLimits DEFAULT_KDF_LIMITS{3, 128 * 1024};
 
 // What a reader accepts. A file is outside input: limits beyond these would
 // let it make a login take minutes or gigabytes.
