@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/gdi.h"
+#include "platform/menu.h"
 #include "platform/process.h"
 #include "platform/scrollbar.h"
 #include "platform/updown.h"
@@ -27,6 +28,20 @@ constexpr WCHAR TEMPERATURE_LABEL_F[] = u"Temp °F: ";
 constexpr WCHAR TEMPERATURE_LABEL_C[] = u"Temp °C: ";
 constexpr WCHAR BLEEDING_LABEL[] = u"Bleeding: ";
 constexpr LPCWSTR BLEEDING_NAMES[] = {u"None", u"Slight", u"Norm", u"Heavy"};
+// The value box of a day without a temperature: its place on the curve is
+// 97.5 °F, which a measured 97.5 °F shares.
+constexpr WCHAR NO_TEMPERATURE_TEXT[] = u"\u2013";
+constexpr WCHAR REMOVE_TEMPERATURE[] = u"Remove temperature";
+constexpr UINT ID_REMOVE_TEMPERATURE = 1;
+// Posted by the value box to its view when it is tapped.
+constexpr UINT WM_VALUE_TAPPED = WM_USER + 0x20;
+
+WNDPROC g_valueBoxProc = nullptr;
+
+LRESULT ValueBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONUP) PostMessageW(GetParent(box), WM_VALUE_TAPPED, 0, 0);
+  return CallWindowProcW(g_valueBoxProc, box, message, wParam, lParam);
+}
 constexpr int DAYS_ASKED = 15;
 constexpr int DAYS_BEFORE_CURRENT = 7;
 
@@ -144,6 +159,9 @@ int GraphView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       }
       break;
     }
+    case WM_VALUE_TAPPED:
+      OfferRemoval();
+      break;
     case WM_HELP:
       answer = CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#_Calendar_graph");
       break;
@@ -182,6 +200,10 @@ void GraphView::OnCreate() {
         valueLabelRect_.left - 5 - dateLabelRect_.right, line + 8, IDC_GRAPH_DATE);
   child(WS_EX_STATICEDGE, u"edit", WS_TABSTOP | ES_CENTER | ES_MULTILINE, valueLabelRect_.right, labelTop - 4,
         c.right - valueLabelRect_.right - 5 - vs + 1, line + 8, IDC_GRAPH_VALUE);
+  HWND valueBox = Child(IDC_GRAPH_VALUE);
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongW(valueBox, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ValueBoxProc)));
+  if (previous != &ValueBoxProc) g_valueBoxProc = previous;
   child(0, u"msctls_updown32", UDS_AUTOBUDDY | UDS_ARROWKEYS, c.right - 5 - vs, labelTop - 4, vs, line + 8,
         IDC_GRAPH_UPDOWN);
   calendar_.Create(u"", WS_CHILD | WS_VISIBLE, c.left + leftMargin_, calTop, c.right - leftMargin_, 3 * line, self,
@@ -302,6 +324,8 @@ void GraphView::ShowValueText(std::int32_t value) {
   WCHAR text[GRAPH_LABEL_CHARS] = {};
   if (mode_ == GRAPH_BLEEDING) {
     if (value >= 0 && value <= 3) WcsCopy(text, BLEEDING_NAMES[value]);
+  } else if (value == NO_VALUE_SHOWN) {
+    WcsCopy(text, NO_TEMPERATURE_TEXT);
   } else {
     FormatTenths(value, text, GRAPH_LABEL_CHARS);
   }
@@ -317,9 +341,31 @@ void GraphView::ShowCurrentValue() {
     SendMessageW(updown, UDM_SETPOS, 0, MAKELPARAM(v, 0));
   } else if (mode_ == GRAPH_TEMPERATURE) {
     const std::int32_t v = GetTemperatureInUnit(current);
-    ShowValueText(v);
+    ShowValueText(store_.GetTemperature(current) == NO_TEMPERATURE ? NO_VALUE_SHOWN : v);
     SendMessageW(updown, UDM_SETPOS, 0, MAKELPARAM(v / 10, 0));
   }
+}
+
+void GraphView::RemoveValue() {
+  if (mode_ == GRAPH_BLEEDING) {
+    store_.SetBleeding(0);
+  } else if (mode_ == GRAPH_TEMPERATURE) {
+    store_.SetTemperature(NO_TEMPERATURE);
+  }
+}
+
+void GraphView::OfferRemoval() {
+  if (mode_ != GRAPH_TEMPERATURE) return;
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  const bool recorded = store_.GetTemperature(store_.GetCurrentDay()) != NO_TEMPERATURE;
+  AppendMenuW(menu, recorded ? MF_STRING : MF_STRING | MF_GRAYED, ID_REMOVE_TEMPERATURE, REMOVE_TEMPERATURE);
+  RECT box{};
+  GetWindowRect(Child(IDC_GRAPH_VALUE), &box);
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_LEFTALIGN,
+                                                       box.left, box.top, 0, Handle(), nullptr));
+  DestroyMenu(menu);
+  if (chosen == ID_REMOVE_TEMPERATURE) RemoveValue();
 }
 
 std::int32_t GraphView::GetTemperatureInUnit(const SYSTEMTIME& day) {
@@ -328,7 +374,7 @@ std::int32_t GraphView::GetTemperatureInUnit(const SYSTEMTIME& day) {
 }
 
 bool GraphView::SetTemperatureInUnit(std::int32_t value) {
-  return store_.SetTemperature(unit_ == UNIT_CELSIUS ? CelsiusToFahrenheit(value) : value);
+  return store_.SetTemperature(StorableTemperature(unit_ == UNIT_CELSIUS ? CelsiusToFahrenheit(value) : value));
 }
 
 int GraphView::VisibleDays() const {

@@ -79,18 +79,36 @@ TEST(TemperatureConversion, RoundsToTenthsBothWays) {
   }
 }
 
-TEST_F(GraphViewTest, CelsiusEntryStoresFahrenheitAndTheDefaultRemovesTheRecord) {
+// 36.4 °C is 97.5 °F, the value the files keep for "no temperature": a
+// measured one is kept all the same, the value box tells it from none, and
+// removing the day's temperature is a step of its own.
+TEST_F(GraphViewTest, CelsiusEntryStoresFahrenheitAndA975IsKept) {
   Open(GRAPH_TEMPERATURE, UNIT_CELSIUS);
+  EXPECT_EQ(ValueText(), u"\u2013");  // nothing taken yet
   UpDownTo(366);  // 36.6 degrees
   EXPECT_EQ(store_.GetTemperature(today_), CelsiusToFahrenheit(3660));
   EXPECT_EQ(ValueText(), u"36.6");
-  UpDownTo(364);  // 36.4 is 97.5, the value that means "not taken"
-  EXPECT_EQ(store_.TemperatureTable.Find(ToDateKey(today_)), -1);
+  UpDownTo(364);
+  EXPECT_EQ(store_.GetTemperature(today_), MEASURED_97_5_F);
   EXPECT_EQ(ValueText(), u"36.4");
+  view_.OnClicked(&view_, &view_.FahrenheitButton());
+  EXPECT_EQ(ValueText(), u"97.5");
+  UpDownTo(976);
+  UpDownTo(975);  // in Fahrenheit too
+  EXPECT_EQ(store_.GetTemperature(today_), MEASURED_97_5_F);
+
+  view_.RemoveValue();
+  EXPECT_EQ(store_.TemperatureTable.Find(ToDateKey(today_)), -1);
+  EXPECT_EQ(ValueText(), u"\u2013");
+  EXPECT_EQ(UpDownPos(), 975);  // the arrows start from the middle of the scale
+  view_.SetBleedingMode(1);
+  UpDownTo(2);
+  view_.RemoveValue();
+  EXPECT_EQ(store_.GetBleeding(today_), 0);
 }
 
 TEST_F(GraphViewTest, SwitchingUnitsShowsTheStoredValueInTheOtherUnit) {
-  store_.SetTemperature(9750);
+  store_.SetTemperature(MEASURED_97_5_F);
   Open(GRAPH_TEMPERATURE, UNIT_FAHRENHEIT);
   EXPECT_EQ(ValueText(), u"97.5");
   EXPECT_EQ(SendMessageW(view_.FahrenheitButton().Handle(), BM_GETCHECK, 0, 0), 1);
