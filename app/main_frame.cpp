@@ -14,6 +14,7 @@
 #include "foundation/date.h"
 #include "framework/dialog.h"
 #include "framework/error_message.h"
+#include "framework/messages.h"
 #include "platform/common_controls.h"
 #include "platform/dialog.h"
 #include "platform/process.h"

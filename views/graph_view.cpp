@@ -47,7 +47,11 @@ constexpr int DAYS_BEFORE_CURRENT = 7;
 
 constexpr GraphScale TEMPERATURE_SCALES[] = {
     {100, 10, 10, 50, 1}, {200, 10, 50, 100, 1}, {300, 10, 50, 100, 1}, {400, 50, 0, 100, 1}};
-constexpr GraphScale BLEEDING_SCALES[] = {{4, 1, 0, 1, 0}};
+// From one step below "None", so that the points and the current day's
+// square at "None" stand whole above the bottom edge; the step below has no
+// label and takes no value.
+constexpr GraphScale BLEEDING_SCALES[] = {{5, 1, 0, 1, 0}};
+constexpr std::int32_t BLEEDING_FLOOR = -1;
 
 // Half away from zero, then toward zero: the rounding the stored values were made with.
 double Nearest(double v) { return std::trunc(v >= 0 ? v + 0.5 : v - 0.5); }
@@ -181,7 +185,24 @@ void GraphView::OnCreate() {
   if (HDC dc = GetDC(self)) {
     GetTextMetricsW(dc, &metrics);
     GetTextExtentPoint32W(dc, DATE_LABEL, static_cast<int>(WcsLen(DATE_LABEL)), &date);
-    GetTextExtentPoint32W(dc, TEMPERATURE_LABEL_F, static_cast<int>(WcsLen(TEMPERATURE_LABEL_F)), &value);
+    // The value label's place holds each of its texts, so that one never
+    // stands over the value box nor is cut.
+    // Measured without the trailing space, which only keeps the label off the box.
+    SIZE space{};
+    GetTextExtentPoint32W(dc, u" ", 1, &space);
+    for (LPCWSTR label : {TEMPERATURE_LABEL_F, TEMPERATURE_LABEL_C, BLEEDING_LABEL}) {
+      SIZE size{};
+      GetTextExtentPoint32W(dc, label, static_cast<int>(WcsLen(label)) - 1, &size);
+      value.cx = std::max(value.cx, size.cx + std::min<LONG>(space.cx, 2));
+      value.cy = std::max(value.cy, size.cy);
+    }
+    // The scale's labels stand left of the graph: the margin holds the
+    // widest of them ("Heavy", "100.0").
+    for (LPCWSTR label : {BLEEDING_NAMES[0], BLEEDING_NAMES[1], BLEEDING_NAMES[2], BLEEDING_NAMES[3], u"100.0"}) {
+      SIZE size{};
+      GetTextExtentPoint32W(dc, label, static_cast<int>(WcsLen(label)), &size);
+      leftMargin_ = std::max<int>(leftMargin_, size.cx + 1);
+    }
     ReleaseDC(self, dc);
   }
   const int line = metrics.tmHeight;
@@ -258,7 +279,10 @@ void GraphView::OnPaint(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   RECT date = dateLabelRect_;
   DrawTextW(dc, DATE_LABEL, -1, &date, DT_LEFT | DT_TOP);
+  // The label is drawn without a background; its place is cleared first so
+  // that a label of another mode or unit never shows beneath it.
   RECT value = valueLabelRect_;
+  FillRect(dc, &value, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   if (mode_ == GRAPH_BLEEDING) {
     DrawTextW(dc, BLEEDING_LABEL, -1, &value, DT_LEFT | DT_TOP);
     picture_.Draw(dc, RECT{pictureRect_.left, pictureRect_.top, pictureRect_.left + 25, pictureRect_.top + 30},
@@ -515,7 +539,7 @@ int GraphView::OnPointChanged(GraphControl*, GraphPointChange* change) {
 
 void GraphView::GetRange(GraphControl*, std::int32_t& lowest, std::int32_t& highest) {
   if (mode_ == GRAPH_BLEEDING) {
-    lowest = 0;
+    lowest = BLEEDING_FLOOR;
     highest = 3;
   } else if (unit_ == UNIT_CELSIUS) {
     lowest = 3600;

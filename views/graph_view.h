@@ -97,6 +97,7 @@ class GraphView : public Window, public UserDataListener, public ToggleButtonSin
   ToggleButton& CelsiusButton() { return celsius_; }
   int DayWidth() const { return dayWidth_; }
   int LeftMargin() const { return leftMargin_; }
+  const RECT& ValueLabelRect() const { return valueLabelRect_; }
 
   // UserDataListener
   bool OnDayChanging(UserStore* store, const SYSTEMTIME* current, const SYSTEMTIME* next) override;
