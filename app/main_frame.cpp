@@ -14,6 +14,7 @@
 #include "foundation/date.h"
 #include "framework/dialog.h"
 #include "framework/error_message.h"
+#include "framework/messages.h"
 #include "platform/common_controls.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
@@ -36,12 +37,8 @@ constexpr WCHAR CAPTION_WARNING[] = u"Warning";
 
 // What the user reads when a save failed: the code's words, never nothing.
 std::u16string SaveFailureText(DWORD code) {
-  std::u16string text = u"The diary could not be saved: ";
-  if (LPCWSTR words = ErrorCodeText(code)) {
-    text += words;
-  } else {
-    text += platform::ToUtf16("error " + std::to_string(code));
-  }
+  std::u16string text = u"The diary could not be saved: " + FailureMessage(code);
+  platform::ClearFailureDetail();
   return text;
 }
 
@@ -116,16 +113,12 @@ bool MainFrame::OpenUser(LPCWSTR user, LPCWSTR password) {
   // A new user's diary is made in the modern format; an existing one keeps
   // the format of its files until the password changes.
   DiaryKey key;
-  if (!MakeDiaryKey(user, password, DataFormat::MODERN, DEFAULT_KDF_LIMITS, &key, &failedFile_)) return false;
-  if (!store_.Open(user, key)) {
-    failedFile_ = store_.FailedFile;
+  if (!MakeDiaryKey(user, password, DataFormat::MODERN, DEFAULT_KDF_LIMITS, &key) || !store_.Open(user, key)) {
     return false;
   }
   key_ = std::move(key);
   return true;
 }
-
-LPCWSTR MainFrame::FailedFile() { return failedFile_; }
 
 bool MainFrame::ChangeKey(LPCWSTR newPassword) {
   // A new password moves the diary to the modern format, with a salt of its
@@ -213,6 +206,7 @@ int MainFrame::OnCreate() {
                reinterpret_cast<LPARAM>(MENU_BAR_TOOL_TIPS));
   SetMainWindowObject(this);
   ReadSettings(settings_);
+  ShowRegistryNotice(Handle());
   // A signal during the login ends the program as a cancel would.
   SetTimer(Handle(), SIGNAL_TIMER, SIGNAL_TIMER_MS, nullptr);
   if (!RunLogin(*this)) {
@@ -387,6 +381,9 @@ bool MainFrame::OnCommand(UINT id) {
     case ID_EXIT:
       SendMessageW(Handle(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(Handle()));
       SendMessageW(Handle(), WM_CLOSE, 0, 0);
+      return true;
+    case ID_REMOVE_VALUE_ACCELERATOR:
+      if (CurrentView() == VIEW_GRAPH) graph_.RemoveValue();
       return true;
     case ID_ABOUT: {
       AboutDialog about(this);

@@ -115,7 +115,6 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   LPWSTR LoginUserName() override { return settings_.UserName; }
   MaskedPassword& LoginPassword() override { return password_; }
   bool OpenUser(LPCWSTR user, LPCWSTR password) override;
-  LPCWSTR FailedFile() override;
   bool ChangeKey(LPCWSTR newPassword) override;
   // PredictionWarningSink: posted to the frame's window, shown from its loop.
   void PostPredictionWarning(std::unique_ptr<WCHAR[]> text) override;
@@ -159,7 +158,6 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   FrameSettings settings_;
   MaskedPassword password_;
   DiaryKey key_;  // what opens and seals the logged-in user's files
-  LPCWSTR failedFile_ = nullptr;  // of the last OpenUser that failed
   SYSTEMTIME referenceDate_{};
   SYSTEMTIME predictionDay_{};  // the local date the prediction was last brought up to date on
   HACCEL accelerators_ = nullptr;

@@ -1,7 +1,5 @@
 #include "framework/login.h"
 
-#include <string>
-
 #include "core/last_error.h"
 #include "core/wipe.h"
 #include "core/wstr.h"
@@ -15,18 +13,6 @@
 namespace {
 
 void Warn(HWND owner, LPCWSTR text) { MessageBoxW(owner, text, u"Warning", MB_ICONEXCLAMATION); }
-
-// A file that fails its seal or does not belong to the others is named, so
-// that the user knows which one to take from a backup.
-void ShowOpenFailure(HWND owner, DWORD code, LPCWSTR file) {
-  LPCWSTR text = ErrorCodeText(code);
-  if (!file || !text || (code != IDS_FILE_DAMAGED && code != IDS_FILES_MISMATCHED)) {
-    ShowErrorWarning(owner, code);
-    return;
-  }
-  const std::u16string message = std::u16string(file) + u": " + text;
-  Warn(owner, message.c_str());
-}
 
 void WarnPasswordTooShort(HWND owner) {
   WCHAR text[80];
@@ -196,7 +182,7 @@ int RunLogin(LoginHost& host) {
   }
   bool accepted = RunModelessDialog(host, dialog, IDD_LOGIN, true, {}, [&] {
     if (host.OpenUser(dialog.UserName, dialog.Password)) return true;
-    ShowOpenFailure(dialog.Handle(), GetLastError(), host.FailedFile());
+    ShowErrorWarning(dialog.Handle(), GetLastError());
     dialog.ClearPassword();
     return false;
   });

@@ -51,9 +51,6 @@ class LoginHost : public DialogHost {
   // dialog open and shows that code's message. The restore program, which
   // needs no diary, accepts every name the dialog lets through.
   virtual bool OpenUser(LPCWSTR user, LPCWSTR password) = 0;
-  // The file a failed OpenUser stopped at ("Notes.dat"), named in the
-  // message when the file is damaged or does not belong; null when none.
-  virtual LPCWSTR FailedFile() { return nullptr; }
   // The password change's accept step: the key of the new password, so that
   // the next save rewrites every file under it. False with the last-error
   // code set keeps the dialog open and the old password.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "core/last_error.h"
 #include "core/test_device_root.h"
 #include "core/test_file_size_limit.h"
+#include "core/unicode.h"
 #include "resources/strings/string_table.h"
+#include "storage/diary_key.h"
+#include "storage/user_store.h"
 
 namespace {
 
@@ -39,7 +43,15 @@ class BackupsTest : public ::testing::Test {
  protected:
   std::string User(const std::string& file) { return root.Root() + "/Program Files/Lunetta/Ann/" + file; }
   std::string Backup(const std::string& name) { return root.Root() + "/My Documents/LunettaBackup/Ann/" + name; }
-  void WriteUser(const std::string& file, Bytes bytes) { TestDeviceRoot::WriteBytes(User(file), bytes); }
+  // The bytes as a data file's records, after its header and padded to whole
+  // records, so that a restore takes them for a diary.
+  static Bytes Shaped(Bytes records) {
+    Bytes file{'L', 'T', 1, 0};
+    file.insert(file.end(), records.begin(), records.end());
+    file.resize(4 + (records.size() + 7) / 8 * 8);
+    return file;
+  }
+  void WriteUser(const std::string& file, Bytes bytes) { TestDeviceRoot::WriteBytes(User(file), Shaped(bytes)); }
   std::map<std::string, Bytes> UserFiles() {
     std::map<std::string, Bytes> files;
     for (const auto& e : fs::directory_iterator(User("")))
@@ -74,7 +86,7 @@ TEST_F(BackupsTest, ABackupUnderAnExistingNameReplacesItWhole) {
   WriteUser("Bleeding.dat", {3, 3});
   ASSERT_TRUE(BackupUser(u"Ann", u"b"));
   EXPECT_FALSE(fs::exists(Backup("b/Notes.dat")));
-  EXPECT_EQ(TestDeviceRoot::ReadBytes(Backup("b/Bleeding.dat")), (Bytes{3, 3}));
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(Backup("b/Bleeding.dat")), Shaped({3, 3}));
 }
 
 TEST_F(BackupsTest, AnEmptyDiarysBackupEmptiesTheUsersFolderWhenRestored) {
@@ -94,7 +106,98 @@ TEST_F(BackupsTest, RestoreMakesTheUsersFolderWhenItIsMissing) {
   ASSERT_TRUE(BackupUser(u"Ann", u"b"));
   fs::remove_all(User(""));
   ASSERT_TRUE(RestoreUser(u"Ann", u"b"));
-  EXPECT_EQ(TestDeviceRoot::ReadBytes(User("Bleeding.dat")), Bytes{1});
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(User("Bleeding.dat")), Shaped({1}));
+}
+
+// A backup that is not a sound diary is never put in place: the user's own
+// files would be replaced by fewer or broken ones.
+TEST_F(BackupsTest, ARestoreRefusesABackupThatIsNoSoundDiary) {
+  WriteUser("Bleeding.dat", {1});
+  WriteUser("Notes.dat", {2});
+  ASSERT_TRUE(BackupUser(u"Ann", u"b"));
+  WriteUser("Bleeding.dat", {3});
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"a folder for a file", [&] { fs::remove(Backup("b/Notes.dat")); fs::create_directory(Backup("b/Notes.dat")); }},
+      {"a folder beside the files", [&] { fs::create_directory(Backup("b/extra")); }},
+      {"a file that is none of the diary's", [&] { TestDeviceRoot::WriteBytes(Backup("b/notes.txt"), {1}); }},
+      {"a cut file", [&] { fs::resize_file(Backup("b/Bleeding.dat"), 7); }},
+      {"a file without the header", [&] { TestDeviceRoot::WriteBytes(Backup("b/Notes.dat"), Bytes(12, 0)); }},
+      {"note pages of the wrong size", [&] { TestDeviceRoot::WriteBytes(Backup("b/NotePages.dat"), Shaped({1})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Backup("b"));
+    ASSERT_TRUE(BackupUser(u"Ann", u"b"));
+    c.spoil();
+    const auto before = Tree(root);
+    platform::ClearFailureDetail();
+    EXPECT_FALSE(RestoreUser(u"Ann", u"b"));
+    EXPECT_EQ(GetLastError(), IDS_RESTORE_FAILS);
+    EXPECT_NE(platform::FailureDetailText(), u"");  // the wrong entry is named
+    EXPECT_EQ(Tree(root), before);
+  }
+  // Hidden leftovers of a copy are never restored and do not count.
+  fs::remove_all(Backup("b"));
+  ASSERT_TRUE(BackupUser(u"Ann", u"b"));
+  TestDeviceRoot::WriteBytes(Backup("b/.Notes.dat.tmp"), {1});
+  EXPECT_TRUE(RestoreUser(u"Ann", u"b"));
+}
+
+// A modern diary is restored as a handheld one is. Without the key a restore
+// can only check each file's header and size; the seal is checked when the
+// diary opens.
+TEST_F(BackupsTest, AModernDiaryIsRestoredAndCheckedByItsShape) {
+  constexpr BYTE KEY[MODERN_KEY_SIZE] = {7};
+  constexpr BYTE SALT[MODERN_SALT_SIZE] = {3};
+  const DiaryKey key = DiaryKey::ModernFromBytes(KEY, SALT, {1, 8});
+  const SYSTEMTIME day{2006, 3, 0, 1, 12, 0, 0, 0};
+  auto save = [&](std::int32_t bleeding) {
+    UserStore store;
+    ASSERT_TRUE(store.Open(u"Ann", key));
+    store.SetCurrentDay(day);
+    ASSERT_TRUE(store.SetBleeding(bleeding));
+    ASSERT_TRUE(store.SetNoteText(u"a note"));
+    ASSERT_TRUE(store.Save(u"Ann", key));
+  };
+  save(2);
+  ASSERT_TRUE(BackupUser(u"Ann", u"m"));
+  save(3);
+  ASSERT_TRUE(RestoreUser(u"Ann", u"m"));
+  UserStore restored;
+  ASSERT_TRUE(restored.Open(u"Ann", key));
+  EXPECT_EQ(restored.GetBleeding(day), 2);
+
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(const std::string&)> spoil;
+  } cases[] = {
+      {"cut within a record", "Bleeding.dat", [](const std::string& f) { fs::resize_file(f, fs::file_size(f) - 1); }},
+      {"shorter than its header", "Notes.dat", [](const std::string& f) { fs::resize_file(f, 40); }},
+      {"a header changed", "Temperature.dat",
+       [](const std::string& f) {
+         Bytes b = TestDeviceRoot::ReadBytes(f);
+         b[20] ^= 1;  // the salt, under the header's checksum
+         TestDeviceRoot::WriteBytes(f, b);
+       }},
+      {"a table's records as note pages", "NotePages.dat",
+       [&](const std::string& f) { fs::copy_file(Backup("m/Bleeding.dat"), f, fs::copy_options::overwrite_existing); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Backup("m"));
+    ASSERT_TRUE(BackupUser(u"Ann", u"m"));
+    c.spoil(Backup(std::string("m/") + c.file));
+    const auto before = Tree(root);
+    platform::ClearFailureDetail();
+    EXPECT_FALSE(RestoreUser(u"Ann", u"m"));
+    EXPECT_EQ(GetLastError(), IDS_RESTORE_FAILS);
+    EXPECT_EQ(platform::FailureDetailText().rfind(platform::ToUtf16(c.file) + u" in ", 0), 0u);
+    EXPECT_EQ(Tree(root), before);
+  }
 }
 
 TEST_F(BackupsTest, ListingAndDeletingBackups) {
@@ -166,7 +269,7 @@ TEST_F(BackupFaultsTest, FileSizeLimitDuringBackupAndRestore) {
     ExpectNothingChanged(BackupUser(u"Ann", u"old"), before);
   }
   // The restore's source is the too-big file now.
-  TestDeviceRoot::WriteBytes(Backup("old/Temperature.dat"), Bytes(4096, 5));
+  TestDeviceRoot::WriteBytes(Backup("old/Temperature.dat"), Shaped(Bytes(4096, 5)));
   const auto withBigBackup = Tree(root);
   FileSizeLimit limit(1024);
   ExpectNothingChanged(RestoreUser(u"Ann", u"old"), withBigBackup);

@@ -23,11 +23,103 @@ bool Failure(DWORD code) {
   return false;
 }
 
+// A failure of the file at path, with its cause in words for the message.
+bool FileFailure(DWORD code, LPCWSTR path, LPCWSTR cause) {
+  platform::SetFailureDetail(path, cause);
+  return Failure(code);
+}
+
 // Tables count records in int32 and grow in steps of 10; a file claiming
 // more records than that cannot be a diary.
 constexpr size_t MAX_RECORDS = (INT32_MAX / 10) * 10;
 
 size_t RoundUpToTen(size_t n) { return (n + 9) / 10 * 10; }
+
+// Opens a data file and checks what can be checked without the key: the
+// header, and a size of whole records. *f stays null (and true is returned,
+// IDS_FILE_DOES_NOT_EXIST set) when there is no such file. A handheld file is
+// left after its header, *n the size of its records; a modern one (*modern
+// set) after its magic, *n the size of the whole file.
+bool OpenDataFile(LPCWSTR path, size_t recordSize, FILE** f, size_t* n, bool* modern) {
+  *f = nullptr;
+  *n = 0;
+  *modern = false;
+  FILE* file = OpenDeviceFile(path, "rb");
+  if (!file) {
+    const DWORD why = GetLastError();
+    // Only a file that is not there is an empty table. One that is there
+    // but unreadable must not look empty: the next save would replace it.
+    if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) {
+      SetLastError(IDS_FILE_DOES_NOT_EXIST);
+      return true;
+    }
+    return FileFailure(IDS_FILE_CORRUPTED, path, platform::SystemErrorText(why));
+  }
+  auto fail = [&](DWORD code, LPCWSTR cause) {
+    std::fclose(file);
+    return FileFailure(code, path, cause);
+  };
+  struct stat st {};
+  if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return fail(IDS_FILE_CORRUPTED, u"it is not a file");
+  BYTE header[sizeof MODERN_FILE_MAGIC];
+  const size_t got = std::fread(header, 1, sizeof header, file);
+  const auto size = static_cast<size_t>(st.st_size);
+  // The size is checked against what was read, so that a file changing
+  // under the reader never makes it read past its buffer.
+  if (HasModernMagic(header, got) && size >= sizeof MODERN_FILE_MAGIC) {
+    if (size > MODERN_HEADER_SIZE + MODERN_TAG_SIZE + MAX_RECORDS * recordSize) {
+      return fail(IDS_FILE_DAMAGED, u"it is too large to be a diary");
+    }
+    *f = file;
+    *n = size;
+    *modern = true;
+    return true;
+  }
+  if (got < DATA_FILE_HEADER_SIZE || size < DATA_FILE_HEADER_SIZE) {
+    return fail(IDS_FILE_CORRUPTED, u"it is shorter than a data file's header");
+  }
+  if (header[0] != DATA_FILE_MAGIC[0] || header[1] != DATA_FILE_MAGIC[1]) {
+    return fail(IDS_NOT_A_DATA_FILE, u"it does not begin as a data file does");
+  }
+  if (header[2] * 256 + header[3] > DATA_FILE_MAJOR * 256 + DATA_FILE_MINOR) return fail(IDS_NEWER_VERSION, nullptr);
+  const auto records = size - DATA_FILE_HEADER_SIZE;
+  if (records % recordSize != 0) return fail(IDS_FILE_CORRUPTED, u"it ends within a record (cut or extended)");
+  if (records / recordSize > MAX_RECORDS) return fail(IDS_FILE_CORRUPTED, u"it is too large to be a diary");
+  if (std::fseek(file, static_cast<long>(DATA_FILE_HEADER_SIZE), SEEK_SET) != 0) {
+    return fail(IDS_FILE_CORRUPTED, u"it could not be read");
+  }
+  *f = file;
+  *n = records;
+  return true;
+}
+
+// The records of a modern file of size bytes, read after its magic.
+bool ReadModernFile(FILE* f, size_t size, LPCWSTR path, const DiaryKey& key, size_t recordSize,
+                    DataFileRecords* out) {
+  std::unique_ptr<BYTE[]> file(new (std::nothrow) BYTE[size]);
+  if (!file) return FileFailure(ERROR_NOT_ENOUGH_MEMORY, path, nullptr);
+  std::memcpy(file.get(), MODERN_FILE_MAGIC, sizeof MODERN_FILE_MAGIC);
+  const size_t rest = size - sizeof MODERN_FILE_MAGIC;
+  if (std::fread(file.get() + sizeof MODERN_FILE_MAGIC, 1, rest, f) != rest) {
+    return FileFailure(IDS_FILE_DAMAGED, path, u"it could not be read");
+  }
+  ModernHeader header;
+  if (!OpenModernFile(key, path, file.get(), size, recordSize, &header, &out->bytes, &out->size)) {
+    const DWORD code = GetLastError();
+    if (code == IDS_USER_PASSWORD_INVALID) return false;  // the password's fault, not the file's
+    LPCWSTR cause = nullptr;
+    if (code == IDS_FILES_MISMATCHED) {
+      cause = key.Format() == DataFormat::MODERN ? u"it was sealed for another diary (another salt or limits)"
+                                                 : u"it is in the modern format, the diary's others are not";
+    } else if (code == IDS_FILE_DAMAGED) {
+      cause = u"its header or its seal does not hold (changed, cut or put in another file's place)";
+    }
+    return FileFailure(code, path, cause);
+  }
+  out->stamp.format = DataFormat::MODERN;
+  out->stamp.generation = header.generation;
+  return true;
+}
 
 template <typename T>
 bool LoadTable(RecordTable<T>& table, LPCWSTR path, const DiaryKey& key, DataFileStamp* stamp) {
@@ -78,128 +170,133 @@ bool IsValidFileKey(DateKey key) {
   return day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 1601 && year <= 2500;
 }
 
-namespace {
-
-// The records of a modern file, whose first 8 bytes (the magic) are read.
-bool ReadModernFile(FILE* f, const BYTE* magic, LPCWSTR path, const DiaryKey& key, size_t recordSize,
-                    DataFileRecords* out) {
-  struct stat st {};
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return Failure(IDS_FILE_CORRUPTED);
-  const auto size = static_cast<size_t>(st.st_size);
-  // Beyond the largest diary the tables can hold, whatever the file says.
-  if (size > MODERN_HEADER_SIZE + MODERN_TAG_SIZE + MAX_RECORDS * recordSize) return Failure(IDS_FILE_DAMAGED);
-  std::unique_ptr<BYTE[]> file(new (std::nothrow) BYTE[size]);
-  if (!file) return Failure(IDS_FILE_CORRUPTED);
-  std::memcpy(file.get(), magic, sizeof MODERN_FILE_MAGIC);
-  const size_t rest = size - sizeof MODERN_FILE_MAGIC;
-  if (std::fread(file.get() + sizeof MODERN_FILE_MAGIC, 1, rest, f) != rest) return Failure(IDS_FILE_DAMAGED);
-  ModernHeader header;
-  if (!OpenModernFile(key, path, file.get(), size, recordSize, &header, &out->bytes, &out->size)) return false;
-  out->stamp.format = DataFormat::MODERN;
-  out->stamp.generation = header.generation;
-  return true;
-}
-
-}  // namespace
-
 bool ReadDataFile(LPCWSTR path, const DiaryKey& key, size_t recordSize, bool ascendingKeys, DataFileRecords* out) {
   out->bytes.reset();
   out->size = 0;
   out->stamp = DataFileStamp{};
-  FILE* f = OpenDeviceFile(path, "rb");
-  if (!f) {
-    const DWORD why = GetLastError();
-    // Only a file that is not there is an empty table. One that is there
-    // but unreadable must not look empty: the next save would replace it.
-    if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) {
-      SetLastError(IDS_FILE_DOES_NOT_EXIST);
-      return true;
-    }
-    return Failure(IDS_FILE_CORRUPTED);
-  }
+  size_t n = 0;
+  FILE* f = nullptr;
+  bool modern = false;
+  if (!OpenDataFile(path, recordSize, &f, &n, &modern)) return false;
+  if (!f) return true;  // no file: an empty table
   out->stamp.present = true;
   struct Closer {
     FILE* f;
     ~Closer() { std::fclose(f); }
   } closer{f};
-
-  BYTE header[sizeof MODERN_FILE_MAGIC];
-  const size_t got = std::fread(header, 1, sizeof header, f);
-  if (HasModernMagic(header, got)) {
-    if (!ReadModernFile(f, header, path, key, recordSize, out)) return false;
-  } else {
-    if (got < DATA_FILE_HEADER_SIZE) return Failure(IDS_FILE_CORRUPTED);
-    if (header[0] != DATA_FILE_MAGIC[0] || header[1] != DATA_FILE_MAGIC[1]) return Failure(IDS_NOT_A_DATA_FILE);
-    if (header[2] * 256 + header[3] > DATA_FILE_MAJOR * 256 + DATA_FILE_MINOR) return Failure(IDS_NEWER_VERSION);
-    // A modern diary keeps a handheld file only while a conversion is
-    // unfinished; then the key reads it with the password.
-    if (!key.ReadsHandheld()) return Failure(IDS_FILES_MISMATCHED);
-
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size < static_cast<off_t>(DATA_FILE_HEADER_SIZE)) {
-      return Failure(IDS_FILE_CORRUPTED);
-    }
-    const auto n = static_cast<size_t>(st.st_size) - DATA_FILE_HEADER_SIZE;
-    if (n % recordSize != 0 || n / recordSize > MAX_RECORDS) return Failure(IDS_FILE_CORRUPTED);
-    if (n == 0) return true;
-    std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[n]);
-    if (!bytes) return Failure(IDS_FILE_CORRUPTED);
-    if (std::fseek(f, static_cast<long>(DATA_FILE_HEADER_SIZE), SEEK_SET) != 0 ||
-        std::fread(bytes.get(), 1, n, f) != n) {
-      return Failure(IDS_FILE_CORRUPTED);
-    }
-    if (key.HasPassword()) {
-      key.WithPassword([&](LPCWSTR password) {
-        RecordCipher cipher;
-        cipher.SetPassword(password);
-        cipher.DecipherBuffer(bytes.get(), n);
-      });
-    }
-    out->bytes = std::move(bytes);
-    out->size = n;
-  }
-  // A sealed file's keys were checked by the writer that sealed it; keys
-  // that fail here mean a faulty writer, not a wrong password.
-  const DWORD badKey = out->stamp.format == DataFormat::MODERN ? IDS_FILE_CORRUPTED : IDS_USER_PASSWORD_INVALID;
-  std::int32_t previous = 0;
-  for (size_t at = 0; at < out->size; at += recordSize) {
-    const DateKey recordKey = GetLE32(out->bytes.get() + at);
-    bool bad = !IsValidFileKey(recordKey);
-    if (!bad && ascendingKeys) {
-      bad = static_cast<std::int32_t>(recordKey) <= previous;
+  if (modern) {
+    if (!ReadModernFile(f, n, path, key, recordSize, out)) return false;
+    // A sealed file's keys were checked by the writer that sealed it: keys
+    // that fail here mean a faulty writer, never a wrong password.
+    std::int32_t previous = 0;
+    for (size_t at = 0; at < out->size; at += recordSize) {
+      const DateKey recordKey = GetLE32(out->bytes.get() + at);
+      if (!IsValidFileKey(recordKey) || (ascendingKeys && static_cast<std::int32_t>(recordKey) <= previous)) {
+        out->bytes.reset();
+        out->size = 0;
+        return FileFailure(IDS_FILE_CORRUPTED, path, u"a sealed record holds a day that cannot be, or out of order");
+      }
       previous = static_cast<std::int32_t>(recordKey);
     }
+    return true;
+  }
+  // A modern diary keeps a handheld file only while a conversion is
+  // unfinished; then the key reads it with the password.
+  if (!key.ReadsHandheld()) return FileFailure(IDS_FILES_MISMATCHED, path, u"it is in the handheld format");
+  if (n == 0) return true;
+  std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[n]);
+  if (!bytes) return FileFailure(ERROR_NOT_ENOUGH_MEMORY, path, nullptr);
+  if (std::fread(bytes.get(), 1, n, f) != n) return FileFailure(IDS_FILE_CORRUPTED, path, u"it could not be read");
+
+  if (key.HasPassword()) {
+    key.WithPassword([&](LPCWSTR password) {
+      RecordCipher cipher;
+      cipher.SetPassword(password);
+      cipher.DecipherBuffer(bytes.get(), n);
+    });
+  }
+  std::int32_t previous = 0;
+  for (size_t at = 0; at < n; at += recordSize) {
+    const DateKey recordKey = GetLE32(bytes.get() + at);
+    const bool bad =
+        !IsValidFileKey(recordKey) || (ascendingKeys && static_cast<std::int32_t>(recordKey) <= previous);
     if (bad) {
-      out->bytes.reset();
-      out->size = 0;
-      return Failure(badKey);
+      // A wrong password garbles every record, the first one too; a file
+      // whose first records open and a later one does not is damaged.
+      if (at == 0) return Failure(IDS_USER_PASSWORD_INVALID);
+      return FileFailure(IDS_FILE_CORRUPTED, path,
+                         ascendingKeys && IsValidFileKey(recordKey) ? u"its days are out of order"
+                                                                    : u"a record holds a day that cannot be");
     }
+    previous = static_cast<std::int32_t>(recordKey);
+  }
+  out->bytes = std::move(bytes);
+  out->size = n;
+  return true;
+}
+
+bool IsSoundDataFile(LPCWSTR path, size_t recordSize) {
+  size_t n = 0;
+  FILE* f = nullptr;
+  bool modern = false;
+  if (!OpenDataFile(path, recordSize, &f, &n, &modern)) return false;
+  if (!f) return Failure(IDS_FILE_DOES_NOT_EXIST);
+  if (!modern) {
+    std::fclose(f);
+    return true;
+  }
+  // Without the key only the header's checksum and fields, and a size of a
+  // sealed set of whole records, can be checked; the seal is checked when
+  // the diary opens.
+  BYTE header[MODERN_HEADER_SIZE];
+  std::memcpy(header, MODERN_FILE_MAGIC, sizeof MODERN_FILE_MAGIC);
+  const size_t rest = sizeof header - sizeof MODERN_FILE_MAGIC;
+  const bool whole =
+      n >= MODERN_HEADER_SIZE + MODERN_TAG_SIZE && std::fread(header + sizeof MODERN_FILE_MAGIC, 1, rest, f) == rest;
+  std::fclose(f);
+  if (!whole) return FileFailure(IDS_FILE_DAMAGED, path, u"it is shorter than a sealed file");
+  ModernHeader decoded;
+  switch (DecodeModernHeader(header, sizeof header, &decoded)) {
+    case HeaderResult::OK:
+      break;
+    case HeaderResult::NEWER_VERSION:
+      return FileFailure(IDS_NEWER_VERSION, path, nullptr);
+    default:
+      return FileFailure(IDS_FILE_DAMAGED, path, u"its header does not hold");
+  }
+  if ((n - MODERN_HEADER_SIZE - MODERN_TAG_SIZE) % recordSize != 0) {
+    return FileFailure(IDS_FILE_DAMAGED, path, u"it ends within a record (cut or extended)");
   }
   return true;
 }
 
 bool WriteDataFile(LPCWSTR path, const DiaryKey& key, BYTE* file, size_t size, std::uint64_t generation) {
+  bool written = false;
   if (key.Format() == DataFormat::MODERN) {
     std::unique_ptr<BYTE[]> sealed;
     size_t sealedSize = 0;
     const bool built = SealModernFile(key, path, generation, file + DATA_FILE_HEADER_SIZE,
                                       size - DATA_FILE_HEADER_SIZE, &sealed, &sealedSize);
     sodium_memzero(file, size);
-    return built && platform::WriteFileAtomically(path, sealed.get(), sealedSize);
+    if (!built) return FileFailure(GetLastError(), path, nullptr);
+    written = platform::WriteFileAtomically(path, sealed.get(), sealedSize);
+  } else {
+    file[0] = DATA_FILE_MAGIC[0];
+    file[1] = DATA_FILE_MAGIC[1];
+    file[2] = DATA_FILE_MAJOR;
+    file[3] = DATA_FILE_MINOR;
+    if (key.HasPassword()) {
+      key.WithPassword([&](LPCWSTR password) {
+        RecordCipher cipher;
+        cipher.SetPassword(password);
+        cipher.EncipherBuffer(file + DATA_FILE_HEADER_SIZE, size - DATA_FILE_HEADER_SIZE);
+      });
+    }
+    written = platform::WriteFileAtomically(path, file, size);
   }
-  file[0] = DATA_FILE_MAGIC[0];
-  file[1] = DATA_FILE_MAGIC[1];
-  file[2] = DATA_FILE_MAJOR;
-  file[3] = DATA_FILE_MINOR;
-  if (key.HasPassword()) {
-    key.WithPassword([&](LPCWSTR password) {
-      RecordCipher cipher;
-      cipher.SetPassword(password);
-      cipher.EncipherBuffer(file + DATA_FILE_HEADER_SIZE, size - DATA_FILE_HEADER_SIZE);
-    });
-  }
-  return platform::WriteFileAtomically(path, file, size);
+  if (written) return true;
+  const DWORD why = GetLastError();
+  return FileFailure(why, path, nullptr);
 }
 
 bool SaveEmptyDataFile(LPCWSTR path, const DiaryKey& key, std::uint64_t generation) {
@@ -211,7 +308,8 @@ bool SaveEmptyDataFile(LPCWSTR path, const DiaryKey& key, std::uint64_t generati
 bool DeleteDataFile(LPCWSTR path) {
   if (DeleteFileW(path)) return true;
   const DWORD why = GetLastError();
-  return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND;
+  if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) return true;
+  return FileFailure(why, path, nullptr);
 }
 
 bool LoadDataFile(RecordTable<std::int32_t>& table, LPCWSTR path, const DiaryKey& key, DataFileStamp* stamp) {

@@ -66,6 +66,13 @@ struct DataFileRecords {
 };
 bool ReadDataFile(LPCWSTR path, const DiaryKey& key, size_t recordSize, bool ascendingKeys, DataFileRecords* out);
 
+// Whether the file at path is a data file as far as can be seen without its
+// key: a regular file with the handheld header and whole records of
+// recordSize, or a modern file with a sound header and a size of a sealed
+// set of such records. False with the reason set (IDS_FILE_DOES_NOT_EXIST
+// when there is none).
+bool IsSoundDataFile(LPCWSTR path, size_t recordSize);
+
 // Writes file = header + records in the key's format. file must start with
 // DATA_FILE_HEADER_SIZE bytes of room for the handheld header; the records
 // are enciphered in place, or (modern) wiped once sealed.

@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/last_error.h"
 #include "core/wipe.h"
+#include "core/wstr.h"
 #include "resources/strings/string_table.h"
 #include "storage/data_file.h"
 #include "storage/folders.h"
@@ -252,13 +253,12 @@ bool DiaryKey::Unseal(const BYTE* sealed, size_t length, const BYTE* ad, size_t 
   return ok;
 }
 
-bool MakeDiaryKey(LPCWSTR user, LPCWSTR password, DataFormat newDiary, KdfLimits limits, DiaryKey* key,
-                  LPCWSTR* failedFile) {
-  if (failedFile) *failedFile = nullptr;
+bool MakeDiaryKey(LPCWSTR user, LPCWSTR password, DataFormat newDiary, KdfLimits limits, DiaryKey* key) {
+  platform::ClearFailureDetail();
   bool anyHandheld = false, anyModern = false, found = false;
   ModernHeader header;
   HeaderResult firstProblem = HeaderResult::OK;
-  LPCWSTR problemFile = nullptr;
+  WCHAR problemPath[MAX_PATH] = {};
   for (LPCWSTR file : {TEMPERATURE_FILE, BLEEDING_FILE, NOTES_FILE, NOTE_PAGES_FILE}) {
     WCHAR path[MAX_PATH];
     if (!UserFolder(user, path, MAX_PATH) || !AppendPath(path, MAX_PATH, file)) return false;
@@ -284,15 +284,17 @@ bool MakeDiaryKey(LPCWSTR user, LPCWSTR password, DataFormat newDiary, KdfLimits
     if (result == HeaderResult::OK) {
       header = candidate;
       found = true;
-    } else if (!problemFile) {
+    } else if (!problemPath[0]) {
       firstProblem = result;
-      problemFile = file + 1;
+      WcsCopy(problemPath, path);
     }
   }
   if (anyModern) {
     if (!found) {
-      if (failedFile) *failedFile = problemFile;
-      SetLastError(firstProblem == HeaderResult::NEWER_VERSION ? IDS_NEWER_VERSION : IDS_FILE_DAMAGED);
+      const bool newer = firstProblem == HeaderResult::NEWER_VERSION;
+      platform::SetFailureDetail(problemPath,
+                                 newer ? nullptr : u"its header does not hold, nor does any other file's of the diary");
+      SetLastError(newer ? IDS_NEWER_VERSION : IDS_FILE_DAMAGED);
       return false;
     }
     if (!DiaryKey::DeriveModern(password, header.salt, header.limits, key)) return false;

@@ -129,7 +129,6 @@ bool CanBeHandheldPassword(LPCWSTR password);
 // new diary in newDiary with fresh salt and the given limits. False with
 // the last-error code set when no file tells the salt (IDS_FILE_DAMAGED),
 // when the derivation fails, or when newDiary is handheld and the password
-// cannot be (IDS_PASSWORD_NOT_HANDHELD). *failedFile, when given, names the
-// file at fault.
-bool MakeDiaryKey(LPCWSTR user, LPCWSTR password, DataFormat newDiary, KdfLimits limits, DiaryKey* key,
-                  LPCWSTR* failedFile = nullptr);
+// cannot be (IDS_PASSWORD_NOT_HANDHELD). A file at fault is named
+// (platform::SetFailureDetail).
+bool MakeDiaryKey(LPCWSTR user, LPCWSTR password, DataFormat newDiary, KdfLimits limits, DiaryKey* key);

@@ -66,13 +66,16 @@ class ModernFileTest : public ::testing::Test {
     EXPECT_EQ(std::u16string(text.get()), u"A note longer than one page of thirty-four units");
   }
 
-  // Opens with key; false with the code and the file named.
+  // Opens with key; false with the code and the file the failure names.
   bool OpenAnn(const DiaryKey& key, DWORD* code = nullptr, std::u16string* file = nullptr) {
     UserStore store;
     SetLastError(0);
     const bool ok = store.Open(u"Ann", key);
     if (code) *code = ok ? 0 : GetLastError();
-    if (file) *file = store.FailedFile ? store.FailedFile : u"";
+    if (file) {
+      const std::u16string detail = platform::FailureDetailText();  // "Notes.dat in <folder>: <cause>"
+      *file = detail.substr(0, detail.find(u" in "));
+    }
     return ok;
   }
 

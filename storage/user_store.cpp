@@ -24,15 +24,15 @@ bool FilePath(LPCWSTR user, LPCWSTR file, WCHAR (&path)[MAX_PATH]) {
   return UserFolder(user, path, MAX_PATH) && AppendPath(path, MAX_PATH, file);
 }
 
-// Whether the four files (in the order of Open) can come from one diary's
-// saves. Modern files of one save carry one generation, and a save cut short
-// leaves the files it reached one generation ahead of the rest (a missing
-// file counts as generation 0, the state before the first modern save).
-// While a conversion is unfinished (a handheld file is there) the modern
-// files must simply agree. Anything else is a file from another save put in
-// place, or a file taken away. Returns the index of the first file that
-// breaks the rule, or -1.
-int MismatchedFile(const DataFileStamp (&stamps)[4]) {
+bool IsAfterToday(const SYSTEMTIME& day) {
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  return IsLater(day, today);
+}
+
+}  // namespace
+
+int FirstMismatchedFile(const DataFileStamp (&stamps)[4]) {
   bool anyModern = false, anyHandheld = false;
   std::uint64_t newest = 0;
   for (const DataFileStamp& s : stamps) {
@@ -58,47 +58,67 @@ int MismatchedFile(const DataFileStamp (&stamps)[4]) {
   return -1;
 }
 
-bool IsAfterToday(const SYSTEMTIME& day) {
-  SYSTEMTIME today{};
-  GetLocalTime(&today);
-  return IsLater(day, today);
-}
-
-}  // namespace
-
 UserStore::UserStore() { GetLocalTime(&CurrentDay); }
 
 UserStore::~UserStore() { Close(); }
 
 bool UserStore::Open(LPCWSTR user, const DiaryKey& key) {
-  WCHAR temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
-  FailedFile = nullptr;
-  if (!FilePath(user, TEMPERATURE_FILE, temperature) || !FilePath(user, BLEEDING_FILE, bleeding) ||
-      !FilePath(user, NOTES_FILE, notes) || !FilePath(user, NOTE_PAGES_FILE, pages)) {
-    return false;
+  platform::ClearFailureDetail();
+  WCHAR paths[4][MAX_PATH];
+  constexpr LPCWSTR FILES[] = {TEMPERATURE_FILE, BLEEDING_FILE, NOTES_FILE, NOTE_PAGES_FILE};
+  constexpr size_t RECORD_SIZES[] = {DATA_FILE_RECORD_SIZE, DATA_FILE_RECORD_SIZE, DATA_FILE_RECORD_SIZE,
+                                     NOTE_PAGE_RECORD_SIZE};
+  for (int i = 0; i < 4; ++i) {
+    if (!FilePath(user, FILES[i], paths[i])) return false;
   }
-  static constexpr LPCWSTR NAMES[4] = {TEMPERATURE_FILE + 1, BLEEDING_FILE + 1, NOTES_FILE + 1, NOTE_PAGES_FILE + 1};
   DataFileStamp stamps[4];
-  int loaded = 0;
-  const bool ok = LoadDataFile(TemperatureTable, temperature, key, &stamps[loaded++]) &&
-                  LoadDataFile(BleedingTable, bleeding, key, &stamps[loaded++]) &&
-                  LoadDataFile(NotesTable, notes, key, &stamps[loaded++]) &&
-                  NotePages.Load(pages, key, &stamps[loaded++]);
-  int mismatched = -1;
-  if (!ok) {
-    FailedFile = NAMES[loaded - 1];
-  } else if ((mismatched = MismatchedFile(stamps)) >= 0) {
-    FailedFile = NAMES[mismatched];
+  int failed = -1;
+  if (!LoadDataFile(TemperatureTable, paths[0], key, &stamps[0])) {
+    failed = 0;
+  } else if (!LoadDataFile(BleedingTable, paths[1], key, &stamps[1])) {
+    failed = 1;
+  } else if (!LoadDataFile(NotesTable, paths[2], key, &stamps[2])) {
+    failed = 2;
+  } else if (!NotePages.Load(paths[3], key, &stamps[3])) {
+    failed = 3;
+  } else if ((failed = FirstMismatchedFile(stamps)) >= 0) {
+    platform::SetFailureDetail(paths[failed], u"it is from another save of the diary than the others, or one of "
+                                              u"them is missing");
     SetLastError(IDS_FILES_MISMATCHED);
   }
-  if (!ok || mismatched >= 0) {
+  if (failed >= 0) {
+    const DWORD code = GetLastError();
+    // A file that does not open with the password looks like a wrong
+    // password; when the same password opens another of her files, it is
+    // this file that is damaged, and the user must not be told to try
+    // another one. A handheld file proves the password by a record that
+    // opens, a modern one by its key check, records or not.
+    if (code == IDS_USER_PASSWORD_INVALID) {
+      bool proven = false;
+      for (int i = 0; i < 4 && !proven; ++i) {
+        DataFileRecords other;
+        proven = i != failed && ReadDataFile(paths[i], key, RECORD_SIZES[i], i != 3, &other) &&
+                 (other.size > 0 || other.stamp.format == DataFormat::MODERN);
+      }
+      if (proven) {
+        platform::SetFailureDetail(paths[failed], u"it does not open with the password that opens the other files");
+        SetLastError(IDS_FILE_CORRUPTED);
+      } else {
+        // What the other files' reads said of themselves is no part of a
+        // wrong password.
+        platform::ClearFailureDetail();
+        SetLastError(code);
+      }
+    }
     // The tables after the failing file would still hold the previous user's
     // records, and a later Save under this name would write them into her
     // folder: leave every table empty and unmodified instead.
+    const DWORD why = GetLastError();
     const std::int32_t wasOpen = IsOpen;
     Close();
     IsOpen = wasOpen;
     PredictionValid = 0;
+    SetLastError(why);
     return false;
   }
   IsOpen = 1;
@@ -121,26 +141,30 @@ bool UserStore::Open(LPCWSTR user, const DiaryKey& key) {
 }
 
 bool UserStore::Save(LPCWSTR user, const DiaryKey& key) {
+  platform::ClearFailureDetail();
   WCHAR folder[MAX_PATH], temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
   if (!UserFolder(user, folder, MAX_PATH) || !FilePath(user, TEMPERATURE_FILE, temperature) ||
       !FilePath(user, BLEEDING_FILE, bleeding) || !FilePath(user, NOTES_FILE, notes) ||
       !FilePath(user, NOTE_PAGES_FILE, pages)) {
     return false;
   }
-  // Not checked here: the first table that has to be written fails instead,
-  // and a save with nothing to write needs no folder.
-  CreateFolderPath(folder);
+  // A save with nothing to write needs no folder; one that has something
+  // reports why the folder could not be made, not the first file's failure.
+  const bool anything = TemperatureTable.modified || BleedingTable.modified || NotesTable.modified ||
+                        NotePages.modified;
+  if (anything && !CreateFolderPath(folder)) {
+    platform::SetFailureDetail(folder, u"the folder could not be made");
+    return false;
+  }
   const bool modern = key.Format() == DataFormat::MODERN;
-  const bool anyModified =
-      TemperatureTable.modified || BleedingTable.modified || NotesTable.modified || NotePages.modified;
   // All four files of a modern diary are of one save, so that a file from
   // another save stands out when the diary is opened.
-  if (modern && anyModified) MarkAllModified();
+  if (modern && anything) MarkAllModified();
   const std::uint64_t generation = modern ? SavedGeneration + 1 : 0;
   const bool saved = SaveDataFile(TemperatureTable, temperature, key, generation) &&
                      SaveDataFile(BleedingTable, bleeding, key, generation) &&
                      SaveDataFile(NotesTable, notes, key, generation) && NotePages.Save(pages, key, generation);
-  if (saved && modern && anyModified) SavedGeneration = generation;
+  if (saved && modern && anything) SavedGeneration = generation;
   return saved;
 }
 

@@ -22,6 +22,14 @@
 #include "storage/note_pages.h"
 
 inline constexpr std::int32_t NO_TEMPERATURE = 9750;     // no measurement that day
+// A measured 97.5 °F (36.4 °C) would read back as "no measurement": it is
+// stored as the value next to it, which every reader shows as 97.5 °F and
+// 36.4 °C, so that the files keep their meaning and the measurement is kept.
+inline constexpr std::int32_t MEASURED_97_5_F = NO_TEMPERATURE + 1;
+// What to store for a measured temperature.
+constexpr std::int32_t StorableTemperature(std::int32_t measured) {
+  return measured == NO_TEMPERATURE ? MEASURED_97_5_F : measured;
+}
 inline constexpr std::int32_t FUTURE_TEMPERATURE = -100;  // GetTemperature of a day after today
 inline constexpr std::int32_t FUTURE_BLEEDING = -1;       // GetBleeding of a day after today
 inline constexpr std::uint32_t NOTE_CRAMPS = 1;
@@ -53,6 +61,16 @@ class UserDataListener {
   virtual void OnNoteTextChanged(UserStore* store, LPCWSTR newText);
 };
 
+// Whether the four files (stamps in the order of UserStore::Open) can come
+// from one diary's saves. Modern files of one save carry one generation, and
+// a save cut short leaves the files it reached one generation ahead of the
+// rest (a missing file counts as generation 0, the state before the first
+// modern save). While a conversion is unfinished (a handheld file is there)
+// the modern files must simply agree. Anything else is a file from another
+// save put in place, or a file taken away. Returns the index of the first
+// file that breaks the rule, or -1.
+int FirstMismatchedFile(const DataFileStamp (&stamps)[4]);
+
 class UserStore {
  public:
   UserStore();
@@ -63,8 +81,9 @@ class UserStore {
   // Loads Temperature.dat, Bleeding.dat, Notes.dat and NotePages.dat of user,
   // in this order, stopping at the first that fails; then all four tables
   // are empty and unmodified and IsOpen keeps its value. The last-error code
-  // tells why and FailedFile names the file; a missing file is an empty
-  // table and leaves 57344 set. A user name that cannot be a folder name
+  // tells why, and platform::FailureDetailText names the file and its cause
+  // where one file is at fault; a missing file is an empty table and leaves
+  // 57344 set. A user name that cannot be a folder name
   // fails with IDS_INVALID_USER_NAME. The key (MakeDiaryKey) is used for the
   // call only. Modern files must also belong together: one salt, and the
   // generations of one save, or of a save cut short between its files
@@ -133,7 +152,6 @@ class UserStore {
   RecordTable<std::uint32_t> NotesTable;      // Notes.dat: marks per day
   NotePageArray NotePages;                    // NotePages.dat
   std::int32_t IsOpen = 0;                    // 1 after a successful Open
-  LPCWSTR FailedFile = nullptr;               // the file the last Open failed on ("Notes.dat")
   // Modern files: the generation of the newest file read or written. The
   // next save writes the one after it.
   std::uint64_t SavedGeneration = 0;

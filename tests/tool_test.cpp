@@ -23,10 +23,13 @@ class ToolTest : public ::testing::Test {
   ToolTest() {
     WriteText(root_.Root() + "/pw", "Luna2006\n");
     WriteText(root_.Root() + "/wrong", "Luna2007");
+    WriteText(root_.Root() + "/none", "");
   }
 
   std::string UserFolder(const std::string& user) const { return root_.Root() + "/Program Files/Lunetta/" + user; }
   std::string Pw() const { return root_.Root() + "/pw"; }
+  // The password of a diary without one, said as a script must say it.
+  std::string NoPw() const { return root_.Root() + "/none"; }
 
   platform::TestDeviceRoot root_{"2006-03-10T12:00"};
 };
@@ -52,8 +55,12 @@ TEST_F(ToolTest, AWrongCommandLineSaysWhatIsWrongAndExitsTwo) {
       {{"show", "--user", "Bea"}, "--table bleeding|temperature|notes|note-text is required"},
       {{"show", "--user", "Bea", "--table", "notes", "extra"}, "unexpected argument 'extra'"},
       {{"show", "--user"}, "option --user needs a value"},
-      {{"show", "--user", "Bea", "--password-file", root_.Root() + "/none", "--table", "notes"},
+      {{"import", "--user", "Bea", "--password-file", root_.Root() + "/missing", "--table", "notes"},
        "cannot read the password file"},
+      // Without a terminal to ask, an empty password would read a diary with
+      // a password as an empty one, and write one in the clear.
+      {{"import", "--user", "Bea", "--table", "notes"}, "no terminal to ask for the password"},
+      {{"import", "--user", "Bea", "--", "--table", "notes"}, "unexpected argument '--table'"},
       // A password file that cannot be read is no empty password: nothing
       // may be written in the clear.
       {{"import", "--user", "Bea", "--password-file", root_.Root() + "/pwdir", "--table", "notes"},
@@ -89,7 +96,7 @@ TEST_F(ToolTest, AFileThatFailsToLoadPrintsItsTextAndExitsOne) {
   tooltest::InstallDiaryFixture(root_.Root(), "Fix");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"show", "--user", "Fix", "--password-file", root_.Root() + "/wrong", "--table", "notes"},
-        std::vector<std::string>{"show", "--user", "Fix", "--table", "notes"}}) {
+        std::vector<std::string>{"show", "--user", "Fix", "--password-file", NoPw(), "--table", "notes"}}) {
     const ToolResult r = RunTool(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("User/Password invalid"), std::string::npos) << r.err;
@@ -97,15 +104,80 @@ TEST_F(ToolTest, AFileThatFailsToLoadPrintsItsTextAndExitsOne) {
   }
 }
 
+// A user without a diary is an error for every command that reads one; no
+// password is asked for and nothing is made.
+TEST_F(ToolTest, AUserWithoutADiaryIsAnError) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", "--user", "Nobody", "--table", "notes"}, {"export", "--user", "Nobody"},
+        {"check", "--user", "Nobody"}, {"predict", "--user", "Nobody"}, {"backup", "--user", "Nobody"},
+        {"backups", "--user", "Nobody"}, {"restore", "--user", "Nobody", "--name", "b"},
+        {"convert", "--user", "Nobody", "--to", "modern"}}) {
+    const ToolResult r = RunTool(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "lunetta-tool: no diary for user Nobody\n") << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists(UserFolder("Nobody")));
+}
+
+// Three forms of the same answer: every program names its version.
+TEST_F(ToolTest, VersionAndTheWindowProgramsCommandLine) {
+  ToolResult r = RunTool({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "lunetta-tool 2.00\n");
+  for (const std::string program : {"lunetta", "lunetta-restore"}) {
+    const std::string binary = std::string(LUNETTA_BINARY_DIR) + "/" + program;
+    if (!std::filesystem::exists(binary)) continue;  // a build without the window programs
+    EXPECT_EQ(tooltest::RunProgram(binary, {"--version"}).out, program + " 2.00\n");
+    r = tooltest::RunProgram(binary, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: " + program + " [--help | --version]", 0), 0u) << r.out;
+    r = tooltest::RunProgram(binary, {"--frobnicate"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown argument '--frobnicate'"), std::string::npos) << r.err;
+  }
+}
+
+// The password from standard input, the rows after it.
+TEST_F(ToolTest, PasswordFromStandardInput) {
+  ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", "-", "--table", "bleeding"},
+                    "Luna2006\n2006-03-01\t2\n").status,
+            0);
+  EXPECT_EQ(RunTool({"show", "--user", "ann", "--password-file", Pw(), "--table", "bleeding"}).out, "2006-03-01\t2\n");
+}
+
+// Written output that cannot be written is a failure, told in words.
+TEST_F(ToolTest, AWriteErrorOnStandardOutputIsTold) {
+  tooltest::InstallDiaryFixture(root_.Root(), "Fix");
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", "--user", "Fix", "--password-file", Pw(), "--table", "notes"},
+        {"predict", "--user", "Fix", "--password-file", Pw(), "--json"},
+        {"export", "--user", "Fix", "--password-file", Pw()}}) {
+    const ToolResult r = tooltest::RunProgram(std::string(LUNETTA_BINARY_DIR) + "/lunetta-tool", args, "", {},
+                                              "/dev/full");
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos) << args[0] << ": " << r.err;
+  }
+}
+
 TEST_F(ToolTest, ImportSetsThroughTheStoreAndSaves) {
   const ToolResult r = RunTool({"import", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"},
                        "2006-03-02\t9810\r\n\n2006-03-01\t9790\n2006-03-03\t9800\n2006-03-03\t9750\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "4 record(s) imported\n");
-  // Enciphered with the password: readable only with it.
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "4 record(s) imported\n");
+  // Enciphered with the password: readable only with it. A measured 97.5 °F
+  // is kept (as the value beside the "none" of the files).
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"}).out,
+            "2006-03-01\t9790\n2006-03-02\t9810\n2006-03-03\t9751\n");
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", NoPw(), "--table", "temperature"}).status, 1);
+  // Nothing after the tab removes a day's temperature.
+  ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"}, "2006-03-03\t\n")
+                .status,
+            0);
   EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"}).out,
             "2006-03-01\t9790\n2006-03-02\t9810\n");
-  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--table", "temperature"}).status, 1);
 
   const std::string notes = "2006-03-04\tline one\\nline\\ttwo \\\\ end\n2006-03-20\tafter today is fine for notes\n";
   ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", Pw(), "--table", "note-text"}, notes).status, 0);
@@ -129,7 +201,7 @@ TEST_F(ToolTest, BadInputChangesNothing) {
       {"note-text", "2006-03-01\tbad \\q escape\n"},
   };
   for (const Case& c : cases) {
-    const ToolResult r = RunTool({"import", "--user", "Bea", "--table", c.table}, c.input);
+    const ToolResult r = RunTool({"import", "--user", "Bea", "--password-file", NoPw(), "--table", c.table}, c.input);
     EXPECT_EQ(r.status, 2) << c.input;
     EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(UserFolder("Bea"))) << c.input;
@@ -151,6 +223,14 @@ TEST_F(ToolTest, CsvGoesOutAndComesBackWithASummary) {
   EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "notes"}).out,
             "2006-03-04\t3\n2006-03-05\t2\n");
   EXPECT_EQ(RunTool({"export", "--user", "Fix", "--from", "2006-02-30"}).status, 2);
+  // 36.4 degrees Celsius goes in and comes out as written, and so does the
+  // measurement that lies on the files' "none".
+  ASSERT_EQ(RunTool({"import-csv", "--user", "Ann", "--password-file", Pw()},
+                    "date,temperature.value\n2006-03-06,36.4\n2006-03-07,36.39\n").status,
+            0);
+  EXPECT_EQ(RunTool({"export", "--user", "Ann", "--password-file", Pw(), "--from", "2006-03-06"}).out,
+            "date,temperature.value,temperature.exclude,bleeding.value,bleeding.exclude,note.value,pain.cramps,"
+            "mood.other,mood.note\n2006-03-06,36.40,false,,,,,,\n2006-03-07,36.394,false,,,,,,\n");
 }
 
 // One bad row anywhere leaves every file as it was, byte for byte.
@@ -189,7 +269,7 @@ TEST_F(ToolTest, CheckReportsEveryFile) {
   EXPECT_EQ(r.out,
             "Temperature.dat\tmissing\tThe file does not exist\n"
             "Bleeding.dat\tok\t7 records\thandheld\n"
-            "Notes.dat\tfailed\tData file is corupted or wrong type (57347)\n"
+            "Notes.dat\tfailed\tData file is corrupted or wrong type (57347)\n"
             "NotePages.dat\tok\t5 pages\thandheld\n");
   std::filesystem::remove(UserFolder("Fix") + "/Notes.dat");
   const ToolResult fine = RunTool({"check", "--user", "Fix", "--password-file", Pw()});
@@ -207,10 +287,12 @@ TEST_F(ToolTest, ImportIntoADeviceRootThatDoesNotExistYet) {
   const std::string home = root_.Root() + "/home";
   const std::vector<std::pair<std::string, std::string>> fresh = {
       {"LUNETTA_ROOT", ""}, {"XDG_DATA_HOME", ""}, {"HOME", home}};
-  const ToolResult r = RunTool({"import", "--user", "Ann", "--table", "bleeding"}, "2006-03-01\t2\n", fresh);
+  const ToolResult r =
+      RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"}, "2006-03-01\t2\n", fresh);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "1 record(s) imported\n");
-  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--table", "bleeding"}, "", fresh).out, "2006-03-01\t2\n");
+  EXPECT_EQ(r.err, "1 record(s) imported\n");
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"}, "", fresh).out,
+            "2006-03-01\t2\n");
 
   // Nobody else may look into the diary.
   const auto mode = [](const std::string& path) {
@@ -227,10 +309,11 @@ TEST_F(ToolTest, ImportIntoADeviceRootThatDoesNotExistYet) {
 
 TEST_F(ToolTest, AFailedSaveSaysWhyInWords) {
   WriteText(root_.Root() + "/file", "not a folder");
-  const ToolResult r = RunTool({"import", "--user", "Ann", "--table", "bleeding"}, "2006-03-01\t2\n",
-                               {{"LUNETTA_ROOT", root_.Root() + "/file/root"}});
+  const ToolResult r = RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"},
+                               "2006-03-01\t2\n", {{"LUNETTA_ROOT", root_.Root() + "/file/root"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "lunetta-tool: saving failed, the files stay as they were: A folder on the way does not exist\n");
+  EXPECT_EQ(r.err, "lunetta-tool: saving failed, the files stay as they were: A folder on the way does not exist: Ann in " +
+                       root_.Root() + "/file/root/Program Files/Lunetta: the folder could not be made\n");
   EXPECT_EQ(r.out, "");
 }
 
@@ -252,7 +335,8 @@ TEST_F(ToolTest, ConvertMovesADiaryBetweenTheFormats) {
 
   ToolResult r = RunTool({"convert", "--user", "Ann", "--password-file", Pw(), "--to", "modern"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "converted to the modern format\n");
+  EXPECT_EQ(r.err, "converted to the modern format\n");
+  EXPECT_EQ(r.out, "");
   EXPECT_EQ(FirstByteOf(file), "\x89");
   EXPECT_EQ(RunTool(show).out, bleeding);
   r = RunTool({"check", "--user", "Ann", "--password-file", Pw()});
@@ -261,7 +345,7 @@ TEST_F(ToolTest, ConvertMovesADiaryBetweenTheFormats) {
   r = RunTool({"show", "--user", "Ann", "--password-file", root_.Root() + "/wrong", "--table", "bleeding"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "lunetta-tool: User/Password invalid\n");
-  EXPECT_EQ(RunTool({"convert", "--user", "Ann", "--password-file", Pw(), "--to", "modern"}).out,
+  EXPECT_EQ(RunTool({"convert", "--user", "Ann", "--password-file", Pw(), "--to", "modern"}).err,
             "the diary is already in the modern format\n");
 
   r = RunTool({"convert", "--user", "Ann", "--password-file", Pw(), "--to=handheld"});
@@ -301,7 +385,9 @@ TEST_F(ToolTest, TheHandheldFormatRefusesAPasswordItCannotHold) {
   r = RunTool({"import", "--user", "Bea", "--password-file", Pw(), "--table", "bleeding", "--format", "modern"}, row);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("handheld format"), std::string::npos) << r.err;
-  EXPECT_EQ(RunTool({"import", "--user", "Bea", "--table", "bleeding", "--format", "paper"}, row).status, 2);
+  EXPECT_EQ(RunTool({"import", "--user", "Bea", "--password-file", Pw(), "--table", "bleeding", "--format", "paper"}, row)
+                .status,
+            2);
 }
 
 TEST_F(ToolTest, ADamagedModernFileIsNamed) {
@@ -313,7 +399,12 @@ TEST_F(ToolTest, ADamagedModernFileIsNamed) {
   WriteText(notes, bytes);
   const ToolResult r = RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "bleeding"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "lunetta-tool: Notes.dat: The data file is damaged: it was changed, cut or replaced since it was saved\n");
+  // The code's words, then the file with its folder and the cause.
+  EXPECT_EQ(r.err.rfind("lunetta-tool: The data file is damaged: it was changed, cut or replaced since it was saved: "
+                        "Notes.dat in " + UserFolder("Ann") + ": ",
+                        0),
+            0u)
+      << r.err;
   const ToolResult check = RunTool({"check", "--user", "Ann", "--password-file", Pw()});
   EXPECT_EQ(check.status, 1);
   EXPECT_NE(check.out.find("Notes.dat\tfailed\tThe data file is damaged"), std::string::npos) << check.out;

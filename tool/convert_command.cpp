@@ -37,7 +37,9 @@ int ConvertCommand(const std::vector<std::string>& args) {
   }
   std::u16string user;
   Password password;
-  if (!UserName(options, &user) || !password.Obtain(options)) return EXIT_USAGE;
+  if (!UserName(options, &user)) return EXIT_USAGE;
+  if (!HasDiary(user)) return EXIT_FAILED;
+  if (!password.Obtain(options)) return EXIT_USAGE;
   // Refused before anything is read, so that the message says what to do.
   if (target == DataFormat::HANDHELD && !CanBeHandheldPassword(password.Text())) {
     PrintError(ErrorText(IDS_PASSWORD_NOT_HANDHELD));
@@ -48,22 +50,22 @@ int ConvertCommand(const std::vector<std::string>& args) {
   DiaryKey key;
   if (!OpenStore(store, user, password, &key)) return EXIT_FAILED;
   if (key.Format() == target && !key.ReadsHandheld()) {
-    std::printf("the diary is already in the %s format\n", FormatName(target));
+    std::fprintf(stderr, "the diary is already in the %s format\n", FormatName(target));
     return EXIT_OK;
   }
   DiaryKey next;
   if (target == DataFormat::HANDHELD) {
     next = DiaryKey::Handheld(password.Text());
   } else if (!DiaryKey::NewModern(password.Text(), DEFAULT_KDF_LIMITS, &next)) {
-    PrintError(ErrorText(GetLastError()));
+    PrintError(FailureText(GetLastError()));
     return EXIT_FAILED;
   }
   store.MarkAllModified();
   if (!store.Save(user.c_str(), next)) {
-    PrintError("converting failed: " + ErrorText(GetLastError()));
+    PrintError("converting failed: " + FailureText(GetLastError()));
     return EXIT_FAILED;
   }
-  std::printf("converted to the %s format\n", FormatName(target));
+  std::fprintf(stderr, "converted to the %s format\n", FormatName(target));
   return EXIT_OK;
 }
 

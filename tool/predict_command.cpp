@@ -216,13 +216,15 @@ int PredictCommand(const std::vector<std::string>& args) {
   GetLocalTime(&today);
   bool json = false;
   if (!ParseOptions(args, &options) || !ParsePredictOptions(options.rest, &today, &json) ||
-      !UserName(options, &user) || !password.Obtain(options)) {
+      !UserName(options, &user)) {
     return EXIT_USAGE;
   }
   if (!options.table.empty()) {
     PrintError("predict takes no --table");
     return EXIT_USAGE;
   }
+  if (!HasDiary(user)) return EXIT_FAILED;
+  if (!password.Obtain(options)) return EXIT_USAGE;
   UserData store;
   DiaryKey key;
   if (!OpenStore(store, user, password, &key)) return EXIT_FAILED;
@@ -243,7 +245,7 @@ int PredictCommand(const std::vector<std::string>& args) {
   } else {
     PrintLines(summary, days);
   }
-  return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+  return FinishOutput();
 }
 
 }  // namespace tool

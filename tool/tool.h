@@ -23,7 +23,7 @@ struct Options {
   std::string passwordFile;
   bool hasPasswordFile = false;
   std::string table;
-  std::vector<std::string> rest;  // anything the parser did not know, for the command
+  std::vector<std::string> rest;  // anything the parser did not know, for the command (all after "--")
 };
 
 // Parses "--name VALUE" pairs (also "--name=VALUE"). Unknown options and
@@ -36,6 +36,9 @@ void PrintError(const std::string& message);
 
 // The words of a last-error code (ErrorCodeText), else its number.
 std::string ErrorText(DWORD code);
+// The same, followed by the file the failure concerned and why, when the
+// failing call said so; for failures of the user's files.
+std::string FailureText(DWORD code);
 
 // The user's name as the store wants it; false (message printed) when it is
 // missing or cannot be a folder name.
@@ -53,9 +56,11 @@ class Password {
   Password(const Password&) = delete;
   Password& operator=(const Password&) = delete;
 
-  // From the first line of --password-file, else asked for on the terminal
-  // without echo, else (no terminal) empty. False (message printed) when the
-  // file cannot be read.
+  // From the first line of --password-file (standard input for "-"), else
+  // asked for on the terminal without echo. False (message printed) when the
+  // file cannot be read or there is neither a file nor a terminal: an empty
+  // password must be asked for, or a script would read a diary with a
+  // password as having none.
   bool Obtain(const Options& options);
 
   // Null-terminated; empty means the files are in the clear.
@@ -74,17 +79,23 @@ bool TakeFormatOption(std::vector<std::string>* rest, DataFormat* format, bool* 
 // "modern" or "handheld".
 const char* FormatName(DataFormat format);
 
-// Prints the message of a failed open: the file's name first when the file
-// is damaged or does not belong to the others.
-void PrintOpenError(DWORD code, LPCWSTR file);
+// Whether user has a diary on this device (her folder, whatever the case of
+// its name); prints "no diary for user NAME" when not. With orBackups, her
+// backups count as well: they can bring a lost diary back.
+bool HasDiary(const std::u16string& user, bool orBackups = false);
 
 // Makes the key of the user's diary from the password (once: the modern
 // key's derivation takes a good part of a second) and opens the diary with
-// it; false (the file's message printed) when a file cannot be read. A user
-// without files gets a new diary in newDiary. With formatGiven, an existing
-// diary in the other format is refused: its format is changed by convert.
+// it; false (the failure and the file at fault printed) when a file cannot
+// be read. A user without files gets a new diary in newDiary. With
+// formatGiven, an existing diary in the other format is refused: its format
+// is changed by convert.
 bool OpenStore(UserStore& store, const std::u16string& user, const Password& password, DiaryKey* key,
                DataFormat newDiary = DataFormat::MODERN, bool formatGiven = false);
+
+// Flushes standard output: EXIT_OK, or EXIT_FAILED with a message when the
+// output could not be written (a full disk, a closed pipe).
+int FinishOutput();
 
 // A real calendar day "YYYY-MM-DD" within the years the data files accept
 // (1601 to 2500), as a date without time.

@@ -1,6 +1,7 @@
 #include "resources/strings/string_table.h"
 
 #include "core/last_error.h"
+#include "core/unicode.h"
 
 namespace {
 
@@ -47,11 +48,11 @@ constexpr StringEntry kStrings[] = {
     {50005, u"Today after statistically expected cycle length. "},
     {50006, u"%d discarded period(s). %d invalid cycle(s). "},
     {50029, u"Prediction not available! "},
-    {50030, u"Prediction not meaningfull! "},
+    {50030, u"Prediction not meaningful! "},
     {57344, u"The file does not exist"},
     {57345, u"Not a valid Lunetta data file"},
     {57346, u"Data file requires new version of Lunetta"},
-    {57347, u"Data file is corupted or wrong type"},
+    {57347, u"Data file is corrupted or wrong type"},
     {57348, u"User/Password invalid"},
     {57350, u"Bleeding entry for the period exists!"},
     {57351, u"Failed to change date!"},
@@ -59,7 +60,7 @@ constexpr StringEntry kStrings[] = {
     {57353, u"Backup is done!"},
     {57354, u"Backup fails!"},
     {57355, u"Cannot create backup directory!"},
-    {57357, u"Restore from backup and loose current data?"},
+    {57357, u"Restore from backup and lose current data?"},
     {57358, u"There are no backups!"},
     {57359, u"Restore is done!"},
     {57360, u"This user name cannot be used. A name must not be \".\" or \"..\" nor contain \\ / or control characters."},
@@ -82,6 +83,20 @@ LPCWSTR StringTableText(UINT id) {
 
 LPCWSTR ErrorCodeText(DWORD code) {
   return code >= IDS_ERROR_FIRST ? StringTableText(code) : platform::SystemErrorText(code);
+}
+
+std::u16string FailureMessage(DWORD code) {
+  std::u16string text;
+  if (LPCWSTR words = ErrorCodeText(code)) {
+    text = words;
+  } else {
+    // The device shows nothing for a code without a text, and the user would
+    // take the failure for no failure at all.
+    text = u"The action could not be completed (error " + platform::ToUtf16(std::to_string(code)) + u").";
+  }
+  const std::u16string detail = platform::FailureDetailText();
+  if (!detail.empty()) text += u"\n" + detail;
+  return text;
 }
 
 int LoadStringText(UINT id, LPWSTR buffer, int size) {
