@@ -55,8 +55,10 @@ inline bool DataFileInput(const std::uint8_t* data, size_t size, LPCWSTR* passwo
 // A load that failed: one of the data-file codes, and nothing kept.
 inline void CheckFailedLoad(std::int32_t count) {
   const DWORD code = GetLastError();
+  // A file with the modern magic, read with a handheld key, is damaged when
+  // its header does not hold and another diary's otherwise.
   Check(code == IDS_NOT_A_DATA_FILE || code == IDS_NEWER_VERSION || code == IDS_FILE_CORRUPTED ||
-            code == IDS_USER_PASSWORD_INVALID || code == IDS_FILES_MISMATCHED,
+            code == IDS_USER_PASSWORD_INVALID || code == IDS_FILES_MISMATCHED || code == IDS_FILE_DAMAGED,
         "a failed load reports one of the data-file codes");
   Check(count == 0, "a failed load keeps nothing");
 }
