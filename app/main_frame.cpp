@@ -113,7 +113,7 @@ bool MainFrame::OpenUser(LPCWSTR user, LPCWSTR password) {
   // A new user's diary is made in the modern format; an existing one keeps
   // the format of its files until the password changes.
   DiaryKey key;
-  if (!MakeDiaryKey(user, password, DataFormat::MODERN, DEFAULT_KDF_LIMITS, &key) || !store_.Open(user, key)) {
+  if (!MakeDiaryKey(user, password, DataFormat::MODERN, NewDiaryKdfLimits(), &key) || !store_.Open(user, key)) {
     return false;
   }
   key_ = std::move(key);
@@ -124,7 +124,7 @@ bool MainFrame::ChangeKey(LPCWSTR newPassword) {
   // A new password moves the diary to the modern format, with a salt of its
   // own; the next save rewrites all four files under the new key.
   DiaryKey key;
-  if (!DiaryKey::NewModern(newPassword, DEFAULT_KDF_LIMITS, &key)) return false;
+  if (!DiaryKey::NewModern(newPassword, NewDiaryKdfLimits(), &key)) return false;
   key_ = std::move(key);
   store_.MarkAllModified();
   return true;

@@ -18,6 +18,7 @@
 #include "platform/test_windows.h"
 #include "resources/program_resources.h"
 #include "resources/strings/string_table.h"
+#include "storage/test_kdf_limits.h"
 #include "storage/user_store.h"
 
 using namespace dialogtest;
@@ -90,7 +91,7 @@ class MainFrameTest : public ::testing::Test {
   // Ann's diary read as the login reads it, with the key of password.
   static bool OpenAnn(UserStore& store, LPCWSTR password) {
     DiaryKey key;
-    return MakeDiaryKey(u"Ann", password, DataFormat::MODERN, DEFAULT_KDF_LIMITS, &key) && store.Open(u"Ann", key);
+    return MakeDiaryKey(u"Ann", password, DataFormat::MODERN, NewDiaryKdfLimits(), &key) && store.Open(u"Ann", key);
   }
 
   HMENU Tools() { return GetSubMenu(frame_->Bar().GetMenu(), 0); }
@@ -105,6 +106,8 @@ class MainFrameTest : public ::testing::Test {
   }
 
   const char* clock_;
+  // Logins that make a diary derive cheaply; one test keeps the real limits.
+  TestKdfLimits cheapKeys_;
   std::optional<platform::TestDeviceRoot> root_;
   platform::ScriptedHost host_;
   std::optional<MainFrame> frame_;
@@ -413,6 +416,7 @@ namespace {
 // A diary from the handheld stays in its format at login, and moves to the
 // modern one, all four files, when the password changes.
 TEST_F(MainFrameTest, APasswordChangeMovesAHandheldDiaryToTheModernFormat) {
+  const TestKdfLimits real(DEFAULT_KDF_LIMITS);  // as a user's password change derives
   {
     UserStore old;
     ASSERT_TRUE(old.Open(u"Ann", DiaryKey::Handheld(u"rose")));
@@ -434,7 +438,10 @@ TEST_F(MainFrameTest, APasswordChangeMovesAHandheldDiaryToTheModernFormat) {
   });
   Command(ID_CHANGE_PASSWORD);
   for (const char* file : {"Temperature.dat", "Bleeding.dat", "Notes.dat", "NotePages.dat"}) {
-    EXPECT_EQ(platform::TestDeviceRoot::ReadBytes((UserFolder() / file).string()).at(0), 0x89) << file;
+    const auto bytes = platform::TestDeviceRoot::ReadBytes((UserFolder() / file).string());
+    ModernHeader header;
+    ASSERT_EQ(DecodeModernHeader(bytes.data(), bytes.size(), &header), HeaderResult::OK) << file;
+    EXPECT_EQ(header.limits, DEFAULT_KDF_LIMITS) << file;
   }
   UserStore reader;
   ASSERT_TRUE(OpenAnn(reader, u"пароль"));

@@ -70,7 +70,16 @@ size_t Utf16ToUtf8(LPCWSTR text, char* out, size_t size) {
   return n;
 }
 
+// Constant-initialised, so that a test program's static objects may set it
+// before main.
+KdfLimits newDiaryLimits = DEFAULT_KDF_LIMITS;
+
 }  // namespace
+
+KdfLimits NewDiaryKdfLimits() { return newDiaryLimits; }
+
+// Declared only in test_kdf_limits.h.
+void SetNewDiaryKdfLimitsForTests(KdfLimits limits) { newDiaryLimits = limits; }
 
 size_t PasswordUtf8Nfc(LPCWSTR password, char* out, size_t size) {
   char utf8[UTF8_ROOM];

@@ -123,6 +123,11 @@ size_t PasswordUtf8Nfc(LPCWSTR password, char* out, size_t size);
 // "пароль" would open with "??????".
 bool CanBeHandheldPassword(LPCWSTR password);
 
+// The limits a new diary's key is derived with (a new user's, a password
+// change's, a conversion's): DEFAULT_KDF_LIMITS. Only tests lower them
+// (test_kdf_limits.h).
+KdfLimits NewDiaryKdfLimits();
+
 // The key for user's diary from the password typed at login: the format of
 // the files there (modern as soon as any file is modern), with the salt
 // and limits of the first file that has them; for a user without files, a

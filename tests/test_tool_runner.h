@@ -87,9 +87,17 @@ inline ToolResult RunProgram(const std::string& program, const std::vector<std::
 }
 
 // The built lunetta-tool, as RunProgram runs it.
+inline ToolResult RunRealTool(const std::vector<std::string>& args, const std::string& input = "",
+                              const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  return RunProgram(std::string(LUNETTA_BINARY_DIR) + "/lunetta-tool", args, input, env);
+}
+
+// The same program, except that a diary it makes derives its key cheaply
+// (tests/tool_with_test_kdf_limits.cpp): for every test that is not about
+// the key.
 inline ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "",
                           const std::vector<std::pair<std::string, std::string>>& env = {}) {
-  return RunProgram(std::string(LUNETTA_BINARY_DIR) + "/lunetta-tool", args, input, env);
+  return RunProgram(std::string(LUNETTA_BINARY_DIR) + "/tests/lunetta-tool-test-kdf", args, input, env);
 }
 
 // The test diary (password "Luna2006", described in tests/fixtures/datafiles)

@@ -324,7 +324,8 @@ namespace {
 std::string FirstByteOf(const std::string& path) { return ReadText(path).substr(0, 1); }
 
 // The handheld diary of the fixture converted both ways: the data stay, the
-// files change format, and check and the other commands read either.
+// files change format, and check and the other commands read either. The
+// real program: the new key has the limits every new diary gets.
 TEST_F(ToolTest, ConvertMovesADiaryBetweenTheFormats) {
   tooltest::InstallDiaryFixture(root_.Root(), "Ann");
   const std::vector<std::string> show = {"show", "--user", "Ann", "--password-file", Pw(), "--table", "bleeding"};
@@ -333,11 +334,12 @@ TEST_F(ToolTest, ConvertMovesADiaryBetweenTheFormats) {
   const std::string file = UserFolder("Ann") + "/Bleeding.dat";
   ASSERT_EQ(FirstByteOf(file), "L");
 
-  ToolResult r = RunTool({"convert", "--user", "Ann", "--password-file", Pw(), "--to", "modern"});
+  ToolResult r = tooltest::RunRealTool({"convert", "--user", "Ann", "--password-file", Pw(), "--to", "modern"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "converted to the modern format\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(FirstByteOf(file), "\x89");
+  EXPECT_EQ(ReadText(file).substr(12, 8), std::string("\3\0\0\0\0\0\2\0", 8)) << "3 passes over 128 MiB";
   EXPECT_EQ(RunTool(show).out, bleeding);
   r = RunTool({"check", "--user", "Ann", "--password-file", Pw()});
   EXPECT_EQ(r.status, 0) << r.out;

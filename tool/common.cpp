@@ -124,7 +124,7 @@ int FinishOutput() {
 
 bool OpenStore(UserStore& store, const std::u16string& user, const Password& password, DiaryKey* key,
                DataFormat newDiary, bool formatGiven) {
-  if (!MakeDiaryKey(user.c_str(), password.Text(), newDiary, DEFAULT_KDF_LIMITS, key)) {
+  if (!MakeDiaryKey(user.c_str(), password.Text(), newDiary, NewDiaryKdfLimits(), key)) {
     PrintError(FailureText(GetLastError()));
     return false;
   }

@@ -56,7 +56,7 @@ int ConvertCommand(const std::vector<std::string>& args) {
   DiaryKey next;
   if (target == DataFormat::HANDHELD) {
     next = DiaryKey::Handheld(password.Text());
-  } else if (!DiaryKey::NewModern(password.Text(), DEFAULT_KDF_LIMITS, &next)) {
+  } else if (!DiaryKey::NewModern(password.Text(), NewDiaryKdfLimits(), &next)) {
     PrintError(FailureText(GetLastError()));
     return EXIT_FAILED;
   }

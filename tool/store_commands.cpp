@@ -264,7 +264,7 @@ int CheckCommand(const std::vector<std::string>& args) {
   DiaryKey key;
   // A user without files gets no diary here, so no key is worth deriving
   // for one: the handheld key reads the nothing there is.
-  if (!MakeDiaryKey(user.c_str(), password.Text(), DataFormat::HANDHELD, DEFAULT_KDF_LIMITS, &key) &&
+  if (!MakeDiaryKey(user.c_str(), password.Text(), DataFormat::HANDHELD, NewDiaryKdfLimits(), &key) &&
       GetLastError() != IDS_PASSWORD_NOT_HANDHELD) {
     PrintError(FailureText(GetLastError()));
     return EXIT_FAILED;
