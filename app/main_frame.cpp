@@ -538,7 +538,7 @@ void MainFrame::SetButtonChecked(UINT command, int checked) {
   SendMessageW(menuBar_.Handle(), TB_SETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info));
 }
 
-void MainFrame::StartHelp() { CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#Lunetta_help"); }
+void MainFrame::StartHelp() { OpenHelp(Handle(), u"Lunetta.htm#Lunetta_help"); }
 
 void MainFrame::OnShowNotesChanged(DiaryView*, int shown) {
   CheckOption(ID_SHOW_NOTES, shown);
