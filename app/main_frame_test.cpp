@@ -157,6 +157,18 @@ TEST_F(MainFrameTest, TheStoredViewOpensAndAnyOtherThanTheDiaryIsWrittenBackAsTh
   }
 }
 
+// A damaged settings file is told in a box before the login, not only on a
+// terminal nobody reads.
+TEST_F(MainFrameTest, ADamagedSettingsFileIsToldInABox) {
+  platform::TestDeviceRoot::WriteBytes(platform::RegistryPath(), {'x', 'y', 'z', '\n'});
+  ShownBox shown;
+  host_.Then([&] { shown = AnswerBox(); });
+  MainFrame& frame = Start();
+  EXPECT_TRUE(frame.SessionOpen());
+  EXPECT_EQ(shown.caption, u"Warning");
+  EXPECT_NE(shown.text.find(u"is damaged"), std::u16string::npos);
+}
+
 TEST_F(MainFrameTest, ViewDiaryTwiceDoesItAgainWithNothingElseChanged) {
   StoreCurrentView(VIEW_DIARY);
   MainFrame& frame = Start();
