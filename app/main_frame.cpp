@@ -95,7 +95,14 @@ int MenuBar::OnMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
 
 // --- MainFrame -----------------------------------------------------------
 
+namespace {
+MainFrame* g_frame = nullptr;  // the one frame, for the display-lost handler
+}  // namespace
+
+int EndSessionWithoutDisplay() { return g_frame ? g_frame->ExitStatusWithoutDisplay() : 1; }
+
 MainFrame::MainFrame() {
+  g_frame = this;
   diary_.AddSink(this);
   graph_.AddSink(this);
   GetLocalTime(&referenceDate_);
@@ -103,6 +110,7 @@ MainFrame::MainFrame() {
 }
 
 MainFrame::~MainFrame() {
+  if (g_frame == this) g_frame = nullptr;
   diary_.RemoveSink(this);
   graph_.RemoveSink(this);
   store_.SetPredictionWarningSink(nullptr);
@@ -233,7 +241,7 @@ void MainFrame::OnDestroy() {
     SaveSession();  // the user was asked at WM_CLOSE; a save that fails here leaves the files whole
     DropSession();
   }
-  PostQuitMessage(0);
+  PostQuitMessage(exitCode_);
 }
 
 bool MainFrame::OnClose() {
@@ -330,11 +338,24 @@ void MainFrame::SaveOnTimer() {
 
 void MainFrame::EndFromSignal() {
   g_sessionEndRequested = 0;
-  if (!SaveSession()) {
-    std::fprintf(stderr, "lunetta: %s\n", platform::ToUtf8(SaveFailureText(GetLastError()).c_str()).c_str());
-  }
+  FinalSave("the session ended by a signal");
   // Ends every loop, a dialog's too; the window then goes with its shut-down.
-  PostQuitMessage(0);
+  PostQuitMessage(exitCode_);
+}
+
+bool MainFrame::FinalSave(const char* why) {
+  if (SaveSession()) return true;
+  std::fprintf(stderr, "lunetta: %s could not be saved: %s\n", why,
+               platform::ToUtf8(SaveFailureText(GetLastError()).c_str()).c_str());
+  exitCode_ = 1;
+  // Nothing more is tried on the way out: the shut-down must not ask anyone.
+  DropSession();
+  return false;
+}
+
+int MainFrame::ExitStatusWithoutDisplay() {
+  FinalSave("the session, its display gone,");
+  return exitCode_;
 }
 
 void MainFrame::CheckDate() {
