@@ -117,7 +117,12 @@ MainFrame::~MainFrame() {
   if (MainWindowObject() == this) SetMainWindowObject(nullptr);
 }
 
-bool MainFrame::OpenUser(LPCWSTR user, LPCWSTR password) { return store_.Open(user, password); }
+bool MainFrame::OpenUser(LPCWSTR user, LPCWSTR password) {
+  if (!store_.Open(user, password)) return false;
+  // From here to the session's end, lunetta-tool leaves her files alone.
+  session_.Begin(user);
+  return true;
+}
 
 void MainFrame::PostPredictionWarning(std::unique_ptr<WCHAR[]> text) {
   if (Handle() == nullptr) return;
@@ -274,6 +279,7 @@ void MainFrame::DropSession() {
   password_.WipePassword();
   store_.Close();
   store_.IsOpen = 0;
+  session_.End();
 }
 
 void MainFrame::Restore() {

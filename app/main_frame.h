@@ -18,6 +18,7 @@
 #include "framework/window.h"
 #include "prediction/prediction_warning_sink.h"
 #include "prediction/user_data.h"
+#include "storage/user_lock.h"
 #include "views/diary_view.h"
 #include "views/graph_view.h"
 
@@ -172,6 +173,7 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   SYSTEMTIME predictionDay_{};  // the local date the prediction was last brought up to date on
   HACCEL accelerators_ = nullptr;
   BackgroundSave saver_;
+  UserSession session_;
   bool timerSaveFailing_ = false;
   int exitCode_ = 0;  // what the program ends with: not 0 when its last save failed
 };

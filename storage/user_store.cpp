@@ -5,6 +5,7 @@
 #include "resources/strings/string_table.h"
 #include "storage/data_file.h"
 #include "storage/folders.h"
+#include "storage/user_lock.h"
 
 bool UserDataListener::OnDayChanging(UserStore*, const SYSTEMTIME*, const SYSTEMTIME*) { return true; }
 void UserDataListener::OnDayChanged(UserStore*, const SYSTEMTIME*, const SYSTEMTIME*) {}
@@ -38,6 +39,8 @@ UserStore::~UserStore() { Close(); }
 
 bool UserStore::Open(LPCWSTR user, LPCWSTR password) {
   platform::ClearFailureDetail();
+  UserFilesLock lock;  // never half of another program's save
+  if (!lock.Lock(user)) return false;
   WCHAR paths[4][MAX_PATH];
   constexpr LPCWSTR FILES[] = {TEMPERATURE_FILE, BLEEDING_FILE, NOTES_FILE, NOTE_PAGES_FILE};
   constexpr size_t RECORD_SIZES[] = {DATA_FILE_RECORD_SIZE, DATA_FILE_RECORD_SIZE, DATA_FILE_RECORD_SIZE,
@@ -90,6 +93,8 @@ bool UserStore::Open(LPCWSTR user, LPCWSTR password) {
 
 bool UserStore::Save(LPCWSTR user, LPCWSTR password) {
   platform::ClearFailureDetail();
+  UserFilesLock lock;
+  if (!lock.Lock(user)) return false;
   WCHAR folder[MAX_PATH], temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
   if (!UserFolder(user, folder, MAX_PATH) || !FilePath(user, TEMPERATURE_FILE, temperature) ||
       !FilePath(user, BLEEDING_FILE, bleeding) || !FilePath(user, NOTES_FILE, notes) ||

@@ -15,6 +15,7 @@
 #include "resources/strings/string_table.h"
 #include "storage/backups.h"
 #include "storage/folders.h"
+#include "storage/user_lock.h"
 #include "storage/user_store.h"
 #include "tool/tool.h"
 
@@ -82,6 +83,12 @@ bool HasDiary(const std::u16string& user, bool orBackups) {
   if (UserFolder(user.c_str(), folder, MAX_PATH) && IsFolder(folder)) return true;
   if (orBackups && UserBackupFolder(user.c_str(), folder, MAX_PATH) && IsFolder(folder)) return true;
   PrintError("no diary for user " + platform::ToUtf8(user));
+  return false;
+}
+
+bool MayWrite(const std::u16string& user) {
+  if (!UserSessionOpen(user.c_str())) return true;
+  PrintError(platform::ToUtf8(user) + "'s diary is open in Lunetta; close it first");
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/types.h"
 
 class UserStore;
+class UserFilesLock;
 
 namespace tool {
 
@@ -74,6 +75,11 @@ class Password {
 // its name); prints "no diary for user NAME" when not. With orBackups, her
 // backups count as well: they can bring a lost diary back.
 bool HasDiary(const std::u16string& user, bool orBackups = false);
+
+// Whether this command may write the user's files: not while the diary has
+// her session open, which would save over them at its next minute. False
+// with "NAME's diary is open in Lunetta; close it first" printed.
+bool MayWrite(const std::u16string& user);
 
 // Opens the user's diary; false (the file's message printed) when a file
 // cannot be read.
