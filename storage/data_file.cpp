@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 
+#include "core/file_set.h"
 #include "core/files.h"
 #include "core/last_error.h"
 #include "resources/strings/string_table.h"
@@ -178,12 +179,15 @@ bool WriteDataFile(LPCWSTR path, LPCWSTR password, BYTE* file, size_t size) {
     cipher.SetPassword(password);
     cipher.EncipherBuffer(file + DATA_FILE_HEADER_SIZE, size - DATA_FILE_HEADER_SIZE);
   }
-  if (platform::WriteFileAtomically(path, file, size)) return true;
+  // Within a save of several files, this one waits for the others.
+  platform::FileSet* set = platform::ActiveFileSet();
+  if (set ? set->Stage(path, file, size) : platform::WriteFileAtomically(path, file, size)) return true;
   const DWORD why = GetLastError();
   return FileFailure(why, path, nullptr);
 }
 
 bool DeleteDataFile(LPCWSTR path) {
+  if (platform::FileSet* set = platform::ActiveFileSet()) return set->StageRemoval(path);
   if (DeleteFileW(path)) return true;
   const DWORD why = GetLastError();
   if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) return true;

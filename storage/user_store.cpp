@@ -1,7 +1,10 @@
 #include "storage/user_store.h"
 
 #include "core/clock.h"
+#include "core/file_set.h"
+#include "core/files.h"
 #include "core/last_error.h"
+#include "core/wstr.h"
 #include "resources/strings/string_table.h"
 #include "storage/data_file.h"
 #include "storage/folders.h"
@@ -48,6 +51,11 @@ bool UserStore::Open(LPCWSTR user, LPCWSTR password) {
   for (int i = 0; i < 4; ++i) {
     if (!FilePath(user, FILES[i], paths[i])) return false;
   }
+  // What an interrupted save left is finished or removed first: the tables
+  // read are all of one save.
+  WCHAR folder[MAX_PATH];
+  if (!UserFolder(user, folder, MAX_PATH) || !platform::RecoverFolder(folder)) return false;
+  for (int i = 0; i < 4; ++i) stamps_[i] = platform::StampOf(paths[i]);
   int failed = -1;
   if (!LoadDataFile(TemperatureTable, paths[0], password)) {
     failed = 0;
@@ -105,12 +113,52 @@ bool UserStore::Save(LPCWSTR user, LPCWSTR password) {
   // reports why the folder could not be made, not the first file's failure.
   const bool anything = TemperatureTable.modified || BleedingTable.modified || NotesTable.modified ||
                         NotePages.modified;
-  if (anything && !CreateFolderPath(folder)) {
+  if (!anything) return true;
+  if (!CreateFolderPath(folder)) {
     platform::SetFailureDetail(folder, u"the folder could not be made");
     return false;
   }
-  return SaveDataFile(TemperatureTable, temperature, password) && SaveDataFile(BleedingTable, bleeding, password) &&
-         SaveDataFile(NotesTable, notes, password) && NotePages.Save(pages, password);
+  if (!platform::RecoverFolder(folder)) return false;
+  const LPCWSTR paths[4] = {temperature, bleeding, notes, pages};
+  std::int32_t* flags[4] = {&TemperatureTable.modified, &BleedingTable.modified, &NotesTable.modified,
+                            &NotePages.modified};
+  // A file that another program replaced or rewrote since the session read it
+  // is kept aside under a name that says so, never overwritten unseen.
+  KeptAside.clear();
+  for (int i = 0; i < 4; ++i) {
+    if (*flags[i] == 0) continue;
+    const platform::FileStamp now = platform::StampOf(paths[i]);
+    if (now == stamps_[i] || !now.exists) continue;
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    WCHAR aside[MAX_PATH];
+    WcsFormat(aside, MAX_PATH, u"%s.changed-elsewhere-%04d%02d%02d-%02d%02d%02d", paths[i], t.wYear, t.wMonth,
+              t.wDay, t.wHour, t.wMinute, t.wSecond);
+    if (!MoveFileW(paths[i], aside)) {
+      platform::SetFailureDetail(paths[i], u"another program changed it, and it could not be kept aside");
+      return false;
+    }
+    KeptAside.emplace_back(aside);
+  }
+  // Every table is written, or none: the modified flags come back when the
+  // set is not made, so that the next save writes them all again.
+  const std::int32_t before[4] = {*flags[0], *flags[1], *flags[2], *flags[3]};
+  platform::FileSet set;
+  bool written;
+  {
+    platform::ActiveFileSetScope staging(&set);
+    written = SaveDataFile(TemperatureTable, temperature, password) && SaveDataFile(BleedingTable, bleeding, password) &&
+              SaveDataFile(NotesTable, notes, password) && NotePages.Save(pages, password);
+  }
+  if (!written || !set.Commit()) {
+    const DWORD why = GetLastError();
+    set.Abort();
+    for (int i = 0; i < 4; ++i) *flags[i] = before[i];
+    SetLastError(why);
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) stamps_[i] = platform::StampOf(paths[i]);
+  return true;
 }
 
 void UserStore::Close() {
