@@ -42,3 +42,16 @@ Paper PaperFromLocale();
 TemperatureUnit StoredTemperatureUnit();
 
 }  // namespace report
+
+namespace report {
+
+// Where the diary saves reports: XDG_DOCUMENTS_DIR (from the environment, else
+// from the user's user-dirs.dirs) when that folder exists, else the home
+// folder. A host path without a trailing slash.
+std::string DocumentsFolder();
+
+// "Lunetta report <user> <YYYY-MM-DD>.pdf": a report made again on the same day
+// replaces the earlier one.
+std::string ReportFileName(const std::u16string& user, const SYSTEMTIME& day);
+
+}  // namespace report

@@ -242,3 +242,37 @@ TEST_F(WriteReportTest, AMissingFolderIsAFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocumentsFolderTest, TheDocumentsFolderElseHome) {
+  const fs::path home = fs::temp_directory_path() / ("lunetta-home-" + std::to_string(getpid()));
+  fs::create_directories(home / ".config");
+  fs::create_directories(home / "Dokumente");
+  fs::create_directories(home / "elsewhere");
+  platform::TestEnvVar homeVar("HOME", home.c_str()), config("XDG_CONFIG_HOME", nullptr);
+  const std::string h = home.string();
+  const std::string elsewhere = h + "/elsewhere/";
+  const struct {
+    const char* environment;  // XDG_DOCUMENTS_DIR
+    const char* userDirs;     // the line in user-dirs.dirs, null for no file
+    std::string expected;
+  } cases[] = {
+      {nullptr, nullptr, h},
+      {nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", h + "/Dokumente"},
+      {nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Missing\"", h},  // not there: home
+      {elsewhere.c_str(), "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", h + "/elsewhere"},
+      {"relative", nullptr, h},
+  };
+  for (const auto& c : cases) {
+    fs::remove(home / ".config" / "user-dirs.dirs");
+    if (c.userDirs) std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by a test\n" << c.userDirs << "\n";
+    platform::TestEnvVar documents("XDG_DOCUMENTS_DIR", c.environment);
+    EXPECT_EQ(report::DocumentsFolder(), c.expected) << (c.userDirs ? c.userDirs : "no user-dirs.dirs");
+  }
+  fs::remove_all(home);
+  EXPECT_EQ(report::ReportFileName(u"Ann Lee", SYSTEMTIME{2024, 3, 0, 5, 0, 0, 0, 0}),
+            "Lunetta report Ann Lee 2024-03-05.pdf");
+}
+
+}  // namespace
