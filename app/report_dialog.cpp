@@ -81,7 +81,11 @@ std::string RunReportCommand(Window* owner, UserData& store, LPCWSTR user, repor
     return "";
   }
   char text[1024];
-  std::snprintf(text, sizeof text, report::Tr("The report is saved as %s"), path.c_str());
+  // The name on a line of its own and the folder below: a path has no
+  // blanks at which the box could wrap it.
+  const std::string folder = path.substr(0, path.rfind('/') + 1);
+  std::snprintf(text, sizeof text, report::Tr("The report is saved as\n%s\nin %s"), path.substr(folder.size()).c_str(),
+                folder.c_str());
   Tell(window, text, u"Report", 0);
   if (!platform::OpenDocument(path)) {
     std::snprintf(text, sizeof text, report::Tr("No viewer could be started for %s"), path.c_str());
