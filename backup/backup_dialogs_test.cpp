@@ -119,7 +119,7 @@ TEST_F(BackupDialogsTest, RestoreCommandAsksThenRestoresOrLeavesTheFiles) {
     Key(VK_ESCAPE);
   });
   EXPECT_FALSE(RunRestoreCommand(nullptr, u"Ann"));
-  EXPECT_EQ(question, u"Restore from backup and loose current data?");
+  EXPECT_EQ(question, u"Restore from backup and lose current data?");
   EXPECT_EQ(UserBytes("Bleeding.dat"), std::vector<unsigned char>{2});
   // Yes: the backup's files are back.
   host_.Then([] { Key(VK_RETURN); });

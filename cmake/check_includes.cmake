@@ -33,10 +33,22 @@ function(owner_of path out)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
+# A build folder can lie anywhere in the tree under any name (cmake -B out):
+# it is known by its cache, and what it holds (generated or fetched sources)
+# is not ours to check.
+file(GLOB_RECURSE caches RELATIVE "${ROOT}" "${ROOT}/*/CMakeCache.txt")
+set(skipped "\\.git/")
+foreach(cache IN LISTS caches)
+  get_filename_component(dir "${cache}" DIRECTORY)
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" dir "${dir}")
+  list(APPEND skipped "${dir}/")
+endforeach()
+list(JOIN skipped "|" skipped)
+
 file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp")
 set(faults 0)
 foreach(file IN LISTS files)
-  if(file MATCHES "^(build[^/]*|\\.git)/")
+  if(file MATCHES "^(${skipped})")
     continue()
   endif()
   owner_of("${file}" from)

@@ -166,16 +166,16 @@ TEST(PredictionTest, StatusTextsAndTodaysWarnings) {
          d.Period(-10, {1});
        },
        u"1 discarded period(s). 1 invalid cycle(s). Too far from the last valid period start. Prediction not "
-       u"meaningfull! ",
+       u"meaningful! ",
        4, 1, 1, false, MayBePregnant | SeeDoctor},
       {"37 days after the last period start", [](TestDiary& d) { d.Periods(5, 28, -37, FIVE_DAYS); },
-       u"Too far from the last valid period start. Prediction not meaningfull! ", 4, 0, 1, false,
+       u"Too far from the last valid period start. Prediction not meaningful! ", 4, 0, 1, false,
        MayBePregnant | SeeDoctor},
       {"72 days after", [](TestDiary& d) { d.Periods(5, 28, -72, FIVE_DAYS); },
-       u"Too far from the last valid period start. Prediction not meaningfull! ", 4, 0, 1, false,
+       u"Too far from the last valid period start. Prediction not meaningful! ", 4, 0, 1, false,
        MayBePregnant | SeeDoctor},
       {"73 days after", [](TestDiary& d) { d.Periods(5, 28, -73, FIVE_DAYS); },
-       u"Too far from the last valid period start. Prediction not meaningfull! ", 4, 0, 1, false, 0},
+       u"Too far from the last valid period start. Prediction not meaningful! ", 4, 0, 1, false, 0},
       {"past every cycle length seen",
        [](TestDiary& d) {
          d.Periods(3, 26, -58, FIVE_DAYS);  // cycles of 26, 26 and 28 days

@@ -50,7 +50,7 @@ TEST_F(RestoreProgramTest, RestoresWithoutThePasswordAndStartsNothingWhenUnticke
   host_.Then([&] { question = AnswerBox().text; });
   host_.Then([&] { done = AnswerBox().text; });
   EXPECT_EQ(RunRestoreProgram(), -1);
-  EXPECT_EQ(question, u"Restore from backup and loose current data?");
+  EXPECT_EQ(question, u"Restore from backup and lose current data?");
   EXPECT_EQ(done, u"Restore is done!");
   EXPECT_EQ(Bleeding(), std::vector<unsigned char>{1});
   EXPECT_FALSE(FindWindowW(FRAMEWORK_CLASS, u"Lunetta"));

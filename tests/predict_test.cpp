@@ -110,7 +110,7 @@ TEST_F(PredictTest, TodayDefaultsToTheDeviceClock) {
   ASSERT_FALSE(later.lines.empty()) << later.err;
   EXPECT_EQ(later.lines[0],
             "status\tToo few valid cycles for stable prediction. Too far from the last valid period start. "
-            "Prediction not meaningfull! ");
+            "Prediction not meaningful! ");
   EXPECT_TRUE(later.HasLine("2006-04-20\t-\t-\t-\t-\t0xC00000\t\t0"));
   EXPECT_TRUE(later.HasLine("text\t2006-04-20\tYou may be pregnant. Go see a doctor. "));
 }

@@ -189,7 +189,7 @@ TEST_F(ToolTest, CheckReportsEveryFile) {
   EXPECT_EQ(r.out,
             "Temperature.dat\tmissing\tThe file does not exist\n"
             "Bleeding.dat\tok\t7 records\n"
-            "Notes.dat\tfailed\tData file is corupted or wrong type (57347)\n"
+            "Notes.dat\tfailed\tData file is corrupted or wrong type (57347)\n"
             "NotePages.dat\tok\t5 pages\n");
   std::filesystem::remove(UserFolder("Fix") + "/Notes.dat");
   const ToolResult fine = RunTool({"check", "--user", "Fix", "--password-file", Pw()});

@@ -59,7 +59,7 @@ TEST_F(MessageBoxTest, KeysAndTapsAnswer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host_.Then(c.act);
-    EXPECT_EQ(MessageBoxW(nullptr, u"Restore from backup and loose current data?", u"Warning", c.type), c.answer);
+    EXPECT_EQ(MessageBoxW(nullptr, u"Restore from backup and lose current data?", u"Warning", c.type), c.answer);
     EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), nullptr) << "the box is gone";
   }
   EXPECT_EQ(host_.DryWaits(), 0);

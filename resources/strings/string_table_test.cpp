@@ -11,9 +11,9 @@ namespace {
 TEST(StringTableTest, DataFileTextsAreExact) {
   // Shown to users as they stand, spelling included.
   EXPECT_EQ(std::u16string(StringTableText(IDS_FILE_DOES_NOT_EXIST)), u"The file does not exist");
-  EXPECT_EQ(std::u16string(StringTableText(IDS_FILE_CORRUPTED)), u"Data file is corupted or wrong type");
+  EXPECT_EQ(std::u16string(StringTableText(IDS_FILE_CORRUPTED)), u"Data file is corrupted or wrong type");
   EXPECT_EQ(std::u16string(StringTableText(IDS_USER_PASSWORD_INVALID)), u"User/Password invalid");
-  EXPECT_EQ(std::u16string(StringTableText(IDS_RESTORE_CONFIRM)), u"Restore from backup and loose current data?");
+  EXPECT_EQ(std::u16string(StringTableText(IDS_RESTORE_CONFIRM)), u"Restore from backup and lose current data?");
   EXPECT_NE(StringTableText(IDS_INVALID_USER_NAME), nullptr);
   EXPECT_EQ(StringTableText(57349), nullptr);  // a code without text shows no box
 }
@@ -25,7 +25,7 @@ TEST(StringTableTest, ErrorCodesHaveWordsOfTheirOwnKind) {
     DWORD code;
     const char16_t* words;
   } cases[] = {
-      {IDS_FILE_CORRUPTED, u"Data file is corupted or wrong type"},
+      {IDS_FILE_CORRUPTED, u"Data file is corrupted or wrong type"},
       {ERROR_PATH_NOT_FOUND, u"A folder on the way does not exist"},
       {ERROR_ACCESS_DENIED, u"Access denied"},  // 5, also "Cycle start. "
       {ERROR_WRITE_FAULT, u"Reading or writing failed"},  // 29, also a day text

@@ -46,7 +46,7 @@ picture restore
 key Return                                    # "Restore" with the only backup chosen
 settle
 picture restore_question
-key Return                                    # Yes: "Restore from backup and loose current data?"
+key Return                                    # Yes: "Restore from backup and lose current data?"
 settle
 picture login_after_restore
 login Ann rose
