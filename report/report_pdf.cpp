@@ -5,7 +5,8 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
@@ -87,30 +88,36 @@ const char* IntensityName(std::int32_t intensity) {
   }
 }
 
-// The two faces of the report, from fontconfig; cairo keeps them alive while
-// a surface uses them.
+// The two faces of the report: DejaVu Sans read with FreeType from the files
+// the screen's text comes from too (package fonts-dejavu-core), loaded once
+// and kept for the program's life, as cairo needs a FreeType face to outlive
+// every surface that drew with it. Without the files, cairo's own sans-serif.
 class Fonts {
  public:
-  Fonts() : regular_(Face("DejaVu Sans")), bold_(Face("DejaVu Sans:bold")) {}
-  ~Fonts() {
-    cairo_font_face_destroy(regular_);
-    cairo_font_face_destroy(bold_);
+  static const Fonts& Get() {
+    static const Fonts fonts;
+    return fonts;
   }
-  Fonts(const Fonts&) = delete;
-  Fonts& operator=(const Fonts&) = delete;
-
   cairo_font_face_t* Regular() const { return regular_; }
   cairo_font_face_t* Bold() const { return bold_; }
 
  private:
-  static cairo_font_face_t* Face(const char* name) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
-    return face;
+  Fonts() {
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+    regular_ = Face("DejaVuSans.ttf", CAIRO_FONT_WEIGHT_NORMAL);
+    bold_ = Face("DejaVuSans-Bold.ttf", CAIRO_FONT_WEIGHT_BOLD);
   }
-  cairo_font_face_t* regular_;
-  cairo_font_face_t* bold_;
+  cairo_font_face_t* Face(const char* file, cairo_font_weight_t weight) {
+    FT_Face face = nullptr;
+    const std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + file;
+    if (library_ && FT_New_Face(library_, path.c_str(), 0, &face) == 0) {
+      return cairo_ft_font_face_create_for_ft_face(face, 0);
+    }
+    return cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, weight);
+  }
+  FT_Library library_ = nullptr;
+  cairo_font_face_t* regular_ = nullptr;
+  cairo_font_face_t* bold_ = nullptr;
 };
 
 enum class Weight { Regular, Bold };
@@ -325,7 +332,7 @@ void DrawSummary(Document& doc, const ReportData& data) {
   doc.y += LINE / 2;
 
   // Lengths of the counted cycles: one row each for cycles and periods.
-  const double columns[] = {170, 250, 320, 390, 470};  // right ends of the value columns
+  const double columns[] = {170, 240, 305, 370, 470};  // right ends of the value columns
   doc.Room(3 * LINE);
   doc.Font(BODY_SIZE, Weight::Bold);
   const char* heads[] = {Tr("mean"), Tr("shortest"), Tr("longest"), Tr("std. deviation")};
@@ -570,8 +577,7 @@ void DrawNotes(Document& doc, const ReportData& data) {
 
 bool WriteReport(UserData& store, const ReportOptions& options, const std::string& hostPath) {
   const ReportData data = GatherReport(store, options.user, options.from, options.to, options.today);
-  const Fonts fonts;
-  Document doc(options.paper, fonts);
+  Document doc(options.paper, Fonts::Get());
   DrawTitle(doc, data);
   if (!data.hasData) {
     doc.y += LINE;
