@@ -11,6 +11,7 @@
 #include "platform/start_host.h"
 #include "platform/window.h"
 #include "resources/program_resources.h"
+#include "resources/strings/command_line.h"
 #include "resources/strings/string_table.h"
 
 namespace {
@@ -31,7 +32,13 @@ std::string BitmapFolder() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int status = WindowProgramCommandLine(
+      argc, argv, "lunetta",
+      "Lunetta, a personal menstrual-cycle diary: bleeding, temperature and notes day by day, periods and\n"
+      "cycles derived from them, and a year's prediction. The diary opens in a window; lunetta-tool reads\n"
+      "and writes it from the command line, lunetta-restore puts a backup back in place.");
+  if (status >= 0) return status;
   std::string error;
   if (!RegisterProgramResources(BitmapFolder(), &error)) {
     std::fprintf(stderr, "lunetta: %s\n", error.c_str());

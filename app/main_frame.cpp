@@ -15,6 +15,7 @@
 #include "foundation/date.h"
 #include "framework/dialog.h"
 #include "framework/error_message.h"
+#include "framework/messages.h"
 #include "platform/common_controls.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
@@ -37,12 +38,8 @@ constexpr WCHAR CAPTION_WARNING[] = u"Warning";
 
 // What the user reads when a save failed: the code's words, never nothing.
 std::u16string SaveFailureText(DWORD code) {
-  std::u16string text = u"The diary could not be saved: ";
-  if (LPCWSTR words = ErrorCodeText(code)) {
-    text += words;
-  } else {
-    text += platform::ToUtf16("error " + std::to_string(code));
-  }
+  std::u16string text = u"The diary could not be saved: " + FailureMessage(code);
+  platform::ClearFailureDetail();
   return text;
 }
 
@@ -191,6 +188,7 @@ int MainFrame::OnCreate() {
                reinterpret_cast<LPARAM>(MENU_BAR_TOOL_TIPS));
   SetMainWindowObject(this);
   ReadSettings(settings_);
+  ShowRegistryNotice(Handle());
   // A signal during the login ends the program as a cancel would.
   SetTimer(Handle(), SIGNAL_TIMER, SIGNAL_TIMER_MS, nullptr);
   if (!RunLogin(*this)) {
@@ -369,6 +367,9 @@ bool MainFrame::OnCommand(UINT id) {
     case ID_EXIT:
       SendMessageW(Handle(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(Handle()));
       SendMessageW(Handle(), WM_CLOSE, 0, 0);
+      return true;
+    case ID_REMOVE_VALUE_ACCELERATOR:
+      if (CurrentView() == VIEW_GRAPH) graph_.RemoveValue();
       return true;
     case ID_ABOUT: {
       AboutDialog about(this);

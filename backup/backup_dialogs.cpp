@@ -1,5 +1,7 @@
 #include "backup/backup_dialogs.h"
 
+#include <string>
+
 #include "core/clock.h"
 #include "core/last_error.h"
 #include "core/wstr.h"
@@ -155,8 +157,14 @@ bool RunBackupCommand(Window* owner, LPCWSTR user, const std::function<bool()>& 
 
 bool ConfirmAndRestore(HWND owner, LPCWSTR user, LPCWSTR name) {
   if (ShowStringMessage(owner, IDS_RESTORE_CONFIRM, u"Warning", MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
+  platform::ClearFailureDetail();
   if (RestoreUser(user, name)) return true;
-  Tell(owner, IDS_RESTORE_FAILS, u"Warning", MB_ICONEXCLAMATION);
+  // "Restore fails!", and below it what was wrong, when that is known.
+  std::u16string text = StringTableText(IDS_RESTORE_FAILS);
+  const std::u16string detail = platform::FailureDetailText();
+  platform::ClearFailureDetail();
+  if (!detail.empty()) text += u"\n" + detail;
+  MessageBoxW(owner, text.c_str(), u"Warning", MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
 

@@ -20,11 +20,14 @@ class BackupDialogsTest : public DialogTest {
     DialogTest::SetUp();
     root_.emplace("2006-05-23T12:03");
   }
+  // A data file of one record that byte tells apart; UserBytes reads that byte back.
   void WriteUser(const std::string& file, unsigned char byte) {
-    platform::TestDeviceRoot::WriteBytes(root_->Root() + "/Program Files/Lunetta/Ann/" + file, {byte});
+    platform::TestDeviceRoot::WriteBytes(root_->Root() + "/Program Files/Lunetta/Ann/" + file,
+                                         {'L', 'T', 1, 0, byte, 0, 0, 0, 0, 0, 0, 0});
   }
   std::vector<unsigned char> UserBytes(const std::string& file) {
-    return platform::TestDeviceRoot::ReadBytes(root_->Root() + "/Program Files/Lunetta/Ann/" + file);
+    const auto bytes = platform::TestDeviceRoot::ReadBytes(root_->Root() + "/Program Files/Lunetta/Ann/" + file);
+    return bytes.size() > 4 ? std::vector<unsigned char>{bytes[4]} : bytes;
   }
   // The text of the next message box, answered with its first button.
   void AnswerNextBox(std::u16string* text) {

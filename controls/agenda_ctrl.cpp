@@ -186,6 +186,7 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
   const int gridRight = s.columns * cw + r.left;
   const int bubbleLeft = (s.columns + 2) * cw + r.left;
   int textTop = r.top;
+  int bubblesEnd = r.top;  // below the last bubble drawn
 
   platform::GdiObject bubbleBrush(CreateSolidBrush(BUBBLE));
   platform::GdiObject boldFont(CreateBoldFont(dc, metrics));
@@ -228,32 +229,46 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
     }
 
     // A bubble stands beside its row, or below the bubble before when that
-    // one reaches further down.
-    textTop = std::max(textTop, y);
+    // one reaches further down; near the bottom it rises as far as the
+    // bubble before allows, and one that still would not fit whole waits
+    // until the view scrolls (a bubble cut by the edge loses its words).
+    textTop = std::max(bubblesEnd, y);
     if (!row.text.empty() && textTop < r.bottom) {
       const LPCWSTR text = row.text.c_str();
       RECT measure{bubbleLeft, 0, r.right, 0};
       DrawTextW(dc, text, -1, &measure, DT_CALCRECT | DT_WORDBREAK);
-      const int cx = measure.right - measure.left;
+      const size_t lf = row.text.find(u'\n');
+      int cx = measure.right - measure.left;
+      if (lf != std::u16string::npos) {  // the bold first line is wider than it was measured
+        platform::SelectIn bold(dc, boldFont);
+        SIZE first{};
+        GetTextExtentPoint32W(dc, text, static_cast<int>(lf), &first);
+        cx = std::max<int>(cx, first.cx);
+      }
       const int cy = measure.bottom - measure.top;
       const int lines = cy / lineHeight;
       const int bx = std::min(bubbleLeft, r.right - 2 * (pad + 1) - cx);
-
-      platform::SelectIn bubble(dc, bubbleBrush);
-      {
-        platform::SelectIn noPen(dc, GetStockObject(NULL_PEN));
-        RoundRect(dc, bx, textTop + pad, bx + 2 * pad + cx, textTop + 3 * pad + cy, lineHeight, lineHeight);
+      const int height = (lines + 1) * lineHeight;
+      if (textTop + height > r.bottom) textTop = std::max(bubblesEnd, r.bottom - height);
+      if (textTop + height <= r.bottom) {
+        platform::SelectIn bubble(dc, bubbleBrush);
+        {
+          platform::SelectIn noPen(dc, GetStockObject(NULL_PEN));
+          RoundRect(dc, bx, textTop + pad, bx + 2 * pad + cx, textTop + 3 * pad + cy, lineHeight, lineHeight);
+        }
+        // The padding holds what a glyph reaches past its advance ("J").
+        RECT t{bx + pad, textTop + 2 * pad, bx + pad + cx, textTop + 2 * pad + cy};
+        SetBkColor(dc, BUBBLE);
+        DrawTextW(dc, text, -1, &t, DT_WORDBREAK | DT_NOCLIP);
+        if (lf != std::u16string::npos) {
+          // Over the first line again, bold and on the bubble's colour.
+          platform::SelectIn bold(dc, boldFont);
+          DrawTextW(dc, text, static_cast<int>(lf), &t, DT_NOCLIP);
+        }
+        // A bubble that rose above its row is pointed at from below.
+        DrawPointer(dc, POINT{gridRight, y + 2 * pad}, POINT{t.left, t.top < y + 2 * pad ? t.bottom : t.top});
+        bubblesEnd = textTop + height;
       }
-      RECT t{bx + pad, textTop + 2 * pad, bx + pad + cx, textTop + 2 * pad + cy};
-      SetBkColor(dc, BUBBLE);
-      DrawTextW(dc, text, -1, &t, DT_WORDBREAK);
-      if (const size_t lf = row.text.find(u'\n'); lf != std::u16string::npos) {
-        // Over the first line again, bold and on the bubble's colour.
-        platform::SelectIn bold(dc, boldFont);
-        DrawTextW(dc, text, static_cast<int>(lf), &t, 0);
-      }
-      DrawPointer(dc, POINT{gridRight, y + 2 * pad}, POINT{t.left, t.top});
-      textTop += (lines + 1) * lineHeight;
     }
     y += h;
   }

@@ -220,20 +220,71 @@ void CalendarCtrl::Ask(Snapshot& s, const RECT&) {
   }
 }
 
+// What both halves of the strip share while it is drawn: which cells carry
+// their day's number, and the fonts that keep every text inside its place.
+struct CalendarCtrl::Labels {
+  std::vector<std::pair<int, int>> numbers;  // cell index, day of month
+  int cellFontHeight = 1;   // weekday letters: as high as a cell, narrower when a letter would not fit
+  int labelFontHeight = 1;  // day numbers and month names: room for both rows in a horizontal band
+
+  bool HasNumber(int index) const {
+    for (const auto& n : numbers) {
+      if (n.first == index) return true;
+    }
+    return false;
+  }
+};
+
+namespace {
+
+constexpr int ARROW_LENGTH = 13;  // along the band's depth
+constexpr int ARROW_HALF = 4;     // half its width
+
+}  // namespace
+
 void CalendarCtrl::Draw(HDC dc, const Snapshot& s) const {
   platform::TextState text(dc);
   SetBkMode(dc, TRANSPARENT);
-  DrawBands(dc, s);
-  DrawDays(dc, s);
+  const Geometry& g = s.geometry;
+  const int c = g.cell;
+  Labels labels;
+  // The numbers: every fifth day and the first, each in a cell shown whole;
+  // the first and last cells too, unless a neighbour's number would stand
+  // right next to theirs.
+  auto labelled = [](int day) { return day % 5 == 0 || day == 1; };
+  if (!labelled(AddDays(s.firstDay, 1).wDay)) labels.numbers.emplace_back(0, s.firstDay.wDay);
+  DayWalk day(s.firstDay);
+  int index = 0;
+  for (int pos = g.start; pos < g.end; pos += c, day.Next(), ++index) {
+    if (g.end - pos >= c && labelled(day.day)) labels.numbers.emplace_back(index, day.day);
+  }
+  const int last = AddDays(s.firstDay, s.dayCount - 1).wDay;
+  if (last % 5 != 1 && last != 2 && !labels.HasNumber(s.dayCount - 1)) labels.numbers.emplace_back(s.dayCount - 1, last);
+
+  labels.cellFontHeight = c;
+  {
+    platform::GdiObject font(CreateCellFont(dc, c, false));
+    platform::SelectIn selected(dc, font);
+    const int widest = Extent(dc, u"W", 1).cx;
+    if (widest > c - 1 && widest > 0) labels.cellFontHeight = std::max(1, c * (c - 1) / widest);
+  }
+  const int depth = g.vertical ? 0 : g.bands.bottom - g.bands.top;
+  labels.labelFontHeight = g.vertical ? c : std::max(1, std::min(c, (depth - 1) / 2));
+
+  DrawBands(dc, s, labels);
+  DrawDays(dc, s, labels);
 }
 
-void CalendarCtrl::DrawBands(HDC dc, const Snapshot& s) {
+void CalendarCtrl::DrawBands(HDC dc, const Snapshot& s, const Labels& labels) {
   const Geometry& g = s.geometry;
   const RECT& b = g.bands;
+  const RECT& d = g.days;
+  const int c = g.cell;
   // Today's arrow keeps the context's own brush, whatever the band's colour.
   HGDIOBJ initialBrush = GetCurrentObject(dc, OBJ_BRUSH);
-  platform::GdiObject font(CreateCellFont(dc, g.cell, g.vertical));
+  platform::GdiObject font(CreateCellFont(dc, labels.labelFontHeight, g.vertical));
   platform::SelectIn selectedFont(dc, font);
+  const int todayIndex = (s.arrowAt - (g.vertical ? b.top : b.left)) / std::max(1, c);
 
   for (const Band& band : s.bands) {
     const int pos = band.at, w = band.length;
@@ -246,26 +297,37 @@ void CalendarCtrl::DrawBands(HDC dc, const Snapshot& s) {
     }
 
     if (pos < s.arrowAt && s.arrowAt <= pos + w) {
-      const int a = s.arrowAt;
+      int a = s.arrowAt;
       POINT arrow[8];
       if (g.vertical) {
         const int r = b.right;
         arrow[0] = {r - 1, a};
-        arrow[1] = {r - 5, a - 4};
+        arrow[1] = {r - 5, a - ARROW_HALF};
         arrow[2] = {r - 5, a - 2};
-        arrow[3] = {r - 13, a - 2};
-        arrow[4] = {r - 13, a + 2};
+        arrow[3] = {r - ARROW_LENGTH, a - 2};
+        arrow[4] = {r - ARROW_LENGTH, a + 2};
         arrow[5] = {r - 5, a + 2};
-        arrow[6] = {r - 5, a + 4};
+        arrow[6] = {r - 5, a + ARROW_HALF};
       } else {
+        // Beside today's number, never over it: on its right, or on its
+        // left when the next cell's number stands there.
+        if (labels.HasNumber(todayIndex)) {
+          WCHAR text[8];
+          const int n = WcsFormat(text, 8, u"%2d", FromDateKey(ToDateKey(AddDays(s.firstDay, todayIndex))).wDay);
+          const int cellStart = d.left + todayIndex * c;
+          a = labels.HasNumber(todayIndex + 1) ? cellStart - ARROW_HALF - 2
+                                                 : cellStart + Extent(dc, text, n).cx + ARROW_HALF + 2;
+        }
+        // Above the month names' row.
         const int top = b.top;
+        const int length = std::max(6, std::min(ARROW_LENGTH, b.bottom - labels.labelFontHeight - top - 1));
         arrow[0] = {a, top + 1};
-        arrow[1] = {a - 4, top + 5};
+        arrow[1] = {a - ARROW_HALF, top + 5};
         arrow[2] = {a - 2, top + 5};
-        arrow[3] = {a - 2, top + 13};
-        arrow[4] = {a + 2, top + 13};
+        arrow[3] = {a - 2, top + length};
+        arrow[4] = {a + 2, top + length};
         arrow[5] = {a + 2, top + 5};
-        arrow[6] = {a + 4, top + 5};
+        arrow[6] = {a + ARROW_HALF, top + 5};
       }
       arrow[7] = arrow[0];
       platform::SelectIn contextBrush(dc, initialBrush);
@@ -275,14 +337,30 @@ void CalendarCtrl::DrawBands(HDC dc, const Snapshot& s) {
     const WCHAR* name = kMonthNames + 3 * (band.month - 1);
     const SIZE size = Extent(dc, name, 3);  // of the text as if unturned
     if (g.vertical) {
-      TextAt(dc, b.left + size.cy, pos + (w - size.cx) / 2, name, 3);
-    } else {
+      // Turned, beside the numbers: in the stretch of rows nearest the
+      // band's middle that holds no number and no arrow; left out when the
+      // band has none (a few days at an end of the strip).
+      auto free = [&](int from) {
+        for (const auto& number : labels.numbers) {
+          const int top = g.start + number.first * c;
+          if (from < top + c && top < from + size.cx) return false;
+        }
+        return !(from < s.arrowAt + ARROW_HALF + 1 && s.arrowAt - ARROW_HALF < from + size.cx);
+      };
+      const int centred = pos + (w - size.cx) / 2;
+      for (int shift = 0; shift <= w; ++shift) {
+        const int at = (shift % 2 == 0 ? centred + shift / 2 : centred - (shift + 1) / 2);
+        if (at < pos || at + size.cx > pos + w || !free(at)) continue;
+        TextAt(dc, b.left + size.cy, at, name, 3);
+        break;
+      }
+    } else if (size.cx <= w) {  // a band too short for its name (at an end of the strip) shows none
       TextAt(dc, pos + (w - size.cx) / 2, b.bottom - size.cy, name, 3);
     }
   }
 }
 
-void CalendarCtrl::DrawDays(HDC dc, const Snapshot& s) {
+void CalendarCtrl::DrawDays(HDC dc, const Snapshot& s, const Labels& labels) {
   const Geometry& g = s.geometry;
   const RECT& d = g.days;
   const int c = g.cell;
@@ -293,41 +371,54 @@ void CalendarCtrl::DrawDays(HDC dc, const Snapshot& s) {
   GetTextMetricsW(dc, &metrics);
   const int yoff = metrics.tmDescent - metrics.tmInternalLeading - 1;
 
-  platform::GdiObject font(CreateCellFont(dc, c, false));
-  platform::SelectIn selectedFont(dc, font);
-  int letterOffset[7];
-  for (int i = 0; i < 7; ++i) letterOffset[i] = (c - Extent(dc, kWeekdayLetters + i, 1).cx) / 2 + 1;
-
-  // Horizontal numbers hang below their cells; vertical ones stand left of
-  // theirs, right-aligned against the day column.
-  auto label = [&](int index, int day) {
-    WCHAR text[8];
-    const int start = (g.vertical ? d.top : d.left) + index * c;
-    if (g.vertical) {
-      const int n = WcsFormat(text, 8, u"%d", day);
-      TextAt(dc, d.left - Extent(dc, text, n).cx - 1, start + yoff, text, n);
-    } else {
-      TextAt(dc, start, d.top + c + 1, text, WcsFormat(text, 8, u"%2d", day));
+  {
+    platform::GdiObject font(CreateCellFont(dc, labels.cellFontHeight, false));
+    platform::SelectIn selectedFont(dc, font);
+    int letterOffset[7];
+    for (int i = 0; i < 7; ++i) letterOffset[i] = (c - Extent(dc, kWeekdayLetters + i, 1).cx) / 2 + 1;
+    DayWalk day(s.firstDay);
+    for (int pos = g.start; pos < g.end; pos += c, day.Next()) {
+      if (g.vertical) {
+        Rectangle(dc, d.left, pos, d.right, pos + c + 1);
+      } else {
+        Rectangle(dc, pos, d.top, pos + c + 1, d.bottom + 1);
+      }
+      if (g.end - pos < c) continue;  // a cell cut by the strip's end shows no letter
+      if (g.vertical) {
+        TextAt(dc, d.left + letterOffset[day.weekday], pos + yoff, kWeekdayLetters + day.weekday, 1);
+      } else {
+        TextAt(dc, pos + letterOffset[day.weekday], d.top + yoff, kWeekdayLetters + day.weekday, 1);
+      }
     }
-  };
-  auto labelled = [](int day) { return day % 5 == 0 || day == 1; };
-
-  // The first and last cells carry their numbers too, unless a neighbour's
-  // number would stand right next to theirs.
-  if (!labelled(AddDays(s.firstDay, 1).wDay)) label(0, s.firstDay.wDay);
-
-  DayWalk day(s.firstDay);
-  for (int pos = g.start; pos < g.end; pos += c, day.Next()) {
-    if (g.vertical) {
-      Rectangle(dc, d.left, pos, d.right, pos + c + 1);
-      TextAt(dc, d.left + letterOffset[day.weekday], pos + yoff, kWeekdayLetters + day.weekday, 1);
-    } else {
-      Rectangle(dc, pos, d.top, pos + c + 1, d.bottom + 1);
-      TextAt(dc, pos + letterOffset[day.weekday], d.top + yoff, kWeekdayLetters + day.weekday, 1);
-    }
-    if (g.end - pos >= c && labelled(day.day)) label((pos - g.start) / c, day.day);
   }
 
-  const int last = AddDays(s.firstDay, s.dayCount - 1).wDay;
-  if (last % 5 != 1 && last != 2) label(s.dayCount - 1, last);
+  // Horizontal numbers hang below their cells; vertical ones stand left of
+  // theirs, right-aligned against the day column, or against today's arrow,
+  // narrower when the band would not hold both.
+  platform::GdiObject font(CreateCellFont(dc, labels.labelFontHeight, false));
+  platform::SelectIn selectedFont(dc, font);
+  const int today = (s.arrowAt - (g.vertical ? g.bands.top : g.bands.left)) / std::max(1, c);
+  const bool todayShown = s.arrowAt != (g.vertical ? g.bands.top : g.bands.left);
+  for (const auto& [index, dayOfMonth] : labels.numbers) {
+    WCHAR text[8];
+    const int start = (g.vertical ? d.top : d.left) + index * c;
+    if (!g.vertical) {
+      TextAt(dc, start, d.top + c + 1, text, WcsFormat(text, 8, u"%2d", dayOfMonth));
+      continue;
+    }
+    const int n = WcsFormat(text, 8, u"%d", dayOfMonth);
+    int right = d.left - 1;
+    if (todayShown && index == today) {
+      right = d.left - ARROW_LENGTH - 2;
+      const int room = right - g.bands.left;
+      const int width = Extent(dc, text, n).cx;
+      if (width > room && width > 0) {
+        platform::GdiObject narrow(CreateCellFont(dc, std::max(1, labels.labelFontHeight * room / width), false));
+        platform::SelectIn selectedNarrow(dc, narrow);
+        TextAt(dc, right - Extent(dc, text, n).cx, start + yoff + (c - std::max(1, c * room / width)) / 2, text, n);
+        continue;
+      }
+    }
+    TextAt(dc, right - Extent(dc, text, n).cx, start + yoff, text, n);
+  }
 }

@@ -99,8 +99,9 @@ class CalendarCtrl : public AskingControl<CalendarCtrl, ControlSink> {
   Geometry Measure() const;
   void Ask(Snapshot& snapshot, const RECT& dirty);
   void Draw(HDC dc, const Snapshot& snapshot) const;
-  static void DrawBands(HDC dc, const Snapshot& snapshot);
-  static void DrawDays(HDC dc, const Snapshot& snapshot);
+  struct Labels;  // where the numbers go and the fonts that fit
+  static void DrawBands(HDC dc, const Snapshot& snapshot, const Labels& labels);
+  static void DrawDays(HDC dc, const Snapshot& snapshot, const Labels& labels);
   COLORREF QueryMonthColor(const SYSTEMTIME& month, COLORREF previous);
 
   SYSTEMTIME firstDay_;  // the day in cell 0

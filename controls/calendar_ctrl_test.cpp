@@ -166,7 +166,7 @@ TEST_F(CalendarTest, TodaysArrowStandsHalfACellIntoItsDayAndOnlyInsideABand) {
   };
   const Case cases[] = {
       {0, 150, 60, -1, {-1, -1}, {}},
-      {0, 150, 60, 0, {5, 11}, {5, 18}},
+      {0, 150, 60, 1, {15, 11}, {15, 18}},
       {0, 157, 60, 15, {155, 11}, {155, 18}},  // dayCount days on: over the leftover pixels
       {0, 150, 60, 15, {-1, -1}, {}},          // the same day beyond the last band
       {CCS_VERTICAL, 48, 268, 3, {34, 45}, {27, 45}},
@@ -254,7 +254,9 @@ TEST_F(CalendarTest, HorizontalNumbersHangBelowFivesFirstsAndTheEndCells) {
                           for (const Band& b : c.bands) {
                             // Each band covers what the one before wrote beyond it.
                             const RECT band{b.cells * 10 - 50, 0, b.cells * 10 + b.width * 10, 60};
+                            // A band too short for its name shows none.
                             const SIZE size = Extent(dc, plain, b.name);
+                            if (size.cx > b.width * 10) continue;
                             Write(dc, plain, b.cells * 10 + (b.width * 10 - size.cx) / 2, 60 - size.cy, b.name, &band);
                           }
                         })));
@@ -275,8 +277,10 @@ TEST_F(CalendarTest, VerticalNumbersStandLeftOfTheirCellsAndMonthNamesRunDown) {
                 for (auto [cell, text] : {std::pair{0, u"10"}, {5, u"15"}, {10, u"20"}, {15, u"25"}, {19, u"29"}}) {
                   Write(dc, plain, 35 - Extent(dc, plain, text).cx - 1, cell * 13 + yoff, text);
                 }
+                // Off the numbers' rows: in the free stretch nearest the
+                // middle, which ends where the row of 20 begins.
                 const SIZE mar = Extent(dc, plain, u"Mar");
-                Write(dc, turned, mar.cy, (268 - mar.cx) / 2, u"Mar");
+                Write(dc, turned, mar.cy, 10 * 13 - mar.cx, u"Mar");
               })));
   EXPECT_EQ(At(5, 267), MonthColor(3)) << "the band reaches the end";
   EXPECT_EQ(At(40, 260), BLACK) << "the partial cell is drawn";

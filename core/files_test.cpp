@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/last_error.h"
+#include "core/unicode.h"
 #include "core/test_device_root.h"
 
 namespace {
@@ -26,6 +27,14 @@ class FilesTest : public ::testing::Test {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
     FindClose(h);
     return names;
+  }
+  static bool CreateFolderForTest(LPCWSTR path) {
+    std::u16string sofar;
+    for (const char16_t* p = path; *p; ++p) {
+      if (*p == u'\\' && !sofar.empty()) CreateDirectoryW(sofar.c_str(), nullptr);
+      sofar += *p;
+    }
+    return CreateDirectoryW(sofar.c_str(), nullptr) != FALSE;
   }
   TestDeviceRoot root_;
 };
@@ -68,6 +77,41 @@ TEST_F(FilesTest, TheFirstFolderMakesAMissingDeviceRoot) {
   setenv("LUNETTA_ROOT", (root_.Root() + "/file/root").c_str(), 1);
   EXPECT_FALSE(CreateDirectoryW(u"\\a", nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// As on the handheld, a device path ignores case: "ann" reaches Ann's folder
+// and files, while a new name keeps the case it was typed in and an exact
+// match wins over one that differs only in case.
+TEST_F(FilesTest, DevicePathsIgnoreCase) {
+  ASSERT_TRUE(CreateFolderForTest(u"\\Program Files\\Lunetta\\Ann"));
+  ASSERT_TRUE(platform::WriteFileAtomically(u"\\Program Files\\Lunetta\\Ann\\Bleeding.dat", "ab", 2));
+  const std::string lunetta = root_.Root() + "/Program Files/Lunetta";
+  EXPECT_EQ(GetFileAttributesW(u"\\PROGRAM FILES\\lunetta\\ann\\bleeding.DAT"), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(platform::WriteFileAtomically(u"\\program files\\lunetta\\aNN\\Notes.dat", "c", 1));
+  EXPECT_TRUE(std::filesystem::is_regular_file(lunetta + "/Ann/Notes.dat"));
+
+  struct Case {
+    const char16_t* made;
+    const char16_t* typed;
+  };
+  for (const Case& c : {Case{u"Zoë", u"ZOË"}, Case{u"Ærø", u"ærØ"}, Case{u"Łucja", u"łUCJA"}, Case{u"Ольга", u"ОЛЬГА"},
+                        Case{u"Σοφία", u"ΣΟΦΊΑ"}}) {
+    std::u16string made = std::u16string(u"\\Program Files\\Lunetta\\") + c.made;
+    std::u16string typed = std::u16string(u"\\Program Files\\Lunetta\\") + c.typed;
+    ASSERT_TRUE(CreateDirectoryW(made.c_str(), nullptr));
+    EXPECT_EQ(GetFileAttributesW(typed.c_str()), FILE_ATTRIBUTE_DIRECTORY) << platform::ToUtf8(c.typed);
+  }
+
+  ASSERT_TRUE(CreateDirectoryW(u"\\Program Files\\Lunetta\\bEa", nullptr));
+  EXPECT_TRUE(std::filesystem::is_directory(lunetta + "/bEa"));
+  ASSERT_TRUE(CreateDirectoryW(u"\\Program Files\\Lunetta\\bea", nullptr) == FALSE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+
+  // Two folders made on the host apart: each name reaches its own.
+  std::filesystem::create_directory(lunetta + "/ann");
+  ASSERT_TRUE(platform::WriteFileAtomically(u"\\Program Files\\Lunetta\\ann\\Temperature.dat", "d", 1));
+  EXPECT_TRUE(std::filesystem::is_regular_file(lunetta + "/ann/Temperature.dat"));
+  EXPECT_FALSE(std::filesystem::exists(lunetta + "/Ann/Temperature.dat"));
 }
 
 TEST_F(FilesTest, CopyReplacesWholeOrRefuses) {

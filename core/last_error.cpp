@@ -2,8 +2,13 @@
 
 #include <cerrno>
 
+#include "core/device_root.h"
+#include "core/unicode.h"
+
 namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;
+thread_local std::u16string failurePath;
+thread_local std::u16string failureCause;
 }
 
 void SetLastError(DWORD code) { lastError = code; }
@@ -19,8 +24,8 @@ DWORD ErrorFromErrno(int err) {
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR: return ERROR_ACCESS_DENIED;
+    case EROFS: return ERROR_WRITE_PROTECT;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case EEXIST: return ERROR_ALREADY_EXISTS;
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
@@ -43,6 +48,7 @@ LPCWSTR SystemErrorText(DWORD code) {
     case ERROR_INVALID_HANDLE: return u"Not an open handle";
     case ERROR_NOT_ENOUGH_MEMORY: return u"Not enough memory";
     case ERROR_NO_MORE_FILES: return u"No more files";
+    case ERROR_WRITE_PROTECT: return u"The file system is read-only";
     case ERROR_WRITE_FAULT: return u"Reading or writing failed";
     case ERROR_READ_FAULT: return u"Reading failed";
     case ERROR_FILE_EXISTS: return u"The file exists";
@@ -54,6 +60,23 @@ LPCWSTR SystemErrorText(DWORD code) {
     case ERROR_FILENAME_EXCED_RANGE: return u"The name or path is too long";
     default: return nullptr;
   }
+}
+
+void SetFailureDetail(LPCWSTR devicePath, LPCWSTR cause) {
+  failurePath = devicePath ? devicePath : u"";
+  failureCause = cause ? cause : u"";
+}
+
+void ClearFailureDetail() { SetFailureDetail(nullptr, nullptr); }
+
+std::u16string FailureDetailText() {
+  if (failurePath.empty()) return {};
+  const std::string host = HostPath(failurePath.c_str());
+  const size_t slash = host.find_last_of('/');
+  std::u16string text = ToUtf16(slash == std::string::npos ? host : host.substr(slash + 1));
+  if (slash != std::string::npos && slash > 0) text += u" in " + ToUtf16(host.substr(0, slash));
+  if (!failureCause.empty()) text += u": " + failureCause;
+  return text;
 }
 
 }  // namespace platform

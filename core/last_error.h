@@ -4,6 +4,8 @@
 // platform's calls use the small system codes below.
 #pragma once
 
+#include <string>
+
 #include "core/types.h"
 
 inline constexpr DWORD ERROR_SUCCESS = 0;
@@ -13,6 +15,7 @@ inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
 inline constexpr DWORD ERROR_INVALID_HANDLE = 6;
 inline constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
+inline constexpr DWORD ERROR_WRITE_PROTECT = 19;
 inline constexpr DWORD ERROR_WRITE_FAULT = 29;
 inline constexpr DWORD ERROR_READ_FAULT = 30;
 inline constexpr DWORD ERROR_FILE_EXISTS = 80;
@@ -37,5 +40,16 @@ DWORD ErrorFromErrno(int err);
 // say what failed ("A folder on the way does not exist"); null for any other
 // code, the program's own ones included (those are string-table texts).
 LPCWSTR SystemErrorText(DWORD code);
+
+// What a failure of a user's file concerned, beside its code, so that the
+// message can name the file and say in words what is wrong with it. Set by
+// the data files' readers and writers where they fail; every operation on a
+// user's files starts by clearing it, so that a stale file is never named.
+// cause may be null (the code says it all).
+void SetFailureDetail(LPCWSTR devicePath, LPCWSTR cause);
+void ClearFailureDetail();
+// "Notes.dat in /home/ann/.local/share/lunetta/Program Files/Lunetta/Ann:
+// <cause>"; empty when nothing is set.
+std::u16string FailureDetailText();
 
 }  // namespace platform

@@ -425,6 +425,11 @@ struct Store {
   Keys keys;
 };
 
+std::string& Notice() {
+  static std::string notice;
+  return notice;
+}
+
 Store& TheStore() {
   static Store store;
   return store;
@@ -442,8 +447,9 @@ Store& Sync() {
     std::string text;
     if (int err = ReadAll(path, text)) {
       store.unreadable = true;
-      std::fprintf(stderr, "lunetta: cannot read the registry file %s: %s; changes to it are refused\n", path.c_str(),
-                   std::strerror(err));
+      Notice() = "The settings file " + path + " cannot be read (" + std::strerror(err) +
+                 "); the settings cannot be changed until it can.";
+      std::fprintf(stderr, "lunetta: %s\n", Notice().c_str());
       return store;
     }
     std::string error;
@@ -451,9 +457,10 @@ Store& Sync() {
       store.keys = std::move(*keys);
     } else {
       std::string aside = SetAside(path);
-      std::fprintf(stderr, "lunetta: the registry file %s is damaged (%s); %s%s, and the registry starts empty\n",
-                   path.c_str(), error.c_str(), aside.empty() ? "it could not be set aside" : "it was set aside as ",
-                   aside.c_str());
+      Notice() = "The settings file " + path + " is damaged (" + error + "); " +
+                 (aside.empty() ? std::string("it could not be set aside") : "it was set aside as " + aside) +
+                 ", and the settings start anew.";
+      std::fprintf(stderr, "lunetta: %s\n", Notice().c_str());
       store.unreadable = aside.empty();
       store.stamp = StampOf(path);
     }
@@ -542,6 +549,13 @@ const Value* Lookup(const Keys& keys, std::u16string_view path, LPCWSTR name) {
 namespace platform {
 
 std::string RegistryPath() { return DeviceRoot() + "/registry.txt"; }
+
+
+std::string TakeRegistryNotice() {
+  std::string notice;
+  notice.swap(Notice());
+  return notice;
+}
 
 }  // namespace platform
 

@@ -73,4 +73,9 @@ namespace platform {
 // The host path of the registry file under the current device root.
 std::string RegistryPath();
 
+// What went wrong with the registry file when it was last read (unreadable,
+// or damaged and set aside), in words for a message box; empty when nothing
+// did. Taken once: the next call is empty until it happens again.
+std::string TakeRegistryNotice();
+
 }  // namespace platform

@@ -1,15 +1,12 @@
 #include "framework/error_message.h"
 
-#include "core/wstr.h"
+#include "core/last_error.h"
 #include "resources/strings/string_table.h"
 
 int ShowErrorMessage(HWND owner, DWORD code, LPCWSTR caption, UINT flags) {
-  if (LPCWSTR text = ErrorCodeText(code)) return MessageBoxW(owner, text, caption, flags);
-  // The device shows nothing for a code without a text, and the user would
-  // take the failure for no failure at all.
-  WCHAR text[80];
-  WcsFormat(text, std::size(text), u"The action could not be completed (error %u).", static_cast<unsigned>(code));
-  return MessageBoxW(owner, text, caption, flags);
+  const std::u16string text = FailureMessage(code);
+  platform::ClearFailureDetail();  // told once; a later failure names its own file
+  return MessageBoxW(owner, text.c_str(), caption, flags);
 }
 
 int ShowErrorWarning(HWND owner, DWORD code) {

@@ -2,6 +2,8 @@
 
 #include "core/format_message.h"
 #include "core/last_error.h"
+#include "core/registry.h"
+#include "core/unicode.h"
 #include "framework/error_message.h"
 #include "resources/strings/string_table.h"
 
@@ -24,4 +26,10 @@ void ShowLastErrorMessage() {
   }
   MessageBoxW(nullptr, text, u"Error", MB_ICONINFORMATION);
   LocalFree(text);
+}
+
+void ShowRegistryNotice(HWND owner) {
+  const std::string notice = platform::TakeRegistryNotice();
+  if (notice.empty()) return;
+  MessageBoxW(owner, platform::ToUtf16(notice).c_str(), u"Warning", MB_OK | MB_ICONEXCLAMATION);
 }

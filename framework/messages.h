@@ -16,3 +16,7 @@ int ShowStringMessage(HWND owner, UINT stringId, LPCWSTR caption, UINT flags);
 // what the thread's last error means: the system's words for it, else as
 // ShowErrorMessage tells it (the program's own text, else the number).
 void ShowLastErrorMessage();
+
+// A message box telling what went wrong with the settings file when it was
+// read (damaged and set aside, or unreadable); nothing when all was well.
+void ShowRegistryNotice(HWND owner);

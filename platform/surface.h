@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ Surface& Screen();
 // The window manager uses it for window and paint contexts.
 HDC CreateSurfaceDC(Surface* target, POINT origin, RECT clip);
 void DestroySurfaceDC(HDC dc);
+
+// For tests that check what lands where: each line of text and each polygon
+// drawn, with the box of its ink and the box it was allowed to cover (the
+// context's clip with the call's own clip rectangle), in target pixels, before
+// clipping. A line whose ink leaves its allowed box is cut on the screen.
+struct DrawnItem {
+  const Surface* target;
+  bool text;         // else a polygon
+  std::u16string what;  // the text; empty for a polygon
+  RECT ink;          // right and bottom exclusive; empty for a line without ink
+  RECT allowed;
+};
+// Called for every item drawn until it is set to nothing again.
+void SetDrawObserver(std::function<void(const DrawnItem&)> observer);
 
 // Writes the surface (or the part `area` of it) as an RGB PNG file.
 bool SaveSurfacePng(const Surface& surface, const std::string& path, const RECT* area = nullptr);

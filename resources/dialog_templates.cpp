@@ -58,7 +58,7 @@ const DialogItem kChangePassword[] = {
 };
 
 const DialogItem kNotes[] = {
-    Label(u"Mon Jan, 01", 7, 7, 43, 10, SS_LEFT | WS_GROUP, IDC_NOTE_DATE),
+    Label(u"Mon Jan, 01", 7, 7, 51, 10, SS_LEFT | WS_GROUP, IDC_NOTE_DATE),  // up to the PMS box: no date wraps
     Button(IDC_PMS, u"PMS", BS_AUTOCHECKBOX, 59, 7, 26, 10),
     Button(IDC_CRAMPS, u"Cramps", BS_AUTOCHECKBOX, 96, 7, 35, 10),
     Edit(IDC_NOTE_TEXT,

@@ -53,6 +53,7 @@ platform::ToolbarButtonResource g_buttons[MENU_BAR_BUTTON_COUNT] = {
 constexpr ACCEL kAccelerators[] = {
     {FVIRTKEY | FCONTROL, 0x41, static_cast<WORD>(ID_ABOUT)},
     {FVIRTKEY | FCONTROL, 0x51, static_cast<WORD>(ID_EXIT_ACCELERATOR)},
+    {FVIRTKEY, VK_DELETE, static_cast<WORD>(ID_REMOVE_VALUE_ACCELERATOR)},
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ inline constexpr UINT IDB_WORDMARK = 123;  // 238 x 63, the About box
 
 // Commands of menu 102 and the toolbar.
 inline constexpr UINT ID_EXIT_ACCELERATOR = 1;  // Ctrl+Q
+inline constexpr UINT ID_REMOVE_VALUE_ACCELERATOR = 2;  // Delete: the Graph view's value of the current day
 inline constexpr UINT ID_ABOUT = 40003;
 inline constexpr UINT ID_TOOLS = 40004;
 inline constexpr UINT ID_VIEW_DIARY = 40005;

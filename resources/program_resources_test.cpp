@@ -164,11 +164,13 @@ TEST_F(ProgramResourcesTest, TheMenuBarHasItsMenuButtonsAndAccelerators) {
 
   const platform::AcceleratorResource* keys = platform::FindAcceleratorResource(IDA_MAIN);
   ASSERT_NE(keys, nullptr);
-  ASSERT_EQ(keys->count, 2u);
+  ASSERT_EQ(keys->count, 3u);
   EXPECT_EQ(keys->entries[0].key, 0x41);
   EXPECT_EQ(keys->entries[0].cmd, ID_ABOUT);
   EXPECT_EQ(keys->entries[1].key, 0x51);
   EXPECT_EQ(keys->entries[1].cmd, 1);
+  EXPECT_EQ(keys->entries[2].key, VK_DELETE);  // removes the Graph view's value of the day
+  EXPECT_EQ(keys->entries[2].cmd, ID_REMOVE_VALUE_ACCELERATOR);
 }
 
 TEST_F(ProgramResourcesTest, ThePicturesLoadAtTheirSizes) {

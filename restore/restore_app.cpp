@@ -23,6 +23,7 @@ bool RestoreApp::RunRestoreSequence() {
   InitCommonControlsEx(&controls);
   FrameSettings settings;
   ReadSettings(settings);
+  ShowRegistryNotice(nullptr);
   WcsNCopy(UserName, settings.UserName, NAME_CHARS - 1);
   StartMain = 1;
   if (!RunLogin(*this)) return false;

@@ -20,11 +20,14 @@ class RestoreProgramTest : public DialogTest {
     ASSERT_TRUE(BackupUser(u"Ann", u"old"));
     Write(2);
   }
+  // A data file of one record that byte tells apart; Bleeding reads that byte back.
   void Write(unsigned char byte) {
-    platform::TestDeviceRoot::WriteBytes(root_->Root() + "/Program Files/Lunetta/Ann/Bleeding.dat", {byte});
+    platform::TestDeviceRoot::WriteBytes(root_->Root() + "/Program Files/Lunetta/Ann/Bleeding.dat",
+                                         {'L', 'T', 1, 0, byte, 0, 0, 0, 0, 0, 0, 0});
   }
   std::vector<unsigned char> Bleeding() {
-    return platform::TestDeviceRoot::ReadBytes(root_->Root() + "/Program Files/Lunetta/Ann/Bleeding.dat");
+    const auto bytes = platform::TestDeviceRoot::ReadBytes(root_->Root() + "/Program Files/Lunetta/Ann/Bleeding.dat");
+    return bytes.size() > 4 ? std::vector<unsigned char>{bytes[4]} : bytes;
   }
   // The login: Ann with a password that is never checked.
   void LogIn() {

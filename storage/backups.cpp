@@ -7,6 +7,7 @@
 #include "core/last_error.h"
 #include "core/wstr.h"
 #include "resources/strings/string_table.h"
+#include "storage/data_file.h"
 #include "storage/folders.h"
 
 namespace {
@@ -91,6 +92,45 @@ void RemoveStaging(LPCWSTR folder) {
 bool MakeStaging(LPCWSTR folder) {
   if (IsFolder(folder)) RemoveStaging(folder);
   return CreateDirectoryW(folder, nullptr) != FALSE;
+}
+
+// Whether the backup folder holds a diary that can be put in place: nothing
+// but regular files with the data files' names, each of which has their
+// shape. A backup with anything else would be restored as a diary without
+// that table, and the user's own table would be gone. False with
+// IDS_RESTORE_FAILS set and the first wrong entry named.
+bool IsSoundBackup(LPCWSTR folder) {
+  struct Known {
+    LPCWSTR name;  // without the leading backslash
+    size_t recordSize;
+  };
+  static const Known kFiles[] = {{TEMPERATURE_FILE + 1, DATA_FILE_RECORD_SIZE},
+                                 {BLEEDING_FILE + 1, DATA_FILE_RECORD_SIZE},
+                                 {NOTES_FILE + 1, DATA_FILE_RECORD_SIZE},
+                                 {NOTE_PAGES_FILE + 1, NOTE_PAGE_RECORD_SIZE}};
+  bool sound = true;
+  const bool listed = ForEachEntry(folder, u"*.*", [&](const WIN32_FIND_DATAW& e) {
+    if (IsHidden(e)) return true;  // a copy's leftover; never restored
+    WCHAR path[MAX_PATH] = {};
+    Join(folder, e.cFileName, path, MAX_PATH);
+    const Known* known = nullptr;
+    for (const Known& k : kFiles) {
+      if (WcsCmp(k.name, e.cFileName) == 0) known = &k;
+    }
+    if (IsFolderEntry(e)) {
+      platform::SetFailureDetail(path, u"a folder where the backup should hold a data file");
+      sound = false;
+    } else if (known == nullptr) {
+      platform::SetFailureDetail(path, u"a file that is none of the diary's");
+      sound = false;
+    } else if (!IsSoundDataFile(path, known->recordSize)) {
+      sound = false;  // the file's own cause is set
+    }
+    return sound;
+  });
+  if (listed && sound) return true;
+  SetLastError(IDS_RESTORE_FAILS);
+  return false;
 }
 
 // Copies source's files into staging, checks them, and swaps staging in as
@@ -185,6 +225,7 @@ bool RestoreUser(LPCWSTR user, LPCWSTR name) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
+  if (!IsSoundBackup(source)) return false;
   WCHAR programFolder[MAX_PATH];
   ProgramFolder(programFolder, MAX_PATH);
   const std::u16string stagingName = std::u16string(RESTORE_STAGING_PREFIX) + user;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,7 +40,15 @@ class BackupsTest : public ::testing::Test {
  protected:
   std::string User(const std::string& file) { return root.Root() + "/Program Files/Lunetta/Ann/" + file; }
   std::string Backup(const std::string& name) { return root.Root() + "/My Documents/LunettaBackup/Ann/" + name; }
-  void WriteUser(const std::string& file, Bytes bytes) { TestDeviceRoot::WriteBytes(User(file), bytes); }
+  // The bytes as a data file's records, after its header and padded to whole
+  // records, so that a restore takes them for a diary.
+  static Bytes Shaped(Bytes records) {
+    Bytes file{'L', 'T', 1, 0};
+    file.insert(file.end(), records.begin(), records.end());
+    file.resize(4 + (records.size() + 7) / 8 * 8);
+    return file;
+  }
+  void WriteUser(const std::string& file, Bytes bytes) { TestDeviceRoot::WriteBytes(User(file), Shaped(bytes)); }
   std::map<std::string, Bytes> UserFiles() {
     std::map<std::string, Bytes> files;
     for (const auto& e : fs::directory_iterator(User("")))
@@ -74,7 +83,7 @@ TEST_F(BackupsTest, ABackupUnderAnExistingNameReplacesItWhole) {
   WriteUser("Bleeding.dat", {3, 3});
   ASSERT_TRUE(BackupUser(u"Ann", u"b"));
   EXPECT_FALSE(fs::exists(Backup("b/Notes.dat")));
-  EXPECT_EQ(TestDeviceRoot::ReadBytes(Backup("b/Bleeding.dat")), (Bytes{3, 3}));
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(Backup("b/Bleeding.dat")), Shaped({3, 3}));
 }
 
 TEST_F(BackupsTest, AnEmptyDiarysBackupEmptiesTheUsersFolderWhenRestored) {
@@ -94,7 +103,44 @@ TEST_F(BackupsTest, RestoreMakesTheUsersFolderWhenItIsMissing) {
   ASSERT_TRUE(BackupUser(u"Ann", u"b"));
   fs::remove_all(User(""));
   ASSERT_TRUE(RestoreUser(u"Ann", u"b"));
-  EXPECT_EQ(TestDeviceRoot::ReadBytes(User("Bleeding.dat")), Bytes{1});
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(User("Bleeding.dat")), Shaped({1}));
+}
+
+// A backup that is not a sound diary is never put in place: the user's own
+// files would be replaced by fewer or broken ones.
+TEST_F(BackupsTest, ARestoreRefusesABackupThatIsNoSoundDiary) {
+  WriteUser("Bleeding.dat", {1});
+  WriteUser("Notes.dat", {2});
+  ASSERT_TRUE(BackupUser(u"Ann", u"b"));
+  WriteUser("Bleeding.dat", {3});
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"a folder for a file", [&] { fs::remove(Backup("b/Notes.dat")); fs::create_directory(Backup("b/Notes.dat")); }},
+      {"a folder beside the files", [&] { fs::create_directory(Backup("b/extra")); }},
+      {"a file that is none of the diary's", [&] { TestDeviceRoot::WriteBytes(Backup("b/notes.txt"), {1}); }},
+      {"a cut file", [&] { fs::resize_file(Backup("b/Bleeding.dat"), 7); }},
+      {"a file without the header", [&] { TestDeviceRoot::WriteBytes(Backup("b/Notes.dat"), Bytes(12, 0)); }},
+      {"note pages of the wrong size", [&] { TestDeviceRoot::WriteBytes(Backup("b/NotePages.dat"), Shaped({1})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Backup("b"));
+    ASSERT_TRUE(BackupUser(u"Ann", u"b"));
+    c.spoil();
+    const auto before = Tree(root);
+    platform::ClearFailureDetail();
+    EXPECT_FALSE(RestoreUser(u"Ann", u"b"));
+    EXPECT_EQ(GetLastError(), IDS_RESTORE_FAILS);
+    EXPECT_NE(platform::FailureDetailText(), u"");  // the wrong entry is named
+    EXPECT_EQ(Tree(root), before);
+  }
+  // Hidden leftovers of a copy are never restored and do not count.
+  fs::remove_all(Backup("b"));
+  ASSERT_TRUE(BackupUser(u"Ann", u"b"));
+  TestDeviceRoot::WriteBytes(Backup("b/.Notes.dat.tmp"), {1});
+  EXPECT_TRUE(RestoreUser(u"Ann", u"b"));
 }
 
 TEST_F(BackupsTest, ListingAndDeletingBackups) {
@@ -166,7 +212,7 @@ TEST_F(BackupFaultsTest, FileSizeLimitDuringBackupAndRestore) {
     ExpectNothingChanged(BackupUser(u"Ann", u"old"), before);
   }
   // The restore's source is the too-big file now.
-  TestDeviceRoot::WriteBytes(Backup("old/Temperature.dat"), Bytes(4096, 5));
+  TestDeviceRoot::WriteBytes(Backup("old/Temperature.dat"), Shaped(Bytes(4096, 5)));
   const auto withBigBackup = Tree(root);
   FileSizeLimit limit(1024);
   ExpectNothingChanged(RestoreUser(u"Ann", u"old"), withBigBackup);

@@ -50,6 +50,11 @@ struct DataFileRecords {
 };
 bool ReadDataFile(LPCWSTR path, LPCWSTR password, size_t recordSize, bool ascendingKeys, DataFileRecords* out);
 
+// Whether the file at path is a data file as far as can be seen without its
+// password: a regular file with the header and whole records of recordSize.
+// False with the reason set (IDS_FILE_DOES_NOT_EXIST when there is none).
+bool IsSoundDataFile(LPCWSTR path, size_t recordSize);
+
 // Writes file = header + records, enciphering the records in place first.
 // file must start with DATA_FILE_HEADER_SIZE bytes of room for the header.
 bool WriteDataFile(LPCWSTR path, LPCWSTR password, BYTE* file, size_t size);

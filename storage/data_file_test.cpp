@@ -62,10 +62,14 @@ TEST_F(DataFileTest, HeaderSizeAndKeyChecksGiveTheirCodes) {
       {"year 1600", [] { Bytes b = Header(); AddRecord(b, 0x06400101, 1); return b; }(), false, IDS_USER_PASSWORD_INVALID},
       {"year 2501", [] { Bytes b = Header(); AddRecord(b, 0x09C50101, 1); return b; }(), false, IDS_USER_PASSWORD_INVALID},
       {"31 February", [] { Bytes b = Header(); AddRecord(b, 0x07D6021F, 1); return b; }(), true, 0},
+      // A record after the first that fails while the first opens: the file
+      // is damaged, which a wrong password could not have done.
       {"equal keys", [&] { Bytes b = Header(); AddRecord(b, k1, 1); AddRecord(b, k1, 2); return b; }(), false,
-       IDS_USER_PASSWORD_INVALID},
+       IDS_FILE_CORRUPTED},
       {"descending keys", [&] { Bytes b = Header(); AddRecord(b, k2, 1); AddRecord(b, k1, 2); return b; }(), false,
-       IDS_USER_PASSWORD_INVALID},
+       IDS_FILE_CORRUPTED},
+      {"a later day that cannot be", [&] { Bytes b = Header(); AddRecord(b, k1, 1); AddRecord(b, 0x07D60D01, 2); return b; }(),
+       false, IDS_FILE_CORRUPTED},
   };
   for (const Case& c : cases) {
     Write(c.file);

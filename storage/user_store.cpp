@@ -1,6 +1,8 @@
 #include "storage/user_store.h"
 
 #include "core/clock.h"
+#include "core/last_error.h"
+#include "resources/strings/string_table.h"
 #include "storage/data_file.h"
 #include "storage/folders.h"
 
@@ -35,20 +37,50 @@ UserStore::UserStore() { GetLocalTime(&CurrentDay); }
 UserStore::~UserStore() { Close(); }
 
 bool UserStore::Open(LPCWSTR user, LPCWSTR password) {
-  WCHAR temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
-  if (!FilePath(user, TEMPERATURE_FILE, temperature) || !FilePath(user, BLEEDING_FILE, bleeding) ||
-      !FilePath(user, NOTES_FILE, notes) || !FilePath(user, NOTE_PAGES_FILE, pages)) {
-    return false;
+  platform::ClearFailureDetail();
+  WCHAR paths[4][MAX_PATH];
+  constexpr LPCWSTR FILES[] = {TEMPERATURE_FILE, BLEEDING_FILE, NOTES_FILE, NOTE_PAGES_FILE};
+  constexpr size_t RECORD_SIZES[] = {DATA_FILE_RECORD_SIZE, DATA_FILE_RECORD_SIZE, DATA_FILE_RECORD_SIZE,
+                                     NOTE_PAGE_RECORD_SIZE};
+  for (int i = 0; i < 4; ++i) {
+    if (!FilePath(user, FILES[i], paths[i])) return false;
   }
-  if (!LoadDataFile(TemperatureTable, temperature, password) || !LoadDataFile(BleedingTable, bleeding, password) ||
-      !LoadDataFile(NotesTable, notes, password) || !NotePages.Load(pages, password)) {
+  int failed = -1;
+  if (!LoadDataFile(TemperatureTable, paths[0], password)) {
+    failed = 0;
+  } else if (!LoadDataFile(BleedingTable, paths[1], password)) {
+    failed = 1;
+  } else if (!LoadDataFile(NotesTable, paths[2], password)) {
+    failed = 2;
+  } else if (!NotePages.Load(paths[3], password)) {
+    failed = 3;
+  }
+  if (failed >= 0) {
+    const DWORD code = GetLastError();
+    // A file whose first record does not open looks like a wrong password;
+    // when the same password opens another of her files, it is this file
+    // that is damaged, and the user must not be told to try another one.
+    if (code == IDS_USER_PASSWORD_INVALID) {
+      for (int i = 0; i < 4; ++i) {
+        DataFileRecords other;
+        if (i != failed && ReadDataFile(paths[i], password, RECORD_SIZES[i], i != 3, &other) && other.size > 0) {
+          platform::SetFailureDetail(paths[failed], u"its first record does not open with the password "
+                                                    u"that opens the other files");
+          SetLastError(IDS_FILE_CORRUPTED);
+          break;
+        }
+      }
+      if (GetLastError() != IDS_FILE_CORRUPTED) SetLastError(code);
+    }
     // The tables after the failing file would still hold the previous user's
     // records, and a later Save under this name would write them into her
     // folder: leave every table empty and unmodified instead.
+    const DWORD why = GetLastError();
     const std::int32_t wasOpen = IsOpen;
     Close();
     IsOpen = wasOpen;
     PredictionValid = 0;
+    SetLastError(why);
     return false;
   }
   IsOpen = 1;
@@ -57,15 +89,21 @@ bool UserStore::Open(LPCWSTR user, LPCWSTR password) {
 }
 
 bool UserStore::Save(LPCWSTR user, LPCWSTR password) {
+  platform::ClearFailureDetail();
   WCHAR folder[MAX_PATH], temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
   if (!UserFolder(user, folder, MAX_PATH) || !FilePath(user, TEMPERATURE_FILE, temperature) ||
       !FilePath(user, BLEEDING_FILE, bleeding) || !FilePath(user, NOTES_FILE, notes) ||
       !FilePath(user, NOTE_PAGES_FILE, pages)) {
     return false;
   }
-  // Not checked here: the first table that has to be written fails instead,
-  // and a save with nothing to write needs no folder.
-  CreateFolderPath(folder);
+  // A save with nothing to write needs no folder; one that has something
+  // reports why the folder could not be made, not the first file's failure.
+  const bool anything = TemperatureTable.modified || BleedingTable.modified || NotesTable.modified ||
+                        NotePages.modified;
+  if (anything && !CreateFolderPath(folder)) {
+    platform::SetFailureDetail(folder, u"the folder could not be made");
+    return false;
+  }
   return SaveDataFile(TemperatureTable, temperature, password) && SaveDataFile(BleedingTable, bleeding, password) &&
          SaveDataFile(NotesTable, notes, password) && NotePages.Save(pages, password);
 }

@@ -21,6 +21,14 @@
 #include "storage/note_pages.h"
 
 inline constexpr std::int32_t NO_TEMPERATURE = 9750;     // no measurement that day
+// A measured 97.5 °F (36.4 °C) would read back as "no measurement": it is
+// stored as the value next to it, which every reader shows as 97.5 °F and
+// 36.4 °C, so that the files keep their meaning and the measurement is kept.
+inline constexpr std::int32_t MEASURED_97_5_F = NO_TEMPERATURE + 1;
+// What to store for a measured temperature.
+constexpr std::int32_t StorableTemperature(std::int32_t measured) {
+  return measured == NO_TEMPERATURE ? MEASURED_97_5_F : measured;
+}
 inline constexpr std::int32_t FUTURE_TEMPERATURE = -100;  // GetTemperature of a day after today
 inline constexpr std::int32_t FUTURE_BLEEDING = -1;       // GetBleeding of a day after today
 inline constexpr std::uint32_t NOTE_CRAMPS = 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/last_error.h"
+#include "core/unicode.h"
 #include "core/test_device_root.h"
 #include "resources/strings/string_table.h"
 #include "storage/test_recording_listener.h"
@@ -169,6 +170,34 @@ TEST_F(UserDataTest, SaveCreatesTheFolderAndMarkAllModifiedRewritesEverything) {
   again.Close();
   EXPECT_EQ(again.IsOpen, 0);
   EXPECT_EQ(again.BleedingTable.count + again.NotePages.count, 0);
+}
+
+// A damaged file is told as damaged, with its name, wherever the program can
+// tell it from a wrong password: a wrong password garbles every file from its
+// first record on, damage spoils one file.
+TEST_F(UserDataTest, ADamagedFileIsNoWrongPassword) {
+  store_.SetCurrentDay(Day(2006, 3, 1));
+  ASSERT_TRUE(store_.SetBleeding(2));
+  ASSERT_TRUE(store_.SetTemperature(9800));
+  ASSERT_TRUE(store_.Save(u"Ann", u"pw"));
+  const std::string temperature = UserFile(u"Ann", "Temperature.dat");
+  auto bytes = TestDeviceRoot::ReadBytes(temperature);
+  bytes[4] ^= 0xFF;  // the first record's key
+  TestDeviceRoot::WriteBytes(temperature, bytes);
+
+  UserStore again;
+  EXPECT_FALSE(again.Open(u"Ann", u"wrong"));
+  EXPECT_EQ(GetLastError(), IDS_USER_PASSWORD_INVALID);
+  EXPECT_FALSE(again.Open(u"Ann", u"pw"));
+  EXPECT_EQ(GetLastError(), IDS_FILE_CORRUPTED);
+  const std::u16string detail = platform::FailureDetailText();
+  EXPECT_EQ(detail.rfind(u"Temperature.dat in ", 0), 0u) << platform::ToUtf8(detail);
+  EXPECT_NE(detail.find(u"Program Files/Lunetta/Ann: "), std::u16string::npos) << platform::ToUtf8(detail);
+  // The message names the file below the code's words.
+  EXPECT_EQ(FailureMessage(IDS_FILE_CORRUPTED), u"Data file is corrupted or wrong type\n" + detail);
+  // A new open starts without the old file's name.
+  EXPECT_TRUE(again.Open(u"Nobody", u"pw"));
+  EXPECT_EQ(platform::FailureDetailText(), u"");
 }
 
 TEST_F(UserDataTest, NamesThatLeaveTheirFolderAreRefused) {

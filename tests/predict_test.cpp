@@ -116,11 +116,15 @@ TEST_F(PredictTest, TodayDefaultsToTheDeviceClock) {
 }
 
 TEST_F(PredictTest, EmptyDiaryAndBadInput) {
-  const ToolResult empty = RunTool({"predict", "--user", "Nobody", "--today", "2006-03-10"});
+  std::filesystem::create_directories(root_.Root() + "/Program Files/Lunetta/Nobody");  // a diary, empty
+  tooltest::WriteText(root_.Root() + "/none", "");
+  const ToolResult empty =
+      RunTool({"predict", "--user", "Nobody", "--password-file", root_.Root() + "/none", "--today", "2006-03-10"});
   ASSERT_EQ(empty.status, 0) << empty.err;
   EXPECT_EQ(empty.out, "status\tNo statistical data. \nlast_period_start\tnone\ntoday_has_bleeding\t0\ncounts\t0\t0\t0\n");
 
-  const ToolResult wrong = RunTool({"predict", "--user", "Fix", "--today", "2006-03-10"});  // no password
+  const ToolResult wrong =
+      RunTool({"predict", "--user", "Fix", "--password-file", root_.Root() + "/none", "--today", "2006-03-10"});
   EXPECT_EQ(wrong.status, 1);
   EXPECT_NE(wrong.err.find("User/Password invalid"), std::string::npos) << wrong.err;
   EXPECT_TRUE(wrong.out.empty());

@@ -38,11 +38,14 @@ inline void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs the built lunetta-tool with args, each passed as one word, and input
-// on its standard input. It inherits this process's environment (the test's
-// device root and clock) with env set on top.
-inline ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "",
-                          const std::vector<std::pair<std::string, std::string>>& env = {}) {
+// Runs program with args, each passed as one word, and input on its standard
+// input. It inherits this process's environment (the test's device root and
+// clock) with env set on top. Its standard output goes to stdoutPath when one
+// is given (say /dev/full), else into out.
+inline ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& input = "",
+                             const std::vector<std::pair<std::string, std::string>>& env = {},
+                             const std::string& stdoutPath = "") {
   namespace fs = std::filesystem;
   std::string scratch = (fs::temp_directory_path() / "lunetta-tool-run-XXXXXX").string();
   ToolResult r;
@@ -50,10 +53,11 @@ inline ToolResult RunTool(const std::vector<std::string>& args, const std::strin
     r.err = "no scratch folder for the tool's input and output";
     return r;
   }
-  const std::string in = scratch + "/stdin", out = scratch + "/stdout", err = scratch + "/stderr";
+  const std::string in = scratch + "/stdin", out = stdoutPath.empty() ? scratch + "/stdout" : stdoutPath,
+                    err = scratch + "/stderr";
   WriteText(in, input);
 
-  const std::string tool = std::string(LUNETTA_BINARY_DIR) + "/lunetta-tool";
+  const std::string& tool = program;
   std::vector<char*> argv{const_cast<char*>(tool.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -63,7 +67,7 @@ inline ToolResult RunTool(const std::vector<std::string>& args, const std::strin
     setsid();
     const char* files[] = {in.c_str(), out.c_str(), err.c_str()};
     for (int fd = 0; fd < 3; ++fd) {
-      const int opened = open(files[fd], fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int opened = open(files[fd], fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | (fd == 1 && !stdoutPath.empty() ? 0 : O_TRUNC), 0600);
       if (opened < 0 || dup2(opened, fd) < 0) _exit(127);
       if (opened != fd) close(opened);
     }
@@ -73,13 +77,19 @@ inline ToolResult RunTool(const std::vector<std::string>& args, const std::strin
   }
   int raw = 0;
   if (child > 0 && waitpid(child, &raw, 0) == child && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
-  r.out = ReadText(out);
+  if (stdoutPath.empty()) r.out = ReadText(out);
   r.err = ReadText(err);
   std::istringstream outLines(r.out);
   for (std::string line; std::getline(outLines, line);) r.lines.push_back(line);
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
   return r;
+}
+
+// The built lunetta-tool, as RunProgram runs it.
+inline ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "",
+                          const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  return RunProgram(std::string(LUNETTA_BINARY_DIR) + "/lunetta-tool", args, input, env);
 }
 
 // The test diary (password "Luna2006", described in tests/fixtures/datafiles)

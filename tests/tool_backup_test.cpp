@@ -19,10 +19,12 @@ using tooltest::WriteText;
 class ToolBackupTest : public ::testing::Test {
  protected:
   std::string UserFile(const std::string& file) const { return root_.Root() + "/Program Files/Lunetta/Ann/" + file; }
+  // Ann's diary has no password; a script says so with an empty password file.
   void Import(const std::string& lines) {
-    ASSERT_EQ(RunTool({"import", "--user", "Ann", "--table", "bleeding"}, lines).status, 0);
+    ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", "-", "--table", "bleeding"}, "\n" + lines).status,
+              0);
   }
-  std::string Bleeding() { return RunTool({"show", "--user", "Ann", "--table", "bleeding"}).out; }
+  std::string Bleeding() { return RunTool({"show", "--user", "Ann", "--password-file", "-", "--table", "bleeding"}, "\n").out; }
 
   platform::TestDeviceRoot root_{"2006-05-23T12:03"};
 };

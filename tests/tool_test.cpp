@@ -23,10 +23,13 @@ class ToolTest : public ::testing::Test {
   ToolTest() {
     WriteText(root_.Root() + "/pw", "Luna2006\n");
     WriteText(root_.Root() + "/wrong", "Luna2007");
+    WriteText(root_.Root() + "/none", "");
   }
 
   std::string UserFolder(const std::string& user) const { return root_.Root() + "/Program Files/Lunetta/" + user; }
   std::string Pw() const { return root_.Root() + "/pw"; }
+  // The password of a diary without one, said as a script must say it.
+  std::string NoPw() const { return root_.Root() + "/none"; }
 
   platform::TestDeviceRoot root_{"2006-03-10T12:00"};
 };
@@ -52,8 +55,12 @@ TEST_F(ToolTest, AWrongCommandLineSaysWhatIsWrongAndExitsTwo) {
       {{"show", "--user", "Bea"}, "--table bleeding|temperature|notes|note-text is required"},
       {{"show", "--user", "Bea", "--table", "notes", "extra"}, "unexpected argument 'extra'"},
       {{"show", "--user"}, "option --user needs a value"},
-      {{"show", "--user", "Bea", "--password-file", root_.Root() + "/none", "--table", "notes"},
+      {{"import", "--user", "Bea", "--password-file", root_.Root() + "/missing", "--table", "notes"},
        "cannot read the password file"},
+      // Without a terminal to ask, an empty password would read a diary with
+      // a password as an empty one, and write one in the clear.
+      {{"import", "--user", "Bea", "--table", "notes"}, "no terminal to ask for the password"},
+      {{"import", "--user", "Bea", "--", "--table", "notes"}, "unexpected argument '--table'"},
       // A password file that cannot be read is no empty password: nothing
       // may be written in the clear.
       {{"import", "--user", "Bea", "--password-file", root_.Root() + "/pwdir", "--table", "notes"},
@@ -89,7 +96,7 @@ TEST_F(ToolTest, AFileThatFailsToLoadPrintsItsTextAndExitsOne) {
   tooltest::InstallDiaryFixture(root_.Root(), "Fix");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"show", "--user", "Fix", "--password-file", root_.Root() + "/wrong", "--table", "notes"},
-        std::vector<std::string>{"show", "--user", "Fix", "--table", "notes"}}) {
+        std::vector<std::string>{"show", "--user", "Fix", "--password-file", NoPw(), "--table", "notes"}}) {
     const ToolResult r = RunTool(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("User/Password invalid"), std::string::npos) << r.err;
@@ -97,15 +104,79 @@ TEST_F(ToolTest, AFileThatFailsToLoadPrintsItsTextAndExitsOne) {
   }
 }
 
+// A user without a diary is an error for every command that reads one; no
+// password is asked for and nothing is made.
+TEST_F(ToolTest, AUserWithoutADiaryIsAnError) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", "--user", "Nobody", "--table", "notes"}, {"export", "--user", "Nobody"},
+        {"check", "--user", "Nobody"}, {"predict", "--user", "Nobody"}, {"backup", "--user", "Nobody"},
+        {"backups", "--user", "Nobody"}, {"restore", "--user", "Nobody", "--name", "b"}}) {
+    const ToolResult r = RunTool(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "lunetta-tool: no diary for user Nobody\n") << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists(UserFolder("Nobody")));
+}
+
+// Three forms of the same answer: every program names its version.
+TEST_F(ToolTest, VersionAndTheWindowProgramsCommandLine) {
+  ToolResult r = RunTool({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "lunetta-tool 2.00\n");
+  for (const std::string program : {"lunetta", "lunetta-restore"}) {
+    const std::string binary = std::string(LUNETTA_BINARY_DIR) + "/" + program;
+    if (!std::filesystem::exists(binary)) continue;  // a build without the window programs
+    EXPECT_EQ(tooltest::RunProgram(binary, {"--version"}).out, program + " 2.00\n");
+    r = tooltest::RunProgram(binary, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: " + program + " [--help | --version]", 0), 0u) << r.out;
+    r = tooltest::RunProgram(binary, {"--frobnicate"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown argument '--frobnicate'"), std::string::npos) << r.err;
+  }
+}
+
+// The password from standard input, the rows after it.
+TEST_F(ToolTest, PasswordFromStandardInput) {
+  ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", "-", "--table", "bleeding"},
+                    "Luna2006\n2006-03-01\t2\n").status,
+            0);
+  EXPECT_EQ(RunTool({"show", "--user", "ann", "--password-file", Pw(), "--table", "bleeding"}).out, "2006-03-01\t2\n");
+}
+
+// Written output that cannot be written is a failure, told in words.
+TEST_F(ToolTest, AWriteErrorOnStandardOutputIsTold) {
+  tooltest::InstallDiaryFixture(root_.Root(), "Fix");
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", "--user", "Fix", "--password-file", Pw(), "--table", "notes"},
+        {"predict", "--user", "Fix", "--password-file", Pw(), "--json"},
+        {"export", "--user", "Fix", "--password-file", Pw()}}) {
+    const ToolResult r = tooltest::RunProgram(std::string(LUNETTA_BINARY_DIR) + "/lunetta-tool", args, "", {},
+                                              "/dev/full");
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find("cannot write to standard output"), std::string::npos) << args[0] << ": " << r.err;
+  }
+}
+
 TEST_F(ToolTest, ImportSetsThroughTheStoreAndSaves) {
   const ToolResult r = RunTool({"import", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"},
                        "2006-03-02\t9810\r\n\n2006-03-01\t9790\n2006-03-03\t9800\n2006-03-03\t9750\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "4 record(s) imported\n");
-  // Enciphered with the password: readable only with it.
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "4 record(s) imported\n");
+  // Enciphered with the password: readable only with it. A measured 97.5 °F
+  // is kept (as the value beside the "none" of the files).
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"}).out,
+            "2006-03-01\t9790\n2006-03-02\t9810\n2006-03-03\t9751\n");
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", NoPw(), "--table", "temperature"}).status, 1);
+  // Nothing after the tab removes a day's temperature.
+  ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"}, "2006-03-03\t\n")
+                .status,
+            0);
   EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "temperature"}).out,
             "2006-03-01\t9790\n2006-03-02\t9810\n");
-  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--table", "temperature"}).status, 1);
 
   const std::string notes = "2006-03-04\tline one\\nline\\ttwo \\\\ end\n2006-03-20\tafter today is fine for notes\n";
   ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", Pw(), "--table", "note-text"}, notes).status, 0);
@@ -129,7 +200,7 @@ TEST_F(ToolTest, BadInputChangesNothing) {
       {"note-text", "2006-03-01\tbad \\q escape\n"},
   };
   for (const Case& c : cases) {
-    const ToolResult r = RunTool({"import", "--user", "Bea", "--table", c.table}, c.input);
+    const ToolResult r = RunTool({"import", "--user", "Bea", "--password-file", NoPw(), "--table", c.table}, c.input);
     EXPECT_EQ(r.status, 2) << c.input;
     EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(UserFolder("Bea"))) << c.input;
@@ -151,6 +222,14 @@ TEST_F(ToolTest, CsvGoesOutAndComesBackWithASummary) {
   EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "notes"}).out,
             "2006-03-04\t3\n2006-03-05\t2\n");
   EXPECT_EQ(RunTool({"export", "--user", "Fix", "--from", "2006-02-30"}).status, 2);
+  // 36.4 degrees Celsius goes in and comes out as written, and so does the
+  // measurement that lies on the files' "none".
+  ASSERT_EQ(RunTool({"import-csv", "--user", "Ann", "--password-file", Pw()},
+                    "date,temperature.value\n2006-03-06,36.4\n2006-03-07,36.39\n").status,
+            0);
+  EXPECT_EQ(RunTool({"export", "--user", "Ann", "--password-file", Pw(), "--from", "2006-03-06"}).out,
+            "date,temperature.value,temperature.exclude,bleeding.value,bleeding.exclude,note.value,pain.cramps,"
+            "mood.other,mood.note\n2006-03-06,36.40,false,,,,,,\n2006-03-07,36.394,false,,,,,,\n");
 }
 
 // One bad row anywhere leaves every file as it was, byte for byte.
@@ -207,10 +286,12 @@ TEST_F(ToolTest, ImportIntoADeviceRootThatDoesNotExistYet) {
   const std::string home = root_.Root() + "/home";
   const std::vector<std::pair<std::string, std::string>> fresh = {
       {"LUNETTA_ROOT", ""}, {"XDG_DATA_HOME", ""}, {"HOME", home}};
-  const ToolResult r = RunTool({"import", "--user", "Ann", "--table", "bleeding"}, "2006-03-01\t2\n", fresh);
+  const ToolResult r =
+      RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"}, "2006-03-01\t2\n", fresh);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "1 record(s) imported\n");
-  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--table", "bleeding"}, "", fresh).out, "2006-03-01\t2\n");
+  EXPECT_EQ(r.err, "1 record(s) imported\n");
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"}, "", fresh).out,
+            "2006-03-01\t2\n");
 
   // Nobody else may look into the diary.
   const auto mode = [](const std::string& path) {
@@ -227,10 +308,11 @@ TEST_F(ToolTest, ImportIntoADeviceRootThatDoesNotExistYet) {
 
 TEST_F(ToolTest, AFailedSaveSaysWhyInWords) {
   WriteText(root_.Root() + "/file", "not a folder");
-  const ToolResult r = RunTool({"import", "--user", "Ann", "--table", "bleeding"}, "2006-03-01\t2\n",
-                               {{"LUNETTA_ROOT", root_.Root() + "/file/root"}});
+  const ToolResult r = RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"},
+                               "2006-03-01\t2\n", {{"LUNETTA_ROOT", root_.Root() + "/file/root"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "lunetta-tool: saving failed, the files stay as they were: A folder on the way does not exist\n");
+  EXPECT_EQ(r.err, "lunetta-tool: saving failed, the files stay as they were: A folder on the way does not exist: Ann in " +
+                       root_.Root() + "/file/root/Program Files/Lunetta: the folder could not be made\n");
   EXPECT_EQ(r.out, "");
 }
 

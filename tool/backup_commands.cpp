@@ -51,7 +51,7 @@ bool BackupName(const std::string& name, std::u16string* wide) {
 // Tells the error of a failed operation: the caller's mistakes are usage.
 int Failed() {
   const DWORD code = GetLastError();
-  PrintError(ErrorText(code));
+  PrintError(FailureText(code));
   return code == IDS_INVALID_BACKUP_NAME || code == IDS_INVALID_USER_NAME ? EXIT_USAGE : EXIT_FAILED;
 }
 
@@ -63,9 +63,9 @@ int BackupCommand(const std::vector<std::string>& args) {
   std::string given;
   bool hasName = false;
   if (!ParseBackupOptions(args, true, &options, &user, &given, &hasName)) return EXIT_USAGE;
-  if (hasName) {
-    if (!BackupName(given, &name)) return EXIT_USAGE;
-  } else {
+  if (hasName && !BackupName(given, &name)) return EXIT_USAGE;
+  if (!HasDiary(user)) return EXIT_FAILED;
+  if (!hasName) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     WCHAR buffer[MAX_BACKUP_NAME + 1];
@@ -74,7 +74,7 @@ int BackupCommand(const std::vector<std::string>& args) {
   if (!BackupUser(user.c_str(), name.c_str())) return Failed();
   // The name, so that a script that let it default knows what to restore.
   std::printf("%s\n", platform::ToUtf8(name).c_str());
-  return EXIT_OK;
+  return FinishOutput();
 }
 
 int BackupsCommand(const std::vector<std::string>& args) {
@@ -83,8 +83,9 @@ int BackupsCommand(const std::vector<std::string>& args) {
   std::string unused;
   bool hasName = false;
   if (!ParseBackupOptions(args, false, &options, &user, &unused, &hasName)) return EXIT_USAGE;
+  if (!HasDiary(user, true)) return EXIT_FAILED;
   for (const std::u16string& name : ListBackups(user.c_str())) std::printf("%s\n", platform::ToUtf8(name).c_str());
-  return EXIT_OK;
+  return FinishOutput();
 }
 
 int RestoreCommand(const std::vector<std::string>& args) {
@@ -98,12 +99,14 @@ int RestoreCommand(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
   if (!BackupName(given, &name)) return EXIT_USAGE;
+  if (!HasDiary(user, true)) return EXIT_FAILED;
   // A running diary holds the old session and would save it over the
   // restored files.
   if (platform::PublishedWindowExists(DIARY_CLASS, DIARY_TITLE)) {
     PrintError("Lunetta is running on this device; close it before restoring");
     return EXIT_FAILED;
   }
+  platform::ClearFailureDetail();
   if (!RestoreUser(user.c_str(), name.c_str())) return Failed();
   return EXIT_OK;
 }

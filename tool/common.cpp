@@ -13,6 +13,7 @@
 #include "core/wipe.h"
 #include "foundation/date.h"
 #include "resources/strings/string_table.h"
+#include "storage/backups.h"
 #include "storage/folders.h"
 #include "storage/user_store.h"
 #include "tool/tool.h"
@@ -21,6 +22,10 @@ namespace tool {
 
 bool ParseOptions(const std::vector<std::string>& args, Options* options) {
   for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {  // what follows is no option, even when it looks like one
+      options->rest.insert(options->rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
     const size_t equals = args[i].find('=');
     const std::string name = args[i].substr(0, equals);
     std::string* target = name == "--user" ? &options->user
@@ -51,6 +56,14 @@ std::string ErrorText(DWORD code) {
   return "unknown error " + std::to_string(code);
 }
 
+std::string FailureText(DWORD code) {
+  std::string text = platform::ToUtf8(FailureMessage(code));
+  platform::ClearFailureDetail();
+  const size_t line = text.find('\n');
+  if (line != std::string::npos) text.replace(line, 1, ": ");  // one line on the terminal
+  return text;
+}
+
 bool UserName(const Options& options, std::u16string* user) {
   if (options.user.empty()) {
     PrintError("--user NAME is required");
@@ -64,9 +77,23 @@ bool UserName(const Options& options, std::u16string* user) {
   return true;
 }
 
+bool HasDiary(const std::u16string& user, bool orBackups) {
+  WCHAR folder[MAX_PATH];
+  if (UserFolder(user.c_str(), folder, MAX_PATH) && IsFolder(folder)) return true;
+  if (orBackups && UserBackupFolder(user.c_str(), folder, MAX_PATH) && IsFolder(folder)) return true;
+  PrintError("no diary for user " + platform::ToUtf8(user));
+  return false;
+}
+
+int FinishOutput() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return EXIT_OK;
+  PrintError(std::string("cannot write to standard output: ") + std::strerror(errno));
+  return EXIT_FAILED;
+}
+
 bool OpenStore(UserStore& store, const std::u16string& user, const Password& password) {
   if (store.Open(user.c_str(), password.Text())) return true;
-  PrintError(ErrorText(GetLastError()));
+  PrintError(FailureText(GetLastError()));
   return false;
 }
 
@@ -116,6 +143,11 @@ bool ReadLine(int fd, char* line, size_t size, size_t* length) {
   return true;
 }
 
+void NoTerminal() {
+  PrintError("no terminal to ask for the password: give --password-file FILE (- for standard input; an "
+             "empty file for a diary without a password)");
+}
+
 }  // namespace
 
 // Decoded here, not with platform::ToUtf16, so that no heap string ever holds
@@ -156,13 +188,14 @@ bool Password::Obtain(const Options& options) {
   char line[256];
   size_t length = 0;
   if (options.hasPasswordFile) {
-    const int fd = open(options.passwordFile.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool standardInput = options.passwordFile == "-";
+    const int fd = standardInput ? 0 : open(options.passwordFile.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       PrintError("cannot read the password file '" + options.passwordFile + "': " + std::strerror(errno));
       return false;
     }
     const int readError = ReadLine(fd, line, sizeof line, &length) ? 0 : errno;
-    close(fd);
+    if (!standardInput) close(fd);
     if (readError != 0) {
       platform::SecureWipe(line, sizeof line);
       PrintError("cannot read the password file '" + options.passwordFile + "': " + std::strerror(readError));
@@ -170,10 +203,17 @@ bool Password::Obtain(const Options& options) {
     }
   } else {
     const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) return true;  // nobody to ask: no password
+    if (tty < 0) {
+      NoTerminal();
+      return false;
+    }
     termios saved{};
-    const bool isTerminal = tcgetattr(tty, &saved) == 0;
-    if (isTerminal) {
+    if (tcgetattr(tty, &saved) != 0) {
+      close(tty);
+      NoTerminal();
+      return false;
+    }
+    {
       termios quiet = saved;
       quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
       quiet.c_lflag |= ECHONL;

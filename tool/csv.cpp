@@ -525,7 +525,7 @@ bool ReadCsv(std::string_view text, const SYSTEMTIME& today, CsvImport* out, std
 
 bool ApplyCsv(const CsvImport& import, UserStore& store) {
   for (const CsvDay& d : import.days) {
-    if (d.temperature && !(store.SetCurrentDay(d.day) && store.SetTemperature(*d.temperature))) return false;
+    if (d.temperature && !(store.SetCurrentDay(d.day) && store.SetTemperature(StorableTemperature(*d.temperature)))) return false;
     if (d.bleeding && !(store.SetCurrentDay(d.day) && store.SetBleeding(*d.bleeding))) return false;
     if (d.cramps || d.pms) {
       std::uint32_t marks = store.GetNoteMarks(d.day);

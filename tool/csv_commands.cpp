@@ -15,11 +15,11 @@
 namespace tool {
 namespace {
 
-// Options, user and password of both commands; export's --from and --to
-// (every day the files can hold when not given). False, message printed,
-// when something is wrong.
+// Options and user of both commands; export's --from and --to (every day the
+// files can hold when not given). False, message printed, when something is
+// wrong.
 bool Prepare(const std::vector<std::string>& args, bool takesRange, Options* options, std::u16string* user,
-             Password* password, DateKey* from, DateKey* to) {
+             DateKey* from, DateKey* to) {
   if (!ParseOptions(args, options)) return false;
   if (!options->table.empty()) {
     PrintError("the CSV commands take no --table: a row holds every table");
@@ -49,7 +49,7 @@ bool Prepare(const std::vector<std::string>& args, bool takesRange, Options* opt
     }
     *(name == "--from" ? from : to) = ToDateKey(day);
   }
-  return UserName(*options, user) && password->Obtain(*options);
+  return UserName(*options, user);
 }
 
 }  // namespace
@@ -59,15 +59,14 @@ int ExportCommand(const std::vector<std::string>& args) {
   std::u16string user;
   Password password;
   DateKey from = ToDateKey({1601, 1, 0, 1, 0, 0, 0, 0}), to = ToDateKey({2500, 12, 0, 31, 0, 0, 0, 0});
-  if (!Prepare(args, true, &options, &user, &password, &from, &to)) return EXIT_USAGE;
+  if (!Prepare(args, true, &options, &user, &from, &to)) return EXIT_USAGE;
+  if (!HasDiary(user)) return EXIT_FAILED;
+  if (!password.Obtain(options)) return EXIT_USAGE;
   UserStore store;
   if (!OpenStore(store, user, password)) return EXIT_FAILED;
   const std::string csv = ExportCsv(store, from, to);
-  if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0) {
-    PrintError("cannot write the CSV to standard output");
-    return EXIT_FAILED;
-  }
-  return EXIT_OK;
+  std::fwrite(csv.data(), 1, csv.size(), stdout);
+  return FinishOutput();
 }
 
 int ImportCsvCommand(const std::vector<std::string>& args) {
@@ -75,7 +74,7 @@ int ImportCsvCommand(const std::vector<std::string>& args) {
   std::u16string user;
   Password password;
   DateKey unused = 0;
-  if (!Prepare(args, false, &options, &user, &password, &unused, &unused)) return EXIT_USAGE;
+  if (!Prepare(args, false, &options, &user, &unused, &unused) || !password.Obtain(options)) return EXIT_USAGE;
 
   // The whole file is checked before the diary is opened: one bad row
   // changes nothing.
@@ -100,7 +99,7 @@ int ImportCsvCommand(const std::vector<std::string>& args) {
     return EXIT_FAILED;
   }
   if (!store.Save(user.c_str(), password.Text())) {
-    PrintError("saving failed: " + ErrorText(GetLastError()));
+    PrintError("saving failed: " + FailureText(GetLastError()));
     return EXIT_FAILED;
   }
   std::fputs(CsvSummary(import).c_str(), stderr);

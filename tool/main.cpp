@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/strings/command_line.h"
 #include "tool/tool.h"
 
 namespace {
@@ -49,14 +50,18 @@ constexpr Command kCommands[] = {
 };
 
 void PrintHelp(FILE* out) {
-  std::fprintf(out, "Usage: lunetta-tool COMMAND [OPTIONS]\n\nCommands:\n");
+  std::fprintf(out, "Usage: lunetta-tool COMMAND [OPTIONS]\n       lunetta-tool --help | --version\n\nCommands:\n");
   for (const Command& c : kCommands) std::fprintf(out, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
   std::fprintf(out,
-               "\nThe password is the first line of --password-file FILE. Without that option a terminal asks\n"
-               "for it without echo; with no terminal the diary is read as having no password. Passwords\n"
-               "are cut to %zu characters, as at the diary's login.\n"
+               "\nThe password is the first line of --password-file FILE (- reads it from standard input; an\n"
+               "empty file stands for a diary without a password). Without that option a terminal asks for it\n"
+               "without echo; with no terminal the command fails. Passwords are cut to %zu characters, as at\n"
+               "the diary's login. The commands that read a diary fail for a user who has none (\"no diary for\n"
+               "user NAME\"); import and import-csv make a new user's. User names match without regard to case.\n"
+               "-- ends the options.\n"
                "\nValues: bleeding 1 Slight, 2 Norm, 3 Heavy (0 removes the day); temperature in hundredths of\n"
-               "a degree Fahrenheit (9750 removes it); notes: marks, 1 Cramps + 2 PMS (0 removes them);\n"
+               "a degree Fahrenheit (nothing after the tab removes it; 9750, a measured 97.5 F, is kept as 9751,\n"
+               "which every reader shows as 97.5 F and 36.4 C); notes: marks, 1 Cramps + 2 PMS (0 removes them);\n"
                "note-text: the day's note with \\n, \\t, \\r and \\\\ escaped (an empty text removes it).\n"
                "\nCSV columns: date, temperature.value (degrees Celsius), temperature.exclude, bleeding.value\n"
                "(1 to 3; 0, spotting, is skipped), bleeding.exclude, note.value, pain.cramps (the Cramps mark),\n"
@@ -64,13 +69,18 @@ void PrintHelp(FILE* out) {
                "columns and counts their values as ignored; excluded values are skipped, notes longer than\n"
                "127 characters cut. Temperatures must lie from 25 to 45 degrees Celsius.\n"
                "\nEnvironment: LUNETTA_ROOT (device root), LUNETTA_CLOCK (YYYY-MM-DDTHH:MM, the device clock).\n"
-               "Exit status: 0 done, 1 the diary could not be read or written, 2 wrong command line or input.\n",
+               "Exit status: 0 done, 1 the diary could not be read or written (or there is none), 2 wrong command\n"
+               "line or input. Every failure is told on standard error, as are the summaries of what was done.\n",
                tool::Password::MAX_CHARS);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("lunetta-tool %s\n", VersionNumber().c_str());
+    return std::fflush(stdout) == 0 ? tool::EXIT_OK : tool::EXIT_FAILED;
+  }
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
       std::strcmp(argv[1], "help") == 0) {
     PrintHelp(argc < 2 ? stderr : stdout);

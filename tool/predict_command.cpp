@@ -216,18 +216,17 @@ int PredictCommand(const std::vector<std::string>& args) {
   GetLocalTime(&today);
   bool json = false;
   if (!ParseOptions(args, &options) || !ParsePredictOptions(options.rest, &today, &json) ||
-      !UserName(options, &user) || !password.Obtain(options)) {
+      !UserName(options, &user)) {
     return EXIT_USAGE;
   }
   if (!options.table.empty()) {
     PrintError("predict takes no --table");
     return EXIT_USAGE;
   }
+  if (!HasDiary(user)) return EXIT_FAILED;
+  if (!password.Obtain(options)) return EXIT_USAGE;
   UserData store;
-  if (!store.Open(user.c_str(), password.Text())) {
-    PrintError(ErrorText(GetLastError()));
-    return EXIT_FAILED;
-  }
+  if (!OpenStore(store, user, password)) return EXIT_FAILED;
   StatusText status;
   store.SetPredictionWarningSink(&status);
   store.ComputePrediction(1, today);
@@ -245,7 +244,7 @@ int PredictCommand(const std::vector<std::string>& args) {
   } else {
     PrintLines(summary, days);
   }
-  return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+  return FinishOutput();
 }
 
 }  // namespace tool

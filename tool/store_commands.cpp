@@ -37,18 +37,20 @@ bool ParseTable(const std::string& name, Table* table) {
   return false;
 }
 
-// Options, user and password of show and import; false (message printed)
-// when something is missing or wrong.
-bool Prepare(const std::vector<std::string>& args, bool wantsTable, Options* options, std::u16string* user,
-             Password* password, Table* table) {
-  if (!ParseOptions(args, options)) return false;
+// Options, user and password of show, import and check: EXIT_OK, or the exit
+// status (message printed) when something is missing or wrong. A command
+// that reads the diary needs one; import makes a new user's.
+int Prepare(const std::vector<std::string>& args, bool wantsTable, bool mustExist, Options* options,
+            std::u16string* user, Password* password, Table* table) {
+  if (!ParseOptions(args, options)) return EXIT_USAGE;
   if (!options->rest.empty()) {
     PrintError("unexpected argument '" + options->rest.front() + "'");
-    return false;
+    return EXIT_USAGE;
   }
-  if (!UserName(*options, user)) return false;
-  if (wantsTable && !ParseTable(options->table, table)) return false;
-  return password->Obtain(*options);
+  if (!UserName(*options, user)) return EXIT_USAGE;
+  if (wantsTable && !ParseTable(options->table, table)) return EXIT_USAGE;
+  if (mustExist && !HasDiary(*user)) return EXIT_FAILED;
+  return password->Obtain(*options) ? EXIT_OK : EXIT_USAGE;
 }
 
 std::string Escape(const std::u16string& text) {
@@ -123,7 +125,15 @@ bool ParseEntry(Table table, const std::string& line, const SYSTEMTIME& today, E
       if (!ParseNumber(value, 0, 3, &entry->number)) *why = "bleeding must be 0, 1, 2 or 3";
       break;
     case Table::Temperature:
-      if (!ParseNumber(value, 0, INT32_MAX, &entry->number)) *why = "temperature must be hundredths of a degree F";
+      // An empty value removes the day's temperature; 9750 is a measured
+      // 97.5 °F like any other value.
+      if (value.empty()) {
+        entry->number = NO_TEMPERATURE;
+      } else if (ParseNumber(value, 0, INT32_MAX, &entry->number)) {
+        entry->number = StorableTemperature(static_cast<std::int32_t>(entry->number));
+      } else {
+        *why = "temperature must be hundredths of a degree F, or nothing to remove it";
+      }
       break;
     case Table::Notes:
       if (!ParseNumber(value, 0, UINT32_MAX, &entry->number)) *why = "marks must be a number (1 Cramps, 2 PMS)";
@@ -149,7 +159,7 @@ int ShowCommand(const std::vector<std::string>& args) {
   std::u16string user;
   Password password;
   Table table{};
-  if (!Prepare(args, true, &options, &user, &password, &table)) return EXIT_USAGE;
+  if (const int status = Prepare(args, true, true, &options, &user, &password, &table)) return status;
   UserData store;
   if (!OpenStore(store, user, password)) return EXIT_FAILED;
   switch (table) {
@@ -177,7 +187,7 @@ int ShowCommand(const std::vector<std::string>& args) {
       break;
     }
   }
-  return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+  return FinishOutput();
 }
 
 int ImportCommand(const std::vector<std::string>& args) {
@@ -185,7 +195,7 @@ int ImportCommand(const std::vector<std::string>& args) {
   std::u16string user;
   Password password;
   Table table{};
-  if (!Prepare(args, true, &options, &user, &password, &table)) return EXIT_USAGE;
+  if (const int status = Prepare(args, true, false, &options, &user, &password, &table)) return status;
 
   // Every line is checked before the first is set: bad input changes nothing.
   SYSTEMTIME today{};
@@ -228,10 +238,10 @@ int ImportCommand(const std::vector<std::string>& args) {
     }
   }
   if (!store.Save(user.c_str(), password.Text())) {
-    PrintError("saving failed, the files stay as they were: " + ErrorText(GetLastError()));
+    PrintError("saving failed, the files stay as they were: " + FailureText(GetLastError()));
     return EXIT_FAILED;
   }
-  std::printf("%zu record(s) imported\n", entries.size());
+  std::fprintf(stderr, "%zu record(s) imported\n", entries.size());
   return EXIT_OK;
 }
 
@@ -240,7 +250,7 @@ int CheckCommand(const std::vector<std::string>& args) {
   std::u16string user;
   Password password;
   Table unused{};
-  if (!Prepare(args, false, &options, &user, &password, &unused)) return EXIT_USAGE;
+  if (const int status = Prepare(args, false, true, &options, &user, &password, &unused)) return status;
   DataFileCheck results[DATA_FILE_COUNT];
   if (!CheckUserFiles(user.c_str(), password.Text(), results)) {
     PrintError(ErrorText(GetLastError()));

@@ -22,7 +22,7 @@ struct Options {
   std::string passwordFile;
   bool hasPasswordFile = false;
   std::string table;
-  std::vector<std::string> rest;  // anything the parser did not know, for the command
+  std::vector<std::string> rest;  // anything the parser did not know, for the command (all after "--")
 };
 
 // Parses "--name VALUE" pairs (also "--name=VALUE"). Unknown options and
@@ -35,6 +35,9 @@ void PrintError(const std::string& message);
 
 // The words of a last-error code (ErrorCodeText), else its number.
 std::string ErrorText(DWORD code);
+// The same, followed by the file the failure concerned and why, when the
+// failing call said so; for failures of the user's files.
+std::string FailureText(DWORD code);
 
 // The user's name as the store wants it; false (message printed) when it is
 // missing or cannot be a folder name.
@@ -52,9 +55,11 @@ class Password {
   Password(const Password&) = delete;
   Password& operator=(const Password&) = delete;
 
-  // From the first line of --password-file, else asked for on the terminal
-  // without echo, else (no terminal) empty. False (message printed) when the
-  // file cannot be read.
+  // From the first line of --password-file (standard input for "-"), else
+  // asked for on the terminal without echo. False (message printed) when the
+  // file cannot be read or there is neither a file nor a terminal: an empty
+  // password must be asked for, or a script would read a diary with a
+  // password as having none.
   bool Obtain(const Options& options);
 
   // Null-terminated; empty means the files are in the clear.
@@ -65,9 +70,18 @@ class Password {
   WCHAR text_[MAX_CHARS + 1];
 };
 
+// Whether user has a diary on this device (her folder, whatever the case of
+// its name); prints "no diary for user NAME" when not. With orBackups, her
+// backups count as well: they can bring a lost diary back.
+bool HasDiary(const std::u16string& user, bool orBackups = false);
+
 // Opens the user's diary; false (the file's message printed) when a file
 // cannot be read.
 bool OpenStore(UserStore& store, const std::u16string& user, const Password& password);
+
+// Flushes standard output: EXIT_OK, or EXIT_FAILED with a message when the
+// output could not be written (a full disk, a closed pipe).
+int FinishOutput();
 
 // A real calendar day "YYYY-MM-DD" within the years the data files accept
 // (1601 to 2500), as a date without time.

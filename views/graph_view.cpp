@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/gdi.h"
+#include "platform/menu.h"
 #include "platform/process.h"
 #include "platform/scrollbar.h"
 #include "platform/updown.h"
@@ -27,12 +28,30 @@ constexpr WCHAR TEMPERATURE_LABEL_F[] = u"Temp °F: ";
 constexpr WCHAR TEMPERATURE_LABEL_C[] = u"Temp °C: ";
 constexpr WCHAR BLEEDING_LABEL[] = u"Bleeding: ";
 constexpr LPCWSTR BLEEDING_NAMES[] = {u"None", u"Slight", u"Norm", u"Heavy"};
+// The value box of a day without a temperature: its place on the curve is
+// 97.5 °F, which a measured 97.5 °F shares.
+constexpr WCHAR NO_TEMPERATURE_TEXT[] = u"\u2013";
+constexpr WCHAR REMOVE_TEMPERATURE[] = u"Remove temperature";
+constexpr UINT ID_REMOVE_TEMPERATURE = 1;
+// Posted by the value box to its view when it is tapped.
+constexpr UINT WM_VALUE_TAPPED = WM_USER + 0x20;
+
+WNDPROC g_valueBoxProc = nullptr;
+
+LRESULT ValueBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONUP) PostMessageW(GetParent(box), WM_VALUE_TAPPED, 0, 0);
+  return CallWindowProcW(g_valueBoxProc, box, message, wParam, lParam);
+}
 constexpr int DAYS_ASKED = 15;
 constexpr int DAYS_BEFORE_CURRENT = 7;
 
 constexpr GraphScale TEMPERATURE_SCALES[] = {
     {100, 10, 10, 50, 1}, {200, 10, 50, 100, 1}, {300, 10, 50, 100, 1}, {400, 50, 0, 100, 1}};
-constexpr GraphScale BLEEDING_SCALES[] = {{4, 1, 0, 1, 0}};
+// From one step below "None", so that the points and the current day's
+// square at "None" stand whole above the bottom edge; the step below has no
+// label and takes no value.
+constexpr GraphScale BLEEDING_SCALES[] = {{5, 1, 0, 1, 0}};
+constexpr std::int32_t BLEEDING_FLOOR = -1;
 
 // Half away from zero, then toward zero: the rounding the stored values were made with.
 double Nearest(double v) { return std::trunc(v >= 0 ? v + 0.5 : v - 0.5); }
@@ -144,6 +163,9 @@ int GraphView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       }
       break;
     }
+    case WM_VALUE_TAPPED:
+      OfferRemoval();
+      break;
     case WM_HELP:
       answer = CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#_Calendar_graph");
       break;
@@ -163,7 +185,24 @@ void GraphView::OnCreate() {
   if (HDC dc = GetDC(self)) {
     GetTextMetricsW(dc, &metrics);
     GetTextExtentPoint32W(dc, DATE_LABEL, static_cast<int>(WcsLen(DATE_LABEL)), &date);
-    GetTextExtentPoint32W(dc, TEMPERATURE_LABEL_F, static_cast<int>(WcsLen(TEMPERATURE_LABEL_F)), &value);
+    // The value label's place holds each of its texts, so that one never
+    // stands over the value box nor is cut.
+    // Measured without the trailing space, which only keeps the label off the box.
+    SIZE space{};
+    GetTextExtentPoint32W(dc, u" ", 1, &space);
+    for (LPCWSTR label : {TEMPERATURE_LABEL_F, TEMPERATURE_LABEL_C, BLEEDING_LABEL}) {
+      SIZE size{};
+      GetTextExtentPoint32W(dc, label, static_cast<int>(WcsLen(label)) - 1, &size);
+      value.cx = std::max(value.cx, size.cx + std::min<LONG>(space.cx, 2));
+      value.cy = std::max(value.cy, size.cy);
+    }
+    // The scale's labels stand left of the graph: the margin holds the
+    // widest of them ("Heavy", "100.0").
+    for (LPCWSTR label : {BLEEDING_NAMES[0], BLEEDING_NAMES[1], BLEEDING_NAMES[2], BLEEDING_NAMES[3], u"100.0"}) {
+      SIZE size{};
+      GetTextExtentPoint32W(dc, label, static_cast<int>(WcsLen(label)), &size);
+      leftMargin_ = std::max<int>(leftMargin_, size.cx + 1);
+    }
     ReleaseDC(self, dc);
   }
   const int line = metrics.tmHeight;
@@ -182,6 +221,10 @@ void GraphView::OnCreate() {
         valueLabelRect_.left - 5 - dateLabelRect_.right, line + 8, IDC_GRAPH_DATE);
   child(WS_EX_STATICEDGE, u"edit", WS_TABSTOP | ES_CENTER | ES_MULTILINE, valueLabelRect_.right, labelTop - 4,
         c.right - valueLabelRect_.right - 5 - vs + 1, line + 8, IDC_GRAPH_VALUE);
+  HWND valueBox = Child(IDC_GRAPH_VALUE);
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongW(valueBox, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ValueBoxProc)));
+  if (previous != &ValueBoxProc) g_valueBoxProc = previous;
   child(0, u"msctls_updown32", UDS_AUTOBUDDY | UDS_ARROWKEYS, c.right - 5 - vs, labelTop - 4, vs, line + 8,
         IDC_GRAPH_UPDOWN);
   calendar_.Create(u"", WS_CHILD | WS_VISIBLE, c.left + leftMargin_, calTop, c.right - leftMargin_, 3 * line, self,
@@ -236,7 +279,10 @@ void GraphView::OnPaint(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   RECT date = dateLabelRect_;
   DrawTextW(dc, DATE_LABEL, -1, &date, DT_LEFT | DT_TOP);
+  // The label is drawn without a background; its place is cleared first so
+  // that a label of another mode or unit never shows beneath it.
   RECT value = valueLabelRect_;
+  FillRect(dc, &value, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   if (mode_ == GRAPH_BLEEDING) {
     DrawTextW(dc, BLEEDING_LABEL, -1, &value, DT_LEFT | DT_TOP);
     picture_.Draw(dc, RECT{pictureRect_.left, pictureRect_.top, pictureRect_.left + 25, pictureRect_.top + 30},
@@ -302,6 +348,8 @@ void GraphView::ShowValueText(std::int32_t value) {
   WCHAR text[GRAPH_LABEL_CHARS] = {};
   if (mode_ == GRAPH_BLEEDING) {
     if (value >= 0 && value <= 3) WcsCopy(text, BLEEDING_NAMES[value]);
+  } else if (value == NO_VALUE_SHOWN) {
+    WcsCopy(text, NO_TEMPERATURE_TEXT);
   } else {
     FormatTenths(value, text, GRAPH_LABEL_CHARS);
   }
@@ -317,9 +365,31 @@ void GraphView::ShowCurrentValue() {
     SendMessageW(updown, UDM_SETPOS, 0, MAKELPARAM(v, 0));
   } else if (mode_ == GRAPH_TEMPERATURE) {
     const std::int32_t v = GetTemperatureInUnit(current);
-    ShowValueText(v);
+    ShowValueText(store_.GetTemperature(current) == NO_TEMPERATURE ? NO_VALUE_SHOWN : v);
     SendMessageW(updown, UDM_SETPOS, 0, MAKELPARAM(v / 10, 0));
   }
+}
+
+void GraphView::RemoveValue() {
+  if (mode_ == GRAPH_BLEEDING) {
+    store_.SetBleeding(0);
+  } else if (mode_ == GRAPH_TEMPERATURE) {
+    store_.SetTemperature(NO_TEMPERATURE);
+  }
+}
+
+void GraphView::OfferRemoval() {
+  if (mode_ != GRAPH_TEMPERATURE) return;
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  const bool recorded = store_.GetTemperature(store_.GetCurrentDay()) != NO_TEMPERATURE;
+  AppendMenuW(menu, recorded ? MF_STRING : MF_STRING | MF_GRAYED, ID_REMOVE_TEMPERATURE, REMOVE_TEMPERATURE);
+  RECT box{};
+  GetWindowRect(Child(IDC_GRAPH_VALUE), &box);
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_LEFTALIGN,
+                                                       box.left, box.top, 0, Handle(), nullptr));
+  DestroyMenu(menu);
+  if (chosen == ID_REMOVE_TEMPERATURE) RemoveValue();
 }
 
 std::int32_t GraphView::GetTemperatureInUnit(const SYSTEMTIME& day) {
@@ -328,7 +398,7 @@ std::int32_t GraphView::GetTemperatureInUnit(const SYSTEMTIME& day) {
 }
 
 bool GraphView::SetTemperatureInUnit(std::int32_t value) {
-  return store_.SetTemperature(unit_ == UNIT_CELSIUS ? CelsiusToFahrenheit(value) : value);
+  return store_.SetTemperature(StorableTemperature(unit_ == UNIT_CELSIUS ? CelsiusToFahrenheit(value) : value));
 }
 
 int GraphView::VisibleDays() const {
@@ -469,7 +539,7 @@ int GraphView::OnPointChanged(GraphControl*, GraphPointChange* change) {
 
 void GraphView::GetRange(GraphControl*, std::int32_t& lowest, std::int32_t& highest) {
   if (mode_ == GRAPH_BLEEDING) {
-    lowest = 0;
+    lowest = BLEEDING_FLOOR;
     highest = 3;
   } else if (unit_ == UNIT_CELSIUS) {
     lowest = 3600;

@@ -10,6 +10,7 @@
 // hundredths of the current unit, rounded to tenths of a degree.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "controls/calendar_ctrl.h"
@@ -79,6 +80,9 @@ class GraphView : public Window, public UserDataListener, public ToggleButtonSin
   const SYSTEMTIME& FirstDay() const { return firstDay_; }
   // Everything drawn again from the store (after its data were replaced).
   void Refresh();
+  // Removes the current day's value of the current mode (the Delete key, and
+  // the pop-up of a tap on the value box).
+  void RemoveValue();
 
   // The day's temperature in hundredths of the current unit; stores one given
   // so for CurrentDay.
@@ -93,6 +97,7 @@ class GraphView : public Window, public UserDataListener, public ToggleButtonSin
   ToggleButton& CelsiusButton() { return celsius_; }
   int DayWidth() const { return dayWidth_; }
   int LeftMargin() const { return leftMargin_; }
+  const RECT& ValueLabelRect() const { return valueLabelRect_; }
 
   // UserDataListener
   bool OnDayChanging(UserStore* store, const SYSTEMTIME* current, const SYSTEMTIME* next) override;
@@ -124,7 +129,11 @@ class GraphView : public Window, public UserDataListener, public ToggleButtonSin
   void ApplyUnit(int unit);
   void SetupValueControls();
   void ShowCurrentValue();
+  // NO_VALUE_SHOWN: a day without a temperature.
+  static constexpr std::int32_t NO_VALUE_SHOWN = INT32_MIN;
   void ShowValueText(std::int32_t value);
+  // A tap on the value box: a pop-up that removes the day's temperature.
+  void OfferRemoval();
   HWND Child(UINT id) const { return GetDlgItem(Handle(), static_cast<int>(id)); }
 
   UserData& store_;

@@ -79,18 +79,36 @@ TEST(TemperatureConversion, RoundsToTenthsBothWays) {
   }
 }
 
-TEST_F(GraphViewTest, CelsiusEntryStoresFahrenheitAndTheDefaultRemovesTheRecord) {
+// 36.4 °C is 97.5 °F, the value the files keep for "no temperature": a
+// measured one is kept all the same, the value box tells it from none, and
+// removing the day's temperature is a step of its own.
+TEST_F(GraphViewTest, CelsiusEntryStoresFahrenheitAndA975IsKept) {
   Open(GRAPH_TEMPERATURE, UNIT_CELSIUS);
+  EXPECT_EQ(ValueText(), u"\u2013");  // nothing taken yet
   UpDownTo(366);  // 36.6 degrees
   EXPECT_EQ(store_.GetTemperature(today_), CelsiusToFahrenheit(3660));
   EXPECT_EQ(ValueText(), u"36.6");
-  UpDownTo(364);  // 36.4 is 97.5, the value that means "not taken"
-  EXPECT_EQ(store_.TemperatureTable.Find(ToDateKey(today_)), -1);
+  UpDownTo(364);
+  EXPECT_EQ(store_.GetTemperature(today_), MEASURED_97_5_F);
   EXPECT_EQ(ValueText(), u"36.4");
+  view_.OnClicked(&view_, &view_.FahrenheitButton());
+  EXPECT_EQ(ValueText(), u"97.5");
+  UpDownTo(976);
+  UpDownTo(975);  // in Fahrenheit too
+  EXPECT_EQ(store_.GetTemperature(today_), MEASURED_97_5_F);
+
+  view_.RemoveValue();
+  EXPECT_EQ(store_.TemperatureTable.Find(ToDateKey(today_)), -1);
+  EXPECT_EQ(ValueText(), u"\u2013");
+  EXPECT_EQ(UpDownPos(), 975);  // the arrows start from the middle of the scale
+  view_.SetBleedingMode(1);
+  UpDownTo(2);
+  view_.RemoveValue();
+  EXPECT_EQ(store_.GetBleeding(today_), 0);
 }
 
 TEST_F(GraphViewTest, SwitchingUnitsShowsTheStoredValueInTheOtherUnit) {
-  store_.SetTemperature(9750);
+  store_.SetTemperature(MEASURED_97_5_F);
   Open(GRAPH_TEMPERATURE, UNIT_FAHRENHEIT);
   EXPECT_EQ(ValueText(), u"97.5");
   EXPECT_EQ(SendMessageW(view_.FahrenheitButton().Handle(), BM_GETCHECK, 0, 0), 1);
@@ -153,6 +171,83 @@ TEST_F(GraphViewTest, ModesAreExclusiveAndABleedingEntryIsStored) {
   EXPECT_EQ(view_.GetShowFlags(), GRAPH_TEMPERATURE);
   EXPECT_TRUE(IsWindowVisible(view_.FahrenheitButton().Handle()));
   EXPECT_EQ(recorder_.calls, std::vector<std::string>{"temperature 1"});
+}
+
+// Switching the mode or the unit replaces the value label: its pixels are
+// those of a view made in the state switched to, whatever was there before.
+TEST_F(GraphViewTest, TheValueLabelIsReplacedNotDrawnOver) {
+  // What the switch leaves of the old label where it is not erased (as a
+  // host's window may be repainted): stale ink, then the view's own paint.
+  auto label = [&] {
+    UpdateWindow(GetDesktopWindow());
+    const RECT r = view_.ValueLabelRect();
+    HDC dc = GetDC(view_.Handle());
+    RECT stale{r.left, r.top, r.left + 6, r.bottom};
+    FillRect(dc, &stale, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(view_.Handle(), dc);
+    InvalidateRect(view_.Handle(), &r, FALSE);
+    UpdateWindow(GetDesktopWindow());
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(controltest::PixelAt(view_.Handle(), x, y));
+    }
+    return pixels;
+  };
+  struct State {
+    DWORD mode, unit;
+  };
+  const State fahrenheit{GRAPH_TEMPERATURE, UNIT_FAHRENHEIT}, celsius{GRAPH_TEMPERATURE, UNIT_CELSIUS},
+      bleeding{GRAPH_BLEEDING, UNIT_CELSIUS};
+  auto fresh = [&](const State& s) {
+    GraphView other(store_);
+    WriteViewSetting(u"GraphView_ShowFlags", s.mode);
+    WriteViewSetting(u"TemperatureMeasure", s.unit);
+    EXPECT_TRUE(other.Create(parent_, 0, 0, 240, 294));
+    UpdateWindow(parent_);
+    const RECT r = other.ValueLabelRect();
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(controltest::PixelAt(other.Handle(), x, y));
+    }
+    DestroyWindow(other.Handle());
+    return pixels;
+  };
+  const auto f = fresh(fahrenheit), c = fresh(celsius), b = fresh(bleeding);
+  Open(GRAPH_TEMPERATURE, UNIT_FAHRENHEIT);
+  ASSERT_EQ(label(), f);
+  view_.SetUnit(UNIT_CELSIUS);
+  EXPECT_EQ(label(), c) << "F to C";
+  view_.SetBleedingMode(1);
+  EXPECT_EQ(label(), b) << "temperature to bleeding";
+  view_.SetTemperatureMode(1);
+  EXPECT_EQ(label(), c) << "bleeding to temperature";
+  view_.SetUnit(UNIT_FAHRENHEIT);
+  EXPECT_EQ(label(), f) << "C to F";
+}
+
+// A day without bleeding stands on "None": its point and the current day's
+// square are drawn whole, above the bottom edge of the graph.
+TEST_F(GraphViewTest, TheSquareAtNoneIsWhole) {
+  Open(GRAPH_BLEEDING);
+  UpdateWindow(parent_);
+  HWND graph = view_.Graph().Handle();
+  RECT client{};
+  GetClientRect(graph, &client);
+  EXPECT_EQ(view_.Graph().Lowest(), -1);  // one unlabelled step below "None"
+  const int x = view_.LeftMargin() - view_.DayWidth() / 2 + view_.Graph().Selected() * view_.DayWidth();
+  auto edge = [&](int y) {
+    for (int dx = -5; dx <= 5; ++dx) {
+      if (controltest::PixelAt(graph, x + dx, y) != RGB(0, 0, 0)) return false;
+    }
+    return true;
+  };
+  int bottom = -1;
+  for (int y = client.bottom - 1; y >= client.top && bottom < 0; --y) {
+    if (edge(y)) bottom = y;
+  }
+  ASSERT_GE(bottom, 10);
+  EXPECT_TRUE(edge(bottom - 10)) << "the square's top edge, 11 pixels above its bottom edge at row " << bottom;
+  EXPECT_LT(bottom, client.bottom - 1) << "the square stands above the edge";
 }
 
 TEST_F(GraphViewTest, RefreshShowsTheValueOfTheDiaryPutInPlaceUnderIt) {

@@ -476,3 +476,14 @@ int GetClipBox(HDC handle, RECT* box) {
   *box = IsEmpty(dc->clip) ? RECT{0, 0, 0, 0} : Offset(dc->clip, -dc->origin.x, -dc->origin.y);
   return RegionType(dc->clip);
 }
+
+namespace platform {
+
+std::function<void(const DrawnItem&)>& gdi::DrawObserver() {
+  static std::function<void(const DrawnItem&)> observer;
+  return observer;
+}
+
+void SetDrawObserver(std::function<void(const DrawnItem&)> observer) { gdi::DrawObserver() = std::move(observer); }
+
+}  // namespace platform

@@ -103,4 +103,7 @@ FontFace& FaceOf(HFONT__* font);
 // Creating objects for the stock table and for LoadBitmapW.
 HBITMAP__* NewBitmap(int width, int height, bool mono);
 
+// The observer of SetDrawObserver; empty when none is set.
+std::function<void(const DrawnItem&)>& DrawObserver();
+
 }  // namespace platform::gdi

@@ -257,6 +257,16 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  if (DrawObserver()) {
+    RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int i = 0; i < count; ++i) {
+      box.left = std::min<LONG>(box.left, points[i].x + dc->origin.x);
+      box.top = std::min<LONG>(box.top, points[i].y + dc->origin.y);
+      box.right = std::max<LONG>(box.right, points[i].x + dc->origin.x + 1);
+      box.bottom = std::max<LONG>(box.bottom, points[i].y + dc->origin.y + 1);
+    }
+    DrawObserver()(platform::DrawnItem{dc->Target(), false, {}, box, dc->clip});
+  }
   DrawPath(dc, points, count, true, true);
   return TRUE;
 }

@@ -45,6 +45,15 @@ struct Placement {
   int turns;
 
   // The target rectangle of unrotated columns u0..u1-1 and rows v0..v1-1.
+  RECT Box(i64 u0, i64 v0, i64 u1, i64 v1) const {
+    auto r = [](i64 l, i64 t, i64 rr, i64 b) { return RECT{LONG(l), LONG(t), LONG(rr), LONG(b)}; };
+    switch (turns) {
+      case 0: return r(x + u0, y + v0, x + u1, y + v1);
+      case 1: return r(x + v0, y - u1, x + v1, y - u0);
+      case 2: return r(x - u1, y - v1, x - u0, y - v0);
+      default: return r(x - v1, y + u0, x - v0, y + u1);
+    }
+  }
   void Fill(const Canvas& c, i64 u0, i64 v0, i64 u1, i64 v1, std::uint32_t pixel) const {
     if (u0 >= u1 || v0 >= v1) return;
     switch (turns) {
@@ -91,6 +100,21 @@ bool DrawLine(HDC__* dc, i64 x, i64 y, std::u16string_view text, const int* adva
 
   if (opaque) place.Fill(c, std::min<i64>(0, extent), 0, std::max<i64>(0, extent), face.height, PixelFor(dc, dc->bkColor));
   if (c.Empty() || !face.Usable()) return face.Usable();
+
+  if (platform::gdi::DrawObserver()) {
+    i64 u0 = INT32_MAX, v0 = INT32_MAX, u1 = INT32_MIN, v1 = INT32_MIN;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Glyph& glyph = face.Get(points[i]);
+      for (const Glyph::Run& run : glyph.runs) {
+        u0 = std::min<i64>(u0, pens[i] + glyph.left + run.x0);
+        u1 = std::max<i64>(u1, pens[i] + glyph.left + run.x1);
+        v0 = std::min<i64>(v0, face.ascent - glyph.top + run.y);
+        v1 = std::max<i64>(v1, face.ascent - glyph.top + run.y + 1);
+      }
+    }
+    const RECT ink = u0 < u1 ? place.Box(u0, v0, u1, v1) : RECT{};
+    platform::gdi::DrawObserver()(platform::DrawnItem{dc->Target(), true, std::u16string(text), ink, c.clip});
+  }
 
   std::uint32_t ink = PixelFor(dc, dc->textColor);
   for (size_t i = 0; i < points.size(); ++i) {

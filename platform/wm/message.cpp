@@ -162,8 +162,7 @@ bool Take(MSG* msg, HWND window, UINT low, UINT high, bool remove) {
         *msg = MSG{w->handle, WM_PAINT, 0, 0, GetTickCount(), s.stylus};
         return true;
       }
-      w->frameDirty = false;
-      Call(w, WM_NCPAINT, 1, 0);
+      PaintFrame(w, window == nullptr);
     }
   }
   if (InRange(WM_TIMER, low, high)) {

@@ -158,6 +158,12 @@ Wnd* NextToPaint(HWND filter) {
   return nullptr;
 }
 
+void PaintFrame(Wnd* w, bool mayRepeat) {
+  w->frameDirty = false;
+  Call(w, WM_NCPAINT, 1, 0);
+  if (mayRepeat && !w->dead && !Empty(PendingBelow(w, VisibleOnScreen(w, true)))) w->frameDirty = true;
+}
+
 void PaintNow(Wnd* root) {
   // A window that does not validate in its WM_PAINT is painted once here.
   std::vector<Wnd*> done;
@@ -174,8 +180,7 @@ void PaintNow(Wnd* root) {
     if (!next) return;
     done.push_back(next);
     if (Empty(next->update)) {
-      next->frameDirty = false;
-      Call(next, WM_NCPAINT, 1, 0);
+      PaintFrame(next);
     } else {
       Call(next, WM_PAINT, 0, 0);
     }
@@ -253,8 +258,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     return nullptr;
   }
   if (w->frameDirty) {
-    w->frameDirty = false;
-    Call(w, WM_NCPAINT, 1, 0);
+    PaintFrame(w);
     if (w->dead) return nullptr;
   }
   RECT update = Intersect(w->update, ClientLocal(w));

@@ -123,6 +123,19 @@ TEST_F(PaintTest, AWindowPaintedAheadOfItsTurnIsPaintedAgainAfterThoseBelow) {
   EXPECT_EQ(Only(WM_PAINT).size(), 3u) << "the child twice";
 }
 
+// The frame too: a field whose frame was drawn before its parent's erase
+// (the first paint of a view whose fields are filled as it is made) keeps it.
+TEST_F(PaintTest, AFramePaintedAheadOfItsTurnIsPaintedAgainAfterThoseBelow) {
+  HWND top = MakeIn(Colored(u"WmRed", RGB(255, 0, 0)), nullptr, 0, 0, 100, 100);
+  HWND field = MakeIn(Colored(u"WmBlue", RGB(0, 0, 255)), top, 10, 10, 20, 20, WS_VISIBLE, WS_EX_STATICEDGE);
+  Pump();
+  InvalidateRect(top, nullptr, TRUE);
+  UpdateWindow(field);  // frame and client before the parent, whose erase then covers both
+  Pump();
+  EXPECT_EQ(At(10, 10), platform::ToPixel(GetSysColor(COLOR_BTNSHADOW))) << "the static edge";
+  EXPECT_EQ(At(15, 15), BLUE);
+}
+
 TEST_F(PaintTest, FramesAreDrawnAroundTheClientArea) {
   const int caption = GetSystemMetrics(SM_CYCAPTION);
   HWND top = MakeIn(Colored(u"WmRed", RGB(255, 0, 0)), nullptr, 0, 0, 100, 100, WS_VISIBLE | WS_CAPTION);

@@ -158,6 +158,10 @@ void ForgetPaint(Wnd* w);
 bool PaintPending(const Wnd* w);
 // Sends WM_PAINT (and WM_NCPAINT) to `w` when it needs them.
 void PaintNow(Wnd* w);
+// Sends WM_NCPAINT. A frame painted ahead of its turn, where windows below
+// are still to paint over it, stays marked to be painted again after them
+// (unless mayRepeat is false: a loop that paints one window only).
+void PaintFrame(Wnd* w, bool mayRepeat = true);
 Wnd* NextToPaint(HWND filter);  // first window in paint order with an update rectangle
 void PaintFramesOnly();         // windows whose frame alone is dirty
 // What was drawn through device contexts still held (a drag's GetDC) must be

@@ -1,6 +1,7 @@
 #include "resources/strings/string_table.h"
 
 #include "core/last_error.h"
+#include "core/unicode.h"
 
 namespace {
 
@@ -79,6 +80,20 @@ LPCWSTR StringTableText(UINT id) {
 
 LPCWSTR ErrorCodeText(DWORD code) {
   return code >= IDS_ERROR_FIRST ? StringTableText(code) : platform::SystemErrorText(code);
+}
+
+std::u16string FailureMessage(DWORD code) {
+  std::u16string text;
+  if (LPCWSTR words = ErrorCodeText(code)) {
+    text = words;
+  } else {
+    // The device shows nothing for a code without a text, and the user would
+    // take the failure for no failure at all.
+    text = u"The action could not be completed (error " + platform::ToUtf16(std::to_string(code)) + u").";
+  }
+  const std::u16string detail = platform::FailureDetailText();
+  if (!detail.empty()) text += u"\n" + detail;
+  return text;
 }
 
 int LoadStringText(UINT id, LPWSTR buffer, int size) {

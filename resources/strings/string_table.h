@@ -4,6 +4,8 @@
 // the caller shows the text with that number.
 #pragma once
 
+#include <string>
+
 #include "core/types.h"
 
 inline constexpr UINT IDS_PROGRAM_TITLE = 1;  // window title and message-box caption
@@ -59,6 +61,12 @@ LPCWSTR StringTableText(UINT id);
 // system's words for the system's codes (never the day text that shares the
 // number); null for a code that has none.
 LPCWSTR ErrorCodeText(DWORD code);
+
+// What a message box says of a failure: the words for code (a code without
+// words still gets a sentence with its number, so that no failure passes
+// unseen), then on a line of its own the file it concerned and why, when the
+// failing call said so (platform::FailureDetailText).
+std::u16string FailureMessage(DWORD code);
 
 // Copies the text into buffer (at most size - 1 units, terminated) and
 // returns its length as copied; 0 and an empty buffer when there is none.

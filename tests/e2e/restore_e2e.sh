@@ -10,11 +10,11 @@ source "$(dirname "$0")/lib.sh"
 BUILD=$1
 export LUNETTA_CLOCK=2006-05-23T12:03
 tool() { "$BUILD/lunetta-tool" "$@" </dev/null; }
-bleeding() { tool show --user Ann --table bleeding; }
+bleeding() { tool show --user Ann --password-file /dev/null --table bleeding; }
 
-printf '2006-05-01\t2\n' | "$BUILD/lunetta-tool" import --user Ann --table bleeding >/dev/null
+printf '2006-05-01\t2\n' | "$BUILD/lunetta-tool" import --user Ann --password-file /dev/null --table bleeding 2>/dev/null
 tool backup --user Ann --name old >/dev/null
-printf '2006-05-02\t3\n' | "$BUILD/lunetta-tool" import --user Ann --table bleeding >/dev/null
+printf '2006-05-02\t3\n' | "$BUILD/lunetta-tool" import --user Ann --password-file /dev/null --table bleeding 2>/dev/null
 
 start_x
 
@@ -96,7 +96,7 @@ sleep 0.5
 # 2. The box ticked, as it comes: the diary beside the restore program starts
 #    once the restore program's window is gone, and its login opens the
 #    restored files.
-printf '2006-05-03\t1\n' | "$BUILD/lunetta-tool" import --user Ann --table bleeding >/dev/null
+printf '2006-05-03\t1\n' | "$BUILD/lunetta-tool" import --user Ann --password-file /dev/null --table bleeding 2>/dev/null
 start_program restore3 "$BUILD/lunetta-restore"
 restorer=$LAST_PID
 log_in
@@ -119,7 +119,7 @@ wait_gone "$diary"
 [ "$(bleeding)" = "$(printf '2006-05-01\t2')" ] || fail "after the started diary: '$(bleeding)'"
 
 # 3. Cancel in the Restore dialog: nothing restored, the diary started.
-printf '2006-05-03\t1\n' | "$BUILD/lunetta-tool" import --user Ann --table bleeding >/dev/null
+printf '2006-05-03\t1\n' | "$BUILD/lunetta-tool" import --user Ann --password-file /dev/null --table bleeding 2>/dev/null
 start_program restore4 "$BUILD/lunetta-restore"
 restorer=$LAST_PID
 log_in

@@ -20,9 +20,9 @@ type_text "Slept badly"
 key Tab space                # OK
 key_last Escape              # saves and ends
 wait_exit "$LAST_PID" || fail "views_demo diary ended with failure"
-notes=$("$BUILD/lunetta-tool" show --user Eve --table notes </dev/null)
+notes=$("$BUILD/lunetta-tool" show --user Eve --password-file /dev/null --table notes)
 [ "$notes" = "$(printf '2024-03-11\t1')" ] || fail "marks: '$notes'"
-text=$("$BUILD/lunetta-tool" show --user Eve --table note-text </dev/null)
+text=$("$BUILD/lunetta-tool" show --user Eve --password-file /dev/null --table note-text)
 [ "$text" = "$(printf '2024-03-11\tSlept badly')" ] || fail "note: '$text'"
 
 # The Graph view in temperature mode: drag today's point (97.5 by default) up;
@@ -34,7 +34,7 @@ read -r x y <<<"$(wait_line graph "point of today: " 2)"
 drag "$x" "$y" "$x" $(( y - 20 ))
 key_last Escape
 wait_exit "$LAST_PID" || fail "views_demo graph ended with failure"
-temperature=$("$BUILD/lunetta-tool" show --user Eve --table temperature </dev/null)
+temperature=$("$BUILD/lunetta-tool" show --user Eve --password-file /dev/null --table temperature)
 value=${temperature#*$'\t'}
 [[ "$temperature" == 2024-03-11$'\t'* ]] && [ "$value" -gt 9750 ] || fail "temperature: '$temperature'"
 echo "views end to end: note and dragged temperature stored"
