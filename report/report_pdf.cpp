@@ -416,7 +416,8 @@ void DrawCycleTable(Document& doc, const ReportData& data) {
 
 // Temperatures in the report's unit.
 double InUnit(std::int32_t hundredthsF, TemperatureUnit unit) {
-  const double f = hundredthsF / 100.0;
+  // A measured 97.5 F is stored one hundredth above it; it is 97.5 F all the same.
+  const double f = (hundredthsF == MEASURED_97_5_F ? NO_TEMPERATURE : hundredthsF) / 100.0;
   return unit == TemperatureUnit::Celsius ? (f - 32) * 5 / 9 : f;
 }
 

@@ -9,7 +9,6 @@
 #include "foundation/date.h"
 #include "prediction/user_data.h"
 #include "report/report.h"
-#include "storage/folders.h"
 #include "tool/tool.h"
 
 namespace tool {
@@ -94,11 +93,7 @@ int ReportCommand(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
   // A name typed wrong would otherwise give a report of an empty diary.
-  WCHAR folder[MAX_PATH];
-  if (!UserFolder(user.c_str(), folder, MAX_PATH) || !IsFolder(folder)) {
-    PrintError("'" + options.user + "' has no diary here");
-    return EXIT_FAILED;
-  }
+  if (!HasDiary(user)) return EXIT_FAILED;
   if (!password.Obtain(options)) return EXIT_USAGE;
   UserData store;
   if (!OpenStore(store, user, password)) return EXIT_FAILED;
@@ -115,7 +110,7 @@ int ReportCommand(const std::vector<std::string>& args) {
     return EXIT_FAILED;
   }
   std::printf("%s\n", a.output.c_str());
-  return std::fflush(stdout) == 0 ? EXIT_OK : EXIT_FAILED;
+  return FinishOutput();
 }
 
 }  // namespace tool
