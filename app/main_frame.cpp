@@ -96,7 +96,14 @@ int MenuBar::OnMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
 
 // --- MainFrame -----------------------------------------------------------
 
+namespace {
+MainFrame* g_frame = nullptr;  // the one frame, for the display-lost handler
+}  // namespace
+
+int EndSessionWithoutDisplay() { return g_frame ? g_frame->ExitStatusWithoutDisplay() : 1; }
+
 MainFrame::MainFrame() {
+  g_frame = this;
   diary_.AddSink(this);
   graph_.AddSink(this);
   GetLocalTime(&referenceDate_);
@@ -104,6 +111,7 @@ MainFrame::MainFrame() {
 }
 
 MainFrame::~MainFrame() {
+  if (g_frame == this) g_frame = nullptr;
   diary_.RemoveSink(this);
   graph_.RemoveSink(this);
   store_.SetPredictionWarningSink(nullptr);
@@ -234,7 +242,7 @@ void MainFrame::OnDestroy() {
     SaveSession();  // the user was asked at WM_CLOSE; a save that fails here leaves the files whole
     DropSession();
   }
-  PostQuitMessage(0);
+  PostQuitMessage(exitCode_);
 }
 
 bool MainFrame::OnClose() {
@@ -331,11 +339,24 @@ void MainFrame::SaveOnTimer() {
 
 void MainFrame::EndFromSignal() {
   g_sessionEndRequested = 0;
-  if (!SaveSession()) {
-    std::fprintf(stderr, "lunetta: %s\n", platform::ToUtf8(SaveFailureText(GetLastError()).c_str()).c_str());
-  }
+  FinalSave("the session ended by a signal");
   // Ends every loop, a dialog's too; the window then goes with its shut-down.
-  PostQuitMessage(0);
+  PostQuitMessage(exitCode_);
+}
+
+bool MainFrame::FinalSave(const char* why) {
+  if (SaveSession()) return true;
+  std::fprintf(stderr, "lunetta: %s could not be saved: %s\n", why,
+               platform::ToUtf8(SaveFailureText(GetLastError()).c_str()).c_str());
+  exitCode_ = 1;
+  // Nothing more is tried on the way out: the shut-down must not ask anyone.
+  DropSession();
+  return false;
+}
+
+int MainFrame::ExitStatusWithoutDisplay() {
+  FinalSave("the session, its display gone,");
+  return exitCode_;
 }
 
 void MainFrame::CheckDate() {
@@ -546,7 +567,7 @@ void MainFrame::SetButtonChecked(UINT command, int checked) {
   SendMessageW(menuBar_.Handle(), TB_SETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info));
 }
 
-void MainFrame::StartHelp() { CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#Lunetta_help"); }
+void MainFrame::StartHelp() { OpenHelp(Handle(), u"Lunetta.htm#Lunetta_help"); }
 
 void MainFrame::OnShowNotesChanged(DiaryView*, int shown) {
   CheckOption(ID_SHOW_NOTES, shown);

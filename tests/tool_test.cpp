@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -304,6 +305,22 @@ TEST_F(ToolTest, ImportIntoADeviceRootThatDoesNotExistYet) {
     EXPECT_EQ(mode(folder), 0700u) << folder;
   }
   EXPECT_EQ(mode(folder + "/Bleeding.dat"), 0600u);
+}
+
+// A device root on a read-only file system: the new user is told why her
+// diary cannot be made, with the folder it would be in.
+TEST_F(ToolTest, AReadOnlyDeviceRootIsSaidSo) {
+  const std::string mount = root_.Root() + "/ro";
+  std::filesystem::create_directories(mount);
+  if (std::system(("mount -t tmpfs -o ro,size=1m tmpfs '" + mount + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no read-only file system can be made here";
+  }
+  const ToolResult r = RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"},
+                               "2006-03-01\t2\n", {{"LUNETTA_ROOT", mount}});
+  std::system(("umount '" + mount + "'").c_str());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("The file system is read-only"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(mount + "/Program Files"), std::string::npos) << r.err;
 }
 
 TEST_F(ToolTest, AFailedSaveSaysWhyInWords) {
