@@ -7,6 +7,7 @@
 
 #include "app/about_dialog.h"
 #include "app/period_history.h"
+#include "app/report_dialog.h"
 #include "backup/backup_dialogs.h"
 #include "core/clock.h"
 #include "core/last_error.h"
@@ -446,6 +447,13 @@ bool MainFrame::OnCommand(UINT id) {
     case ID_HISTORY:
       RunPeriodHistory(*this, store_);
       if (CurrentView() == VIEW_DIARY) diary_.Refresh();
+      return true;
+    case ID_REPORT:
+      ShowViewButtons(0);
+      RunReportCommand(this, store_, settings_.UserName,
+                       graph_.Unit() == UNIT_CELSIUS ? report::TemperatureUnit::Celsius
+                                                     : report::TemperatureUnit::Fahrenheit);
+      ShowViewButtons(1);
       return true;
     case ID_HELP:
       StartHelp();

@@ -106,5 +106,6 @@ int ImportCsvCommand(const std::vector<std::string>& args);  // csv_commands.cpp
 int BackupCommand(const std::vector<std::string>& args);     // backup_commands.cpp
 int BackupsCommand(const std::vector<std::string>& args);    // backup_commands.cpp
 int RestoreCommand(const std::vector<std::string>& args);    // backup_commands.cpp
+int ReportCommand(const std::vector<std::string>& args);     // report_command.cpp
 
 }  // namespace tool
