@@ -100,5 +100,8 @@ void AboutDialog::PaintAbout(HDC dc) {
     GetWindowRect(ok, &button);
     SetWindowPos(ok, nullptr, (r.right - r.left - (button.right - button.left)) / 2, r.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+    r.top += button.bottom - button.top + lineHeight / 2;
   }
+  RECT notice{r.left + 4, r.top, r.right - 4, r.bottom};
+  DrawTextW(dc, ABOUT_NOTICE, -1, &notice, DT_CENTER | DT_WORDBREAK);
 }

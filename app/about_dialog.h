@@ -9,6 +9,9 @@
 inline constexpr WCHAR DEFAULT_SITE_TEXT[] = u"A personal cycle diary";
 
 // Dialog 103, run modally: `AboutDialog(parent).RunModal()`.
+// Under OK: what the prediction is, and what it is not.
+inline constexpr char16_t ABOUT_NOTICE[] = u"The prediction is an estimate, not a method of contraception.";
+
 class AboutDialog : public Dialog {
  public:
   explicit AboutDialog(Window* parent);

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   }
   if (!platform::StartHost(platform::ToUtf8(title))) return 1;
   CatchSessionSignals();
+  platform::SetDisplayLostHandler(&EndSessionWithoutDisplay);
   // The shell first, so that the window made with the default place lies between its bars.
   platform::StartShell();
 

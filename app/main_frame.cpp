@@ -7,6 +7,7 @@
 
 #include "app/about_dialog.h"
 #include "app/period_history.h"
+#include "app/report_dialog.h"
 #include "backup/backup_dialogs.h"
 #include "core/clock.h"
 #include "core/last_error.h"
@@ -95,7 +96,14 @@ int MenuBar::OnMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
 
 // --- MainFrame -----------------------------------------------------------
 
+namespace {
+MainFrame* g_frame = nullptr;  // the one frame, for the display-lost handler
+}  // namespace
+
+int EndSessionWithoutDisplay() { return g_frame ? g_frame->ExitStatusWithoutDisplay() : 1; }
+
 MainFrame::MainFrame() {
+  g_frame = this;
   diary_.AddSink(this);
   graph_.AddSink(this);
   GetLocalTime(&referenceDate_);
@@ -103,6 +111,7 @@ MainFrame::MainFrame() {
 }
 
 MainFrame::~MainFrame() {
+  if (g_frame == this) g_frame = nullptr;
   diary_.RemoveSink(this);
   graph_.RemoveSink(this);
   store_.SetPredictionWarningSink(nullptr);
@@ -111,12 +120,18 @@ MainFrame::~MainFrame() {
 
 bool MainFrame::OpenUser(LPCWSTR user, LPCWSTR password) {
   // A new user's diary is made in the modern format; an existing one keeps
-  // the format of its files until the password changes.
+  // the format of its files until the password changes. The key is made
+  // from the files the store then reads, with no save of another program
+  // between them.
+  UserFilesLock lock;
+  if (!lock.Lock(user)) return false;
   DiaryKey key;
   if (!MakeDiaryKey(user, password, DataFormat::MODERN, NewDiaryKdfLimits(), &key) || !store_.Open(user, key)) {
     return false;
   }
   key_ = std::move(key);
+  // From here to the session's end, lunetta-tool leaves her files alone.
+  session_.Begin(user);
   return true;
 }
 
@@ -252,7 +267,7 @@ void MainFrame::OnDestroy() {
     SaveSession();  // the user was asked at WM_CLOSE; a save that fails here leaves the files whole
     DropSession();
   }
-  PostQuitMessage(0);
+  PostQuitMessage(exitCode_);
 }
 
 bool MainFrame::OnClose() {
@@ -281,6 +296,7 @@ void MainFrame::DropSession() {
   key_ = DiaryKey();
   store_.Close();
   store_.IsOpen = 0;
+  session_.End();
 }
 
 void MainFrame::Restore() {
@@ -345,11 +361,24 @@ void MainFrame::SaveOnTimer() {
 
 void MainFrame::EndFromSignal() {
   g_sessionEndRequested = 0;
-  if (!SaveSession()) {
-    std::fprintf(stderr, "lunetta: %s\n", platform::ToUtf8(SaveFailureText(GetLastError()).c_str()).c_str());
-  }
+  FinalSave("the session ended by a signal");
   // Ends every loop, a dialog's too; the window then goes with its shut-down.
-  PostQuitMessage(0);
+  PostQuitMessage(exitCode_);
+}
+
+bool MainFrame::FinalSave(const char* why) {
+  if (SaveSession()) return true;
+  std::fprintf(stderr, "lunetta: %s could not be saved: %s\n", why,
+               platform::ToUtf8(SaveFailureText(GetLastError()).c_str()).c_str());
+  exitCode_ = 1;
+  // Nothing more is tried on the way out: the shut-down must not ask anyone.
+  DropSession();
+  return false;
+}
+
+int MainFrame::ExitStatusWithoutDisplay() {
+  FinalSave("the session, its display gone,");
+  return exitCode_;
 }
 
 void MainFrame::CheckDate() {
@@ -434,6 +463,13 @@ bool MainFrame::OnCommand(UINT id) {
     case ID_HISTORY:
       RunPeriodHistory(*this, store_);
       if (CurrentView() == VIEW_DIARY) diary_.Refresh();
+      return true;
+    case ID_REPORT:
+      ShowViewButtons(0);
+      RunReportCommand(this, store_, settings_.UserName,
+                       graph_.Unit() == UNIT_CELSIUS ? report::TemperatureUnit::Celsius
+                                                     : report::TemperatureUnit::Fahrenheit);
+      ShowViewButtons(1);
       return true;
     case ID_HELP:
       StartHelp();
@@ -553,7 +589,7 @@ void MainFrame::SetButtonChecked(UINT command, int checked) {
   SendMessageW(menuBar_.Handle(), TB_SETBUTTONINFOW, command, reinterpret_cast<LPARAM>(&info));
 }
 
-void MainFrame::StartHelp() { CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#Lunetta_help"); }
+void MainFrame::StartHelp() { OpenHelp(Handle(), u"Lunetta.htm#Lunetta_help"); }
 
 void MainFrame::OnShowNotesChanged(DiaryView*, int shown) {
   CheckOption(ID_SHOW_NOTES, shown);

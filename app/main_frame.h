@@ -18,6 +18,7 @@
 #include "framework/window.h"
 #include "prediction/prediction_warning_sink.h"
 #include "prediction/user_data.h"
+#include "storage/user_lock.h"
 #include "views/diary_view.h"
 #include "views/graph_view.h"
 
@@ -50,6 +51,11 @@ void ShowPredictionWarning(UserData& store, std::unique_ptr<WCHAR[]> text, UINT 
 void RequestSessionEnd();
 bool SessionEndRequested();
 void CatchSessionSignals();
+
+// The display went away under the program: the session is saved as for
+// SIGTERM; the exit status (non-zero when the save failed). For
+// platform::SetDisplayLostHandler, which ends the program with it.
+int EndSessionWithoutDisplay();
 
 // The shell's menu bar of the frame.
 class MenuBar : public Window {
@@ -86,6 +92,8 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   // everything is on disk (also when nothing had changed); otherwise the
   // last-error code tells why and the tables keep their modified flags.
   bool SaveSession();
+  // The display is gone: the session's last save; the exit status.
+  int ExitStatusWithoutDisplay();
   // Ends the session without writing anything: for a caller that has just
   // replaced the user's files (a restore), which a save of the old data in
   // memory must never overwrite. The store is closed and the password wiped;
@@ -146,6 +154,10 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   // Ends the program from a signal: saved without asking anyone (there may be
   // nobody to ask), a failure told on the standard error.
   void EndFromSignal();
+  // The session's last save, when nobody can be asked (a signal, the display
+  // gone): true when it is on disk; a failure is told on standard error and
+  // makes the exit status non-zero.
+  bool FinalSave(const char* why);
   HMENU ToolsMenu();
   void SetButton(UINT command, BYTE style, BYTE state);
   void CheckOption(UINT command, int checked);
@@ -162,5 +174,7 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   SYSTEMTIME predictionDay_{};  // the local date the prediction was last brought up to date on
   HACCEL accelerators_ = nullptr;
   BackgroundSave saver_;
+  UserSession session_;
   bool timerSaveFailing_ = false;
+  int exitCode_ = 0;  // what the program ends with: not 0 when its last save failed
 };

@@ -167,6 +167,18 @@ TEST_F(MainFrameTest, TheStoredViewOpensAndAnyOtherThanTheDiaryIsWrittenBackAsTh
   }
 }
 
+// A damaged settings file is told in a box before the login, not only on a
+// terminal nobody reads.
+TEST_F(MainFrameTest, ADamagedSettingsFileIsToldInABox) {
+  platform::TestDeviceRoot::WriteBytes(platform::RegistryPath(), {'x', 'y', 'z', '\n'});
+  ShownBox shown;
+  host_.Then([&] { shown = AnswerBox(); });
+  MainFrame& frame = Start();
+  EXPECT_TRUE(frame.SessionOpen());
+  EXPECT_EQ(shown.caption, u"Warning");
+  EXPECT_NE(shown.text.find(u"is damaged"), std::u16string::npos);
+}
+
 TEST_F(MainFrameTest, ViewDiaryTwiceDoesItAgainWithNothingElseChanged) {
   StoreCurrentView(VIEW_DIARY);
   MainFrame& frame = Start();
@@ -295,6 +307,34 @@ TEST_F(MainFrameTest, ASignalEndsTheSessionSaved) {
   UserStore reader;
   ASSERT_TRUE(OpenAnn(reader, u""));
   EXPECT_EQ(reader.GetTemperature(At(2024, 3, 10)), 9810);
+}
+
+// A signal or a lost display whose save fails is never silent: the words on
+// standard error, a non-zero exit status, and no box for nobody to answer.
+TEST_F(MainFrameTest, AFailedFinalSaveEndsWithAStatusAndItsWords) {
+  for (const bool display : {false, true}) {
+    SCOPED_TRACE(display ? "display lost" : "signal");
+    MainFrame& frame = Start(u"");
+    frame.Store().SetCurrentDay(At(2024, 3, 10));
+    ASSERT_TRUE(frame.Store().SetTemperature(9810));
+    std::filesystem::create_directories(UserFolder().parent_path());
+    std::ofstream(UserFolder()) << "in the way";
+    ::testing::internal::CaptureStderr();
+    int status = 0;
+    if (display) {
+      status = EndSessionWithoutDisplay();
+    } else {
+      RequestSessionEnd();
+      host_.Then([&] { SendMessageW(frame.Handle(), WM_TIMER, SIGNAL_TIMER, 0); });
+      status = frame.RunMessageLoop();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("could not be saved: The diary could not be saved: "), std::string::npos) << said;
+    EXPECT_EQ(host_.DryWaits(), 0) << "no box waited";
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(MainFrameTest, ASignalDuringTheLoginEndsItAsACancel) {

@@ -82,6 +82,12 @@ std::string EntryIgnoringCase(const std::string& folder, const std::string& name
 
 }  // namespace
 
+std::u16string FoldedName(std::u16string_view name) {
+  std::u16string folded(name);
+  for (char16_t& c : folded) c = FoldCase(c);
+  return folded;
+}
+
 std::string DeviceRoot() {
   if (const char* root = std::getenv("LUNETTA_ROOT"); root && *root) return root;
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/lunetta";

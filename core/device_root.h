@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/types.h"
 
@@ -16,6 +17,10 @@ std::string DeviceRoot();
 // The host path of a device path: backslashes become slashes under the root.
 // A relative device path is taken from the device's root folder as well.
 std::string HostPath(LPCWSTR devicePath);
+
+// The name as the device compares names: without regard to case. Two names
+// with the same folded form are one folder.
+std::u16string FoldedName(std::u16string_view name);
 
 // Makes the device root when it is missing, with the host folders above it
 // that are missing too, readable by the owner only as the data files are: a

@@ -49,6 +49,7 @@ LPCWSTR SystemErrorText(DWORD code) {
     case ERROR_NOT_ENOUGH_MEMORY: return u"Not enough memory";
     case ERROR_NO_MORE_FILES: return u"No more files";
     case ERROR_WRITE_PROTECT: return u"The file system is read-only";
+    case ERROR_SHARING_VIOLATION: return u"Another program is using the files";
     case ERROR_WRITE_FAULT: return u"Reading or writing failed";
     case ERROR_READ_FAULT: return u"Reading failed";
     case ERROR_FILE_EXISTS: return u"The file exists";
@@ -71,7 +72,8 @@ void ClearFailureDetail() { SetFailureDetail(nullptr, nullptr); }
 
 std::u16string FailureDetailText() {
   if (failurePath.empty()) return {};
-  const std::string host = HostPath(failurePath.c_str());
+  std::string host = HostPath(failurePath.c_str());
+  while (host.size() > 1 && host.back() == '/') host.pop_back();  // a folder given with its backslash
   const size_t slash = host.find_last_of('/');
   std::u16string text = ToUtf16(slash == std::string::npos ? host : host.substr(slash + 1));
   if (slash != std::string::npos && slash > 0) text += u" in " + ToUtf16(host.substr(0, slash));

@@ -209,6 +209,11 @@ TEST_F(RegistryTest, DamagedFileIsReportedSetAsideAndReplaced) {
 
   EXPECT_NE(said.find("damaged (line 3: bad dword)"), std::string::npos) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << "reported once: " << said;
+  // The same words wait for the program's message box, once.
+  const std::string notice = platform::TakeRegistryNotice();
+  EXPECT_NE(notice.find("damaged (line 3: bad dword)"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("registry.txt.damaged-2"), std::string::npos) << notice;
+  EXPECT_EQ(platform::TakeRegistryNotice(), "");
   EXPECT_EQ(ReadFile(root_ / "registry.txt.damaged-1"), "an earlier one");
   EXPECT_EQ(ReadFile(root_ / "registry.txt.damaged-2"), garbage);
   EXPECT_FALSE(fs::exists(File()));

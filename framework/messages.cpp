@@ -4,6 +4,7 @@
 #include "core/last_error.h"
 #include "core/registry.h"
 #include "core/unicode.h"
+#include "platform/process.h"
 #include "framework/error_message.h"
 #include "resources/strings/string_table.h"
 
@@ -32,4 +33,20 @@ void ShowRegistryNotice(HWND owner) {
   const std::string notice = platform::TakeRegistryNotice();
   if (notice.empty()) return;
   MessageBoxW(owner, platform::ToUtf16(notice).c_str(), u"Warning", MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool OpenHelp(HWND owner, LPCWSTR page) {
+  if (CreateProcessW(u"PegHelp.exe", page)) return true;
+  const DWORD why = GetLastError();
+  const std::string path = platform::HelpPagePath();
+  std::u16string text;
+  if (path.empty()) {
+    text = u"The help page is not installed.";
+  } else {
+    text = u"The help page cannot be shown: no program to open it was found (";
+    text += ErrorCodeText(why) ? ErrorCodeText(why) : u"error";
+    text += u"). Open it in a web browser:\n" + platform::ToUtf16(path);
+  }
+  MessageBoxW(owner, text.c_str(), u"Help", MB_OK | MB_ICONINFORMATION);
+  return false;
 }

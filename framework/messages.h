@@ -20,3 +20,8 @@ void ShowLastErrorMessage();
 // A message box telling what went wrong with the settings file when it was
 // read (damaged and set aside, or unreadable); nothing when all was well.
 void ShowRegistryNotice(HWND owner);
+
+// Opens the help page at the anchor ("Lunetta.htm#_Calendar_graph") in the
+// desktop's browser; when it cannot be shown (no page installed, no program
+// to open it) a message box says so and where the page lies. False then.
+bool OpenHelp(HWND owner, LPCWSTR page);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/last_error.h"
+#include "core/test_env_var.h"
+#include "core/unicode.h"
 #include "platform/input.h"
 #include "platform/test_host.h"
 #include "platform/test_windows.h"
@@ -69,3 +75,25 @@ TEST_F(MessagesTest, TheLastErrorIsToldInWords) {
 }
 
 }  // namespace
+
+// Help that cannot be shown is told, with where the page lies; help that can
+// be shown asks nothing.
+TEST_F(MessagesTest, HelpThatCannotOpenIsTold) {
+  const std::string folder = ::testing::TempDir() + "/help-" + std::to_string(getpid());
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/Lunetta.htm") << "<html></html>";
+  platform::TestEnvVar dir("LUNETTA_HELP_DIR", folder.c_str());
+  {
+    platform::TestEnvVar opener("LUNETTA_HELP_OPENER", "/nonexistent/browser");
+    Shown shown;
+    host_.Then([&] { ReadAndAnswer(shown, VK_RETURN); });
+    EXPECT_FALSE(OpenHelp(nullptr, u"Lunetta.htm#_Calendar_graph"));
+    EXPECT_EQ(shown.caption, u"Help");
+    EXPECT_NE(shown.text.find(platform::ToUtf16(folder + "/Lunetta.htm")), std::u16string::npos)
+        << platform::ToUtf8(shown.text);
+  }
+  platform::TestEnvVar opener("LUNETTA_HELP_OPENER", "true");
+  EXPECT_TRUE(OpenHelp(nullptr, u"Lunetta.htm#_Calendar_graph"));
+  EXPECT_EQ(host_.DryWaits(), 0);
+  std::filesystem::remove_all(folder);
+}

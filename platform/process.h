@@ -40,3 +40,12 @@ namespace platform {
 std::string HelpPagePath();
 
 }  // namespace platform
+
+namespace platform {
+
+// Opens a document (a host path) in the desktop's viewer for its kind, with
+// `xdg-open` or the program named by LUNETTA_DOCUMENT_OPENER, which runs on by
+// itself. False, with the last-error code set, when it could not be started.
+bool OpenDocument(const std::string& hostPath);
+
+}  // namespace platform

@@ -16,4 +16,12 @@ bool StartHost(const std::string& title);
 // Closes the window, if there is one, and goes back to the headless host.
 void StopHost();
 
+// What the program does when its display goes away while it runs: called at
+// most once, where nothing may be drawn, and the program then ends at once
+// with the status it returns (without a handler: 1). The diary saves its
+// session here, as for SIGTERM.
+void SetDisplayLostHandler(int (*handler)());
+// Runs the handler (once); the status to end with.
+int RunDisplayLostHandler();
+
 }  // namespace platform

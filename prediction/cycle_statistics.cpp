@@ -45,7 +45,9 @@ void RecognisePeriods(UserData& store, const SYSTEMTIME& today, CycleList& cycle
 std::int32_t DiscardPeriods(UserData& store, const SYSTEMTIME& today, CycleList& cycles) {
   const std::int32_t before = cycles.count;
   const std::int32_t todayNumber = DayNumber(ToDateKey(today));
+  GrowArray<RecognisedPeriod>& recognised = store.RecognisedPeriods;
   std::int32_t kept = 0;
+  std::int32_t lastKeptEntry = -1;  // in recognised
   for (std::int32_t i = 0; i < before; ++i) {
     const CycleRecord period = cycles.data[i];
     const std::int32_t start = DayNumber(period.start);
@@ -53,21 +55,36 @@ std::int32_t DiscardPeriods(UserData& store, const SYSTEMTIME& today, CycleList&
     // A one-day period that began today or yesterday may still grow.
     if (IsKeptPeriodLength(period.periodLength) || (period.periodLength == 1 && (age == 0 || age == 1))) {
       cycles.data[kept++] = period;
+      lastKeptEntry = recognised.count;
+      recognised.SetAt(recognised.count, RecognisedPeriod{period, PeriodFate::Counted});
       continue;
     }
-    if (kept > 0) cycles.data[kept - 1].cycleLength += period.cycleLength;
+    recognised.SetAt(recognised.count, RecognisedPeriod{period, PeriodFate::Discarded});
+    if (kept > 0) {
+      cycles.data[kept - 1].cycleLength += period.cycleLength;
+      recognised.data[lastKeptEntry].cycle.cycleLength += period.cycleLength;
+    }
     for (std::int32_t j = 0; j < period.periodLength; ++j) store.DiscardedDays.Set(DayNumberKey(start + j), 1);
   }
   cycles.SetCount(kept);
   return before - kept;
 }
 
-std::int32_t DropInvalidCycles(CycleList& cycles) {
+bool IsValidCycleLength(std::int32_t length) { return length >= SHORTEST_CYCLE && length <= LONGEST_CYCLE; }
+
+std::int32_t DropInvalidCycles(UserData& store, CycleList& cycles) {
+  GrowArray<RecognisedPeriod>& recognised = store.RecognisedPeriods;
+  for (std::int32_t i = 0; i < recognised.count; ++i) {
+    RecognisedPeriod& period = recognised.data[i];
+    if (period.fate == PeriodFate::Counted && !IsValidCycleLength(period.cycle.cycleLength)) {
+      period.fate = PeriodFate::InvalidCycle;
+    }
+  }
   const std::int32_t before = cycles.count;
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < before; ++i) {
     const CycleRecord cycle = cycles.data[i];
-    if (cycle.cycleLength >= SHORTEST_CYCLE && cycle.cycleLength <= LONGEST_CYCLE) cycles.data[kept++] = cycle;
+    if (IsValidCycleLength(cycle.cycleLength)) cycles.data[kept++] = cycle;
   }
   cycles.SetCount(kept);
   return before - kept;
@@ -77,13 +94,14 @@ std::int32_t DropInvalidCycles(CycleList& cycles) {
 
 bool BuildCycles(UserData& store, const SYSTEMTIME& today, CycleList& cycles, CycleCounts* counts) {
   store.LastPeriodStart = SYSTEMTIME{};
+  store.RecognisedPeriods.Free();
   *counts = CycleCounts{};
   RecordTable<std::int32_t>& bleeding = store.BleedingTable;
   if (bleeding.sortPending) bleeding.Sort();
   if (bleeding.count == 0 || IsAfter(bleeding.data[0].key, ToDateKey(today))) return false;
   RecognisePeriods(store, today, cycles);
   counts->discarded = DiscardPeriods(store, today, cycles);
-  counts->invalid = DropInvalidCycles(cycles);
+  counts->invalid = DropInvalidCycles(store, cycles);
   return cycles.count > 0;
 }
 

@@ -104,6 +104,7 @@ int UserData::ComputePrediction(int notify, const SYSTEMTIME& today) {
   DayStates.Clear();
   DayValues.Free();
   DiscardedDays.Clear();
+  RecognisedPeriods.Free();
   ValidCycleCount = DiscardedPeriodCount = InvalidCycleCount = 0;
   TextBuffer status(STATUS_TEXT_SIZE);
 

@@ -31,6 +31,20 @@ struct CycleRecord {
 };
 static_assert(sizeof(CycleRecord) == 12);
 
+// What became of a recognised period.
+enum class PeriodFate : std::int32_t {
+  Counted,       // kept, and its cycle is valid: it feeds the statistics
+  InvalidCycle,  // kept, but its cycle is too short, too long or still running
+  Discarded,     // a bleeding too short or too long; absorbed into the cycle before it
+};
+
+// A period as the last computation recognised it. For a kept period, cycle is
+// what the filters left (a discarded period's days added to its cycle).
+struct RecognisedPeriod {
+  CycleRecord cycle;
+  PeriodFate fate;
+};
+
 class UserData : public UserStore {
  public:
   // Recomputes every prediction result below from the Bleeding table, as on
@@ -72,5 +86,8 @@ class UserData : public UserStore {
   std::int32_t ValidCycleCount = 0;
   std::int32_t DiscardedPeriodCount = 0;
   std::int32_t InvalidCycleCount = 0;
+  // Every period recognised up to today, in date order, with its fate: what
+  // reports list and count, so that they say what the prediction used.
+  GrowArray<RecognisedPeriod> RecognisedPeriods{10};
   PredictionWarningSink* WarningSink = nullptr;
 };

@@ -103,6 +103,17 @@ const DialogItem kRestore[] = {
     Button(IDCANCEL, u"Cancel", BS_PUSHBUTTON, 73, 85, 50, 14),
 };
 
+// Report: the range, then where the file goes.
+const DialogItem kReport[] = {
+    Label(u"From:", 7, 10, 40, 8, SS_RIGHT),
+    {IDC_REPORT_FROM, DATETIMEPICK_CLASSW, nullptr, CHILD | WS_TABSTOP, 55, 7, 76, 15},
+    Label(u"To:", 7, 28, 40, 8, SS_RIGHT),
+    {IDC_REPORT_TO, DATETIMEPICK_CLASSW, nullptr, CHILD | WS_TABSTOP, 55, 25, 76, 15},
+    Label(u"A PDF for your doctor goes into your documents folder.", 7, 47, 124, 24),
+    Button(IDOK, u"Write", BS_DEFPUSHBUTTON, 13, 85, 50, 14),
+    Button(IDCANCEL, u"Cancel", BS_PUSHBUTTON, 73, 85, 50, 14),
+};
+
 const DialogTemplate kTemplates[] = {
     {u"About Lunetta", DIALOG, 138, 106, FONT, FONT_SIZE, kAbout, WS_EX_CAPTIONOKBTN},
     {u"Login user", DIALOG, 138, 106, FONT, FONT_SIZE, kLogin},
@@ -111,8 +122,10 @@ const DialogTemplate kTemplates[] = {
     {u"Backup", DIALOG, 138, 106, FONT, FONT_SIZE, kBackup},
     {u"Menstrual Period History", DIALOG, 138, 109, FONT, FONT_SIZE, kPeriodHistory},
     {u"Restore", DIALOG, 138, 106, FONT, FONT_SIZE, kRestore},
+    {u"Report", DIALOG, 138, 106, FONT, FONT_SIZE, kReport},
 };
-constexpr UINT kIds[] = {IDD_ABOUT, IDD_LOGIN, IDD_CHANGE_PASSWORD, IDD_NOTES, IDD_BACKUP, IDD_PERIOD_HISTORY, IDD_RESTORE};
+constexpr UINT kIds[] = {IDD_ABOUT,          IDD_LOGIN,   IDD_CHANGE_PASSWORD, IDD_NOTES, IDD_BACKUP,
+                         IDD_PERIOD_HISTORY, IDD_RESTORE, IDD_REPORT};
 static_assert(std::size(kIds) == std::size(kTemplates));
 
 }  // namespace

@@ -32,6 +32,7 @@ constexpr MenuResourceItem kMenu[] = {
     {0, ID_SHOW_PREGNANCY, u"Show Pregnancy"},
     {MF_END, ID_SHOW_TEMPERATURE, u"Show Temperature"},
     {0, ID_HISTORY, u"History..."},
+    {0, ID_REPORT, u"Report..."},
     {0, ID_CHANGE_PASSWORD, u"Change Password..."},
     {MF_SEPARATOR, 0, nullptr},
     {MF_END, ID_EXIT, u"Exit"},

@@ -15,6 +15,7 @@ inline constexpr UINT IDD_NOTES = 113;
 inline constexpr UINT IDD_PERIOD_HISTORY = 117;
 inline constexpr UINT IDD_BACKUP = 121;
 inline constexpr UINT IDD_RESTORE = 122;
+inline constexpr UINT IDD_REPORT = 125;
 
 // The menu bar: menu 102 and its toolbar description 102, images from bitmap 120.
 inline constexpr UINT IDR_MENU_BAR = 102;
@@ -49,6 +50,7 @@ inline constexpr UINT ID_EXIT = 50034;
 inline constexpr UINT ID_HISTORY = 50035;
 inline constexpr UINT ID_BACKUP = 50042;
 inline constexpr UINT ID_RESTORE = 50043;
+inline constexpr UINT ID_REPORT = 50044;
 
 // Controls of the dialogs. Some numbers serve in several dialogs.
 inline constexpr int IDC_USER_NAME = 1002;         // login
@@ -70,6 +72,8 @@ inline constexpr int IDC_BACKUP_LIST = 1023;       // restore
 inline constexpr int IDC_SAVE_FIRST = 1024;        // backup
 inline constexpr int IDC_DELETE_BACKUP = 1025;     // restore
 inline constexpr int IDC_START_AFTER_RESTORE = 1026;  // restore; hidden unless the restore program shows it
+inline constexpr int IDC_REPORT_FROM = 1027;          // report
+inline constexpr int IDC_REPORT_TO = 1028;            // report
 
 // Registers every resource above and the diary's small pictures. The colour
 // pictures are read from the PNG files in `bitmapFolder`: when one is missing,

@@ -89,6 +89,17 @@ TEST_F(ProgramResourcesTest, EveryDialogHasItsControlsWithTheirIdsInTabOrder) {
        138,
        106,
        {{-1, u"static"}, {1016, u"edit"}, {1024, u"button"}, {1, u"button"}, {2, u"button"}}},
+      {IDD_REPORT,
+       u"Report",
+       138,
+       106,
+       {{-1, u"static"},
+        {1027, u"SysDateTimePick32"},
+        {-1, u"static"},
+        {1028, u"SysDateTimePick32"},
+        {-1, u"static"},
+        {1, u"button"},
+        {2, u"button"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -122,7 +133,7 @@ TEST_F(ProgramResourcesTest, TheMenuBarHasItsMenuButtonsAndAccelerators) {
   const std::vector<std::pair<UINT, std::u16string>> items = {
       {ID_ABOUT, u"About"}, {ID_HELP, u"Help"}, {0, u""}, {ID_BACKUP, u"Backup "}, {ID_RESTORE, u"Restore"},
       {0, u""}, {ID_VIEW_DIARY, u"View Diary"}, {ID_VIEW_GRAPH, u"View Graph"}, {0, u""},
-      {static_cast<UINT>(-1), u"Options"}, {ID_HISTORY, u"History..."},
+      {static_cast<UINT>(-1), u"Options"}, {ID_HISTORY, u"History..."}, {ID_REPORT, u"Report..."},
       {ID_CHANGE_PASSWORD, u"Change Password..."}, {0, u""}, {ID_EXIT, u"Exit"}};
   ASSERT_EQ(GetMenuItemCount(tools), static_cast<int>(items.size()));
   for (size_t i = 0; i < items.size(); ++i) {

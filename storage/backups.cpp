@@ -9,6 +9,7 @@
 #include "resources/strings/string_table.h"
 #include "storage/data_file.h"
 #include "storage/folders.h"
+#include "storage/user_lock.h"
 
 namespace {
 
@@ -207,6 +208,8 @@ bool CopyFolderFiles(LPCWSTR source, LPCWSTR target, LPCWSTR pattern, bool clear
 }
 
 bool BackupUser(LPCWSTR user, LPCWSTR name) {
+  UserFilesLock lock;  // a copy of one save, never of half of one
+  if (!lock.Lock(user)) return false;
   WCHAR source[MAX_PATH], folder[MAX_PATH], target[MAX_PATH], staging[MAX_PATH];
   if (!UserFolder(user, source, MAX_PATH) || !BackupFolder(user, name, target, MAX_PATH) ||
       !UserBackupFolder(user, folder, MAX_PATH) || !Join(folder, BACKUP_STAGING, staging, MAX_PATH))
@@ -219,6 +222,8 @@ bool BackupUser(LPCWSTR user, LPCWSTR name) {
 }
 
 bool RestoreUser(LPCWSTR user, LPCWSTR name) {
+  UserFilesLock lock;
+  if (!lock.Lock(user)) return false;
   WCHAR source[MAX_PATH], target[MAX_PATH], staging[MAX_PATH];
   if (!BackupFolder(user, name, source, MAX_PATH) || !UserFolder(user, target, MAX_PATH)) return false;
   if (!IsFolder(source)) {

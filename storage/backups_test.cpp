@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -73,8 +74,14 @@ TEST_F(BackupsTest, RestorePutsBackTheFilesExactlyAsTheyWereAtBackup) {
   WriteUser("Temperature.dat", {7});
   ASSERT_TRUE(RestoreUser(u"Ann", u"23-May-2006 12-03"));
   EXPECT_EQ(UserFiles(), atBackup);
-  // Nothing of the work is left beside the users' folders or the backups.
-  EXPECT_EQ(fs::directory_iterator(root.Root() + "/Program Files/Lunetta")->path().filename(), "Ann");
+  // Nothing of the work is left beside the users' folders or the backups
+  // (her lock file stays, for the next writer).
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(root.Root() + "/Program Files/Lunetta")) {
+    beside.push_back(e.path().filename().string());
+  }
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{".lock-ANN", "Ann"}));
   EXPECT_EQ(ListBackups(u"Ann"), std::vector<std::u16string>{u"23-May-2006 12-03"});
 }
 

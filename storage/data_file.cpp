@@ -9,6 +9,7 @@
 
 #include <sodium.h>
 
+#include "core/file_set.h"
 #include "core/files.h"
 #include "core/last_error.h"
 #include "resources/strings/string_table.h"
@@ -27,6 +28,13 @@ bool Failure(DWORD code) {
 bool FileFailure(DWORD code, LPCWSTR path, LPCWSTR cause) {
   platform::SetFailureDetail(path, cause);
   return Failure(code);
+}
+
+// Writes a whole file; within a save of several files it waits for the
+// others (platform::ActiveFileSet), so that the set is written all or nothing.
+bool PutFile(LPCWSTR path, const BYTE* data, size_t size) {
+  platform::FileSet* set = platform::ActiveFileSet();
+  return set ? set->Stage(path, data, size) : platform::WriteFileAtomically(path, data, size);
 }
 
 // Tables count records in int32 and grow in steps of 10; a file claiming
@@ -279,7 +287,7 @@ bool WriteDataFile(LPCWSTR path, const DiaryKey& key, BYTE* file, size_t size, s
                                       size - DATA_FILE_HEADER_SIZE, &sealed, &sealedSize);
     sodium_memzero(file, size);
     if (!built) return FileFailure(GetLastError(), path, nullptr);
-    written = platform::WriteFileAtomically(path, sealed.get(), sealedSize);
+    written = PutFile(path, sealed.get(), sealedSize);
   } else {
     file[0] = DATA_FILE_MAGIC[0];
     file[1] = DATA_FILE_MAGIC[1];
@@ -292,7 +300,7 @@ bool WriteDataFile(LPCWSTR path, const DiaryKey& key, BYTE* file, size_t size, s
         cipher.EncipherBuffer(file + DATA_FILE_HEADER_SIZE, size - DATA_FILE_HEADER_SIZE);
       });
     }
-    written = platform::WriteFileAtomically(path, file, size);
+    written = PutFile(path, file, size);
   }
   if (written) return true;
   const DWORD why = GetLastError();
@@ -306,6 +314,7 @@ bool SaveEmptyDataFile(LPCWSTR path, const DiaryKey& key, std::uint64_t generati
 }
 
 bool DeleteDataFile(LPCWSTR path) {
+  if (platform::FileSet* set = platform::ActiveFileSet()) return set->StageRemoval(path);
   if (DeleteFileW(path)) return true;
   const DWORD why = GetLastError();
   if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) return true;

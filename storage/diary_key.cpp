@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/file_set.h"
 #include "core/files.h"
 #include "core/last_error.h"
 #include "core/wipe.h"
@@ -15,6 +16,7 @@
 #include "storage/data_file.h"
 #include "storage/folders.h"
 #include "storage/record_cipher.h"
+#include "storage/user_lock.h"
 
 namespace {
 
@@ -264,6 +266,13 @@ bool DiaryKey::Unseal(const BYTE* sealed, size_t length, const BYTE* ad, size_t 
 
 bool MakeDiaryKey(LPCWSTR user, LPCWSTR password, DataFormat newDiary, KdfLimits limits, DiaryKey* key) {
   platform::ClearFailureDetail();
+  // The headers are read as the store reads the files: with no other save
+  // under way, and after what an interrupted one left is finished, so that
+  // the salt is that of the files the store then opens.
+  UserFilesLock lock;
+  if (!lock.Lock(user)) return false;
+  WCHAR folder[MAX_PATH];
+  if (!UserFolder(user, folder, MAX_PATH) || !platform::RecoverFolder(folder)) return false;
   bool anyHandheld = false, anyModern = false, found = false;
   ModernHeader header;
   HeaderResult firstProblem = HeaderResult::OK;

@@ -135,5 +135,7 @@ KdfLimits NewDiaryKdfLimits();
 // the last-error code set when no file tells the salt (IDS_FILE_DAMAGED),
 // when the derivation fails, or when newDiary is handheld and the password
 // cannot be (IDS_PASSWORD_NOT_HANDHELD). A file at fault is named
-// (platform::SetFailureDetail).
+// (platform::SetFailureDetail). A caller that opens the diary with the key
+// holds the user's UserFilesLock across both, so that no save of another
+// program comes between them.
 bool MakeDiaryKey(LPCWSTR user, LPCWSTR password, DataFormat newDiary, KdfLimits limits, DiaryKey* key);

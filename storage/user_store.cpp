@@ -1,10 +1,14 @@
 #include "storage/user_store.h"
 
 #include "core/clock.h"
+#include "core/file_set.h"
+#include "core/files.h"
 #include "core/last_error.h"
+#include "core/wstr.h"
 #include "resources/strings/string_table.h"
 #include "storage/data_file.h"
 #include "storage/folders.h"
+#include "storage/user_lock.h"
 
 bool UserDataListener::OnDayChanging(UserStore*, const SYSTEMTIME*, const SYSTEMTIME*) { return true; }
 void UserDataListener::OnDayChanged(UserStore*, const SYSTEMTIME*, const SYSTEMTIME*) {}
@@ -64,6 +68,8 @@ UserStore::~UserStore() { Close(); }
 
 bool UserStore::Open(LPCWSTR user, const DiaryKey& key) {
   platform::ClearFailureDetail();
+  UserFilesLock lock;  // never half of another program's save
+  if (!lock.Lock(user)) return false;
   WCHAR paths[4][MAX_PATH];
   constexpr LPCWSTR FILES[] = {TEMPERATURE_FILE, BLEEDING_FILE, NOTES_FILE, NOTE_PAGES_FILE};
   constexpr size_t RECORD_SIZES[] = {DATA_FILE_RECORD_SIZE, DATA_FILE_RECORD_SIZE, DATA_FILE_RECORD_SIZE,
@@ -71,17 +77,22 @@ bool UserStore::Open(LPCWSTR user, const DiaryKey& key) {
   for (int i = 0; i < 4; ++i) {
     if (!FilePath(user, FILES[i], paths[i])) return false;
   }
-  DataFileStamp stamps[4];
+  // What an interrupted save left is finished or removed first: the tables
+  // read are all of one save.
+  WCHAR folder[MAX_PATH];
+  if (!UserFolder(user, folder, MAX_PATH) || !platform::RecoverFolder(folder)) return false;
+  for (int i = 0; i < 4; ++i) stamps_[i] = platform::StampOf(paths[i]);
+  DataFileStamp formats[4];  // what each file was: format and save
   int failed = -1;
-  if (!LoadDataFile(TemperatureTable, paths[0], key, &stamps[0])) {
+  if (!LoadDataFile(TemperatureTable, paths[0], key, &formats[0])) {
     failed = 0;
-  } else if (!LoadDataFile(BleedingTable, paths[1], key, &stamps[1])) {
+  } else if (!LoadDataFile(BleedingTable, paths[1], key, &formats[1])) {
     failed = 1;
-  } else if (!LoadDataFile(NotesTable, paths[2], key, &stamps[2])) {
+  } else if (!LoadDataFile(NotesTable, paths[2], key, &formats[2])) {
     failed = 2;
-  } else if (!NotePages.Load(paths[3], key, &stamps[3])) {
+  } else if (!NotePages.Load(paths[3], key, &formats[3])) {
     failed = 3;
-  } else if ((failed = FirstMismatchedFile(stamps)) >= 0) {
+  } else if ((failed = FirstMismatchedFile(formats)) >= 0) {
     platform::SetFailureDetail(paths[failed], u"it is from another save of the diary than the others, or one of "
                                               u"them is missing");
     SetLastError(IDS_FILES_MISMATCHED);
@@ -125,7 +136,7 @@ bool UserStore::Open(LPCWSTR user, const DiaryKey& key) {
   PredictionValid = 0;
   SavedGeneration = 0;
   bool anyHandheld = false, anyModern = false;
-  for (const DataFileStamp& stamp : stamps) {
+  for (const DataFileStamp& stamp : formats) {
     if (stamp.format == DataFormat::MODERN && stamp.generation > SavedGeneration) SavedGeneration = stamp.generation;
     if (stamp.present && stamp.format == DataFormat::HANDHELD) anyHandheld = true;
     if (stamp.format == DataFormat::MODERN) anyModern = true;
@@ -133,7 +144,7 @@ bool UserStore::Open(LPCWSTR user, const DiaryKey& key) {
   // What a conversion or a save cut short left behind is made whole by the
   // next save.
   bool uneven = false;
-  for (const DataFileStamp& stamp : stamps) {
+  for (const DataFileStamp& stamp : formats) {
     if (anyModern && (stamp.format != DataFormat::MODERN || stamp.generation != SavedGeneration)) uneven = true;
   }
   if (key.Format() == DataFormat::MODERN && (anyHandheld || uneven)) MarkAllModified();
@@ -142,6 +153,8 @@ bool UserStore::Open(LPCWSTR user, const DiaryKey& key) {
 
 bool UserStore::Save(LPCWSTR user, const DiaryKey& key) {
   platform::ClearFailureDetail();
+  UserFilesLock lock;
+  if (!lock.Lock(user)) return false;
   WCHAR folder[MAX_PATH], temperature[MAX_PATH], bleeding[MAX_PATH], notes[MAX_PATH], pages[MAX_PATH];
   if (!UserFolder(user, folder, MAX_PATH) || !FilePath(user, TEMPERATURE_FILE, temperature) ||
       !FilePath(user, BLEEDING_FILE, bleeding) || !FilePath(user, NOTES_FILE, notes) ||
@@ -152,20 +165,59 @@ bool UserStore::Save(LPCWSTR user, const DiaryKey& key) {
   // reports why the folder could not be made, not the first file's failure.
   const bool anything = TemperatureTable.modified || BleedingTable.modified || NotesTable.modified ||
                         NotePages.modified;
-  if (anything && !CreateFolderPath(folder)) {
+  if (!anything) return true;
+  if (!CreateFolderPath(folder)) {
     platform::SetFailureDetail(folder, u"the folder could not be made");
     return false;
   }
+  if (!platform::RecoverFolder(folder)) return false;
   const bool modern = key.Format() == DataFormat::MODERN;
   // All four files of a modern diary are of one save, so that a file from
   // another save stands out when the diary is opened.
-  if (modern && anything) MarkAllModified();
+  if (modern) MarkAllModified();
   const std::uint64_t generation = modern ? SavedGeneration + 1 : 0;
-  const bool saved = SaveDataFile(TemperatureTable, temperature, key, generation) &&
-                     SaveDataFile(BleedingTable, bleeding, key, generation) &&
-                     SaveDataFile(NotesTable, notes, key, generation) && NotePages.Save(pages, key, generation);
-  if (saved && modern && anything) SavedGeneration = generation;
-  return saved;
+  const LPCWSTR paths[4] = {temperature, bleeding, notes, pages};
+  std::int32_t* flags[4] = {&TemperatureTable.modified, &BleedingTable.modified, &NotesTable.modified,
+                            &NotePages.modified};
+  // A file that another program replaced or rewrote since the session read it
+  // is kept aside under a name that says so, never overwritten unseen.
+  KeptAside.clear();
+  for (int i = 0; i < 4; ++i) {
+    if (*flags[i] == 0) continue;
+    const platform::FileStamp now = platform::StampOf(paths[i]);
+    if (now == stamps_[i] || !now.exists) continue;
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    WCHAR aside[MAX_PATH];
+    WcsFormat(aside, MAX_PATH, u"%s.changed-elsewhere-%04d%02d%02d-%02d%02d%02d", paths[i], t.wYear, t.wMonth,
+              t.wDay, t.wHour, t.wMinute, t.wSecond);
+    if (!MoveFileW(paths[i], aside)) {
+      platform::SetFailureDetail(paths[i], u"another program changed it, and it could not be kept aside");
+      return false;
+    }
+    KeptAside.emplace_back(aside);
+  }
+  // Every table is written, or none: the modified flags come back when the
+  // set is not made, so that the next save writes them all again.
+  const std::int32_t before[4] = {*flags[0], *flags[1], *flags[2], *flags[3]};
+  platform::FileSet set;
+  bool written;
+  {
+    platform::ActiveFileSetScope staging(&set);
+    written = SaveDataFile(TemperatureTable, temperature, key, generation) &&
+              SaveDataFile(BleedingTable, bleeding, key, generation) &&
+              SaveDataFile(NotesTable, notes, key, generation) && NotePages.Save(pages, key, generation);
+  }
+  if (!written || !set.Commit()) {
+    const DWORD why = GetLastError();
+    set.Abort();
+    for (int i = 0; i < 4; ++i) *flags[i] = before[i];
+    SetLastError(why);
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) stamps_[i] = platform::StampOf(paths[i]);
+  if (modern) SavedGeneration = generation;
+  return true;
 }
 
 void UserStore::Close() {

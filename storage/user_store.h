@@ -13,7 +13,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/file_set.h"
 #include "core/types.h"
 #include "foundation/date.h"
 #include "foundation/record_table.h"
@@ -161,8 +164,15 @@ class UserStore {
   // Cleared by every change of a table; the prediction sets it when its
   // results match the tables again.
   std::int32_t PredictionValid = 0;
+  // The files the last Save found changed by another program since they were
+  // read, each kept aside under a name of its own (device paths), for the
+  // caller to tell.
+  std::vector<std::u16string> KeptAside;
 
  private:
+  // Which file each table was read from or last written to (Temperature,
+  // Bleeding, Notes, NotePages).
+  platform::FileStamp stamps_[4];
   // The shared store rule of temperature, bleeding and marks: no record and
   // the "nothing" value changes nothing, the "nothing" value removes a
   // record, any other value adds or overwrites.

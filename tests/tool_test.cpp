@@ -4,11 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "core/test_device_root.h"
+#include "storage/user_lock.h"
 #include "tests/test_tool_runner.h"
 
 namespace {
@@ -307,13 +311,85 @@ TEST_F(ToolTest, ImportIntoADeviceRootThatDoesNotExistYet) {
   EXPECT_EQ(mode(folder + "/Bleeding.dat"), 0600u);
 }
 
+// Two imports of one table at once: each read-modify-write holds the user's
+// lock, so both keep their rows, round after round.
+TEST_F(ToolTest, TwoImportsAtOnceBothKeepTheirRows) {
+  ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "notes"}, "2006-01-01\t1\n").status,
+            0);
+  std::string expected = "2006-01-01\t1\n";
+  for (int round = 0; round < 8; ++round) {
+    char a[32], b[32];
+    std::snprintf(a, sizeof a, "2006-02-%02d\t1\n", round + 1);
+    std::snprintf(b, sizeof b, "2006-03-%02d\t2\n", round + 1);
+    ToolResult first, second;
+    std::thread other([&] {
+      second = RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "notes"}, b);
+    });
+    first = RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "notes"}, a);
+    other.join();
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+  }
+  const std::string shown = RunTool({"show", "--user", "Ann", "--password-file", NoPw(), "--table", "notes"}).out;
+  for (int day = 1; day <= 8; ++day) {
+    char a[32], b[32];
+    std::snprintf(a, sizeof a, "2006-02-%02d\t1\n", day);
+    std::snprintf(b, sizeof b, "2006-03-%02d\t2\n", day);
+    EXPECT_NE(shown.find(a), std::string::npos) << a;
+    EXPECT_NE(shown.find(b), std::string::npos) << b;
+  }
+}
+
+// While the diary has her session open, the tool writes none of her files:
+// the diary would save over them at its next minute.
+TEST_F(ToolTest, AWritingCommandWaitsForTheDiaryToClose) {
+  ASSERT_EQ(RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"}, "2006-03-01\t2\n")
+                .status,
+            0);
+  ASSERT_EQ(RunTool({"backup", "--user", "Ann", "--name", "b"}).status, 0);
+  UserSession session;
+  ASSERT_TRUE(session.Begin(u"ann"));  // any case of her name
+  const std::pair<std::vector<std::string>, std::string> commands[] = {
+      {{"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"}, "2006-03-02\t3\n"},
+      {{"import-csv", "--user", "Ann", "--password-file", NoPw()}, "date,bleeding.value\n2006-03-02,3\n"},
+      {{"restore", "--user", "Ann", "--name", "b"}, ""}};
+  for (const auto& [args, input] : commands) {
+    const ToolResult r = RunTool(args, input);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "lunetta-tool: Ann's diary is open in Lunetta; close it first\n") << args[0];
+  }
+  // Reading is fine.
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"}).out,
+            "2006-03-01\t2\n");
+  session.End();
+  EXPECT_EQ(RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"}, "2006-03-02\t3\n")
+                .status,
+            0);
+}
+
+// A device root on a read-only file system: the new user is told why her
+// diary cannot be made, with the folder it would be in.
+TEST_F(ToolTest, AReadOnlyDeviceRootIsSaidSo) {
+  const std::string mount = root_.Root() + "/ro";
+  std::filesystem::create_directories(mount);
+  if (std::system(("mount -t tmpfs -o ro,size=1m tmpfs '" + mount + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no read-only file system can be made here";
+  }
+  const ToolResult r = RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"},
+                               "2006-03-01\t2\n", {{"LUNETTA_ROOT", mount}});
+  std::system(("umount '" + mount + "'").c_str());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("The file system is read-only"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(mount + "/Program Files"), std::string::npos) << r.err;
+}
+
 TEST_F(ToolTest, AFailedSaveSaysWhyInWords) {
   WriteText(root_.Root() + "/file", "not a folder");
   const ToolResult r = RunTool({"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"},
                                "2006-03-01\t2\n", {{"LUNETTA_ROOT", root_.Root() + "/file/root"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "lunetta-tool: saving failed, the files stay as they were: A folder on the way does not exist: Ann in " +
-                       root_.Root() + "/file/root/Program Files/Lunetta: the folder could not be made\n");
+  EXPECT_EQ(r.err, "lunetta-tool: A folder on the way does not exist: Lunetta in " + root_.Root() +
+                       "/file/root/Program Files: the folder could not be made\n");
   EXPECT_EQ(r.out, "");
 }
 

@@ -99,7 +99,7 @@ int RestoreCommand(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
   if (!BackupName(given, &name)) return EXIT_USAGE;
-  if (!HasDiary(user, true)) return EXIT_FAILED;
+  if (!HasDiary(user, true) || !MayWrite(user)) return EXIT_FAILED;
   // A running diary holds the old session and would save it over the
   // restored files.
   if (platform::PublishedWindowExists(DIARY_CLASS, DIARY_TITLE)) {

@@ -15,6 +15,7 @@
 #include "resources/strings/string_table.h"
 #include "storage/backups.h"
 #include "storage/folders.h"
+#include "storage/user_lock.h"
 #include "storage/user_store.h"
 #include "tool/tool.h"
 
@@ -116,6 +117,12 @@ bool HasDiary(const std::u16string& user, bool orBackups) {
   return false;
 }
 
+bool MayWrite(const std::u16string& user) {
+  if (!UserSessionOpen(user.c_str())) return true;
+  PrintError(platform::ToUtf8(user) + "'s diary is open in Lunetta; close it first");
+  return false;
+}
+
 int FinishOutput() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return EXIT_OK;
   PrintError(std::string("cannot write to standard output: ") + std::strerror(errno));
@@ -124,6 +131,11 @@ int FinishOutput() {
 
 bool OpenStore(UserStore& store, const std::u16string& user, const Password& password, DiaryKey* key,
                DataFormat newDiary, bool formatGiven) {
+  UserFilesLock lock;  // the key and the tables from the same files
+  if (!lock.Lock(user.c_str())) {
+    PrintError(FailureText(GetLastError()));
+    return false;
+  }
   if (!MakeDiaryKey(user.c_str(), password.Text(), newDiary, NewDiaryKdfLimits(), key)) {
     PrintError(FailureText(GetLastError()));
     return false;

@@ -7,6 +7,7 @@
 #include "core/last_error.h"
 #include "core/unicode.h"
 #include "resources/strings/string_table.h"
+#include "storage/user_lock.h"
 #include "storage/user_store.h"
 #include "tool/tool.h"
 
@@ -46,6 +47,14 @@ int ConvertCommand(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
 
+  // From the read to the save no other program writes her files, and the
+  // diary, which would save the old format over them, must not be open.
+  if (!MayWrite(user)) return EXIT_FAILED;
+  UserFilesLock lock;
+  if (!lock.Lock(user.c_str())) {
+    PrintError(FailureText(GetLastError()));
+    return EXIT_FAILED;
+  }
   UserStore store;
   DiaryKey key;
   if (!OpenStore(store, user, password, &key)) return EXIT_FAILED;

@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "storage/user_lock.h"
 #include "storage/user_store.h"
 #include "tool/csv.h"
 #include "tool/tool.h"
@@ -98,6 +99,12 @@ int ImportCsvCommand(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
 
+  if (!MayWrite(user)) return EXIT_FAILED;
+  UserFilesLock lock;
+  if (!lock.Lock(user.c_str())) {
+    PrintError(FailureText(GetLastError()));
+    return EXIT_FAILED;
+  }
   UserStore store;
   DiaryKey key;
   if (!OpenStore(store, user, password, &key, format, formatGiven)) return EXIT_FAILED;

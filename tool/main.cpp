@@ -49,6 +49,12 @@ constexpr Command kCommands[] = {
     {"restore", "--user NAME --name NAME",
      "put the backup in place of the user's data files, all or nothing; refused while Lunetta runs",
      tool::RestoreCommand},
+    {"report", "--user NAME [--password-file FILE] [--from YYYY-MM-DD] [--to YYYY-MM-DD] --output FILE.pdf",
+     "write a report for a doctor as a PDF: a summary of the cycles with the next expected period,\n"
+     "      a table of the cycles, a temperature chart per cycle and the notes (default range: the\n"
+     "      twelve months up to today); paper from LC_PAPER, the diary's temperature unit. FILE must end\n"
+     "      in .pdf and is replaced whole or not at all; an unreadable diary writes nothing",
+     tool::ReportCommand},
 };
 
 void PrintHelp(FILE* out) {

@@ -15,6 +15,7 @@
 #include "prediction/user_data.h"
 #include "resources/strings/string_table.h"
 #include "storage/file_check.h"
+#include "storage/user_lock.h"
 #include "tool/tool.h"
 
 namespace tool {
@@ -222,6 +223,14 @@ int ImportCommand(const std::vector<std::string>& args) {
     entries.push_back(std::move(entry));
   }
 
+  // From the read to the save no other program writes her files: two imports
+  // at once both keep their rows.
+  if (!MayWrite(user)) return EXIT_FAILED;
+  UserFilesLock lock;
+  if (!lock.Lock(user.c_str())) {
+    PrintError(FailureText(GetLastError()));
+    return EXIT_FAILED;
+  }
   UserData store;
   DiaryKey key;
   if (!OpenStore(store, user, password, &key, format, formatGiven)) return EXIT_FAILED;

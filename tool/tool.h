@@ -9,6 +9,7 @@
 #include "storage/diary_key.h"
 
 class UserStore;
+class UserFilesLock;
 
 namespace tool {
 
@@ -84,6 +85,11 @@ const char* FormatName(DataFormat format);
 // backups count as well: they can bring a lost diary back.
 bool HasDiary(const std::u16string& user, bool orBackups = false);
 
+// Whether this command may write the user's files: not while the diary has
+// her session open, which would save over them at its next minute. False
+// with "NAME's diary is open in Lunetta; close it first" printed.
+bool MayWrite(const std::u16string& user);
+
 // Makes the key of the user's diary from the password (once: the modern
 // key's derivation takes a good part of a second) and opens the diary with
 // it; false (the failure and the file at fault printed) when a file cannot
@@ -115,5 +121,6 @@ int BackupCommand(const std::vector<std::string>& args);     // backup_commands.
 int BackupsCommand(const std::vector<std::string>& args);    // backup_commands.cpp
 int RestoreCommand(const std::vector<std::string>& args);    // backup_commands.cpp
 int ConvertCommand(const std::vector<std::string>& args);    // convert_command.cpp
+int ReportCommand(const std::vector<std::string>& args);     // report_command.cpp
 
 }  // namespace tool

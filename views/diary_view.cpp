@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/wstr.h"
 #include "foundation/date.h"
+#include "framework/messages.h"
 #include "platform/gdi.h"
 #include "platform/process.h"
 #include "platform/scrollbar.h"
@@ -111,7 +112,7 @@ int DiaryView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       break;
     }
     case WM_HELP:
-      answer = CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#_Calendar_diary");
+      answer = OpenHelp(Handle(), u"Lunetta.htm#_Calendar_diary") ? TRUE : FALSE;
       break;
     case WM_VSCROLL:
       OnVScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam));

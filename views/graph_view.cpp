@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/wstr.h"
 #include "foundation/date.h"
+#include "framework/messages.h"
 #include "framework/settings.h"
 #include "platform/controls.h"
 #include "platform/datetime.h"
@@ -167,7 +168,7 @@ int GraphView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       OfferRemoval();
       break;
     case WM_HELP:
-      answer = CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#_Calendar_graph");
+      answer = OpenHelp(Handle(), u"Lunetta.htm#_Calendar_graph") ? TRUE : FALSE;
       break;
     default:
       return 0;

@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/scrollbar.h"
+#include "platform/test_host.h"
 #include "platform/updown.h"
 #include "views/view_settings.h"
 #include "views/view_test_host.h"
@@ -97,7 +98,14 @@ TEST_F(GraphViewTest, CelsiusEntryStoresFahrenheitAndA975IsKept) {
   UpDownTo(975);  // in Fahrenheit too
   EXPECT_EQ(store_.GetTemperature(today_), MEASURED_97_5_F);
 
-  view_.RemoveValue();
+  // A tap on the value box offers the removal; the keys choose it.
+  {
+    platform::ScriptedHost host;
+    host.Then([] { QueueKeys({VK_DOWN, VK_RETURN}); });
+    SendMessageW(Child(IDC_GRAPH_VALUE), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+  }
   EXPECT_EQ(store_.TemperatureTable.Find(ToDateKey(today_)), -1);
   EXPECT_EQ(ValueText(), u"\u2013");
   EXPECT_EQ(UpDownPos(), 975);  // the arrows start from the middle of the scale

@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include "core/clock.h"
 #include "platform/controls.h"
 #include "platform/ctl/classes.h"
 #include "platform/ctl/date_fields.h"
 #include "platform/ctl/month_drop_down.h"
+#include "platform/ctl/scroll_paint.h"
 #include "platform/datetime.h"
 
 namespace platform::ctl {
@@ -79,6 +82,8 @@ class DatePicker : public Control {
     GetTextMetricsW(dc, &metrics);
     int top = (client.bottom - metrics.tmHeight) / 2;
     ExtTextOutW(dc, TEXT_INDENT, top, 0, nullptr, text, static_cast<UINT>(length), nullptr);
+    // A field that opens a calendar shows where to tap for it.
+    PaintArrowBox(dc, ButtonRect(client), ArrowDirection::Down, dropDown_ != nullptr, Enabled());
 
     // The field that the keys edit, while they come here.
     if (HasFocus() && !dropDown_) {
@@ -102,6 +107,8 @@ class DatePicker : public Control {
     return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropDown_ ? DLGC_WANTALLKEYS : 0);
   }
 
+  // A tap anywhere drops the calendar down, as on the handheld; the button
+  // only shows that it does.
   void OnStylusDown(POINT) override {
     SetFocus(Handle());
     if (Alive() && HasFocus()) DropDown();
@@ -129,8 +136,11 @@ class DatePicker : public Control {
     }
   }
 
+  // Digits go into the selected field, the calendar closing for them.
   void OnChar(WCHAR ch) override {
-    if (!dropDown_ && ch >= u'0' && ch <= u'9') Edit(fields_.TypeDigit(ch - u'0'));
+    if (ch < u'0' || ch > u'9') return;
+    CloseUp();
+    if (Alive()) Edit(fields_.TypeDigit(ch - u'0'));
   }
 
   void OnFocusChanged(bool focused) override {
@@ -200,6 +210,11 @@ class DatePicker : public Control {
     date.wMonth = day.wMonth;
     date.wDay = day.wDay;
     Edit(changed && fields_.SetDate(date));
+  }
+
+  RECT ButtonRect(const RECT& client) const {
+    const int width = std::min<int>(GetSystemMetrics(SM_CXVSCROLL), (client.right - client.left) / 3);
+    return {client.right - width, client.top, client.right, client.bottom};
   }
 
   DateFields fields_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <functional>
 #include <tuple>
@@ -249,6 +251,8 @@ TEST_F(DatePickerTest, KeysEditTheFieldsAndReportEachChange) {
       {"a year is told once whole", {VK_LEFT, '0', '4'}, {{2004, 3, 7}}},
       {"the calendar by keys", {0x73, VK_RIGHT, VK_DOWN, VK_RETURN}, {{2006, 3, 15}}},
       {"the calendar a month on", {0x73, VK_NEXT, VK_RETURN}, {{2006, 4, 7}}},
+      // Typed while the calendar is down: it closes, and the digits count.
+      {"digits over the calendar", {0x73, '1', '2'}, {{2006, 1, 7}, {2006, 12, 7}}},
   };
   for (const Case& c : cases) {
     DestroyWindow(picker);  // each case starts on a fresh picker, the month selected
@@ -327,6 +331,8 @@ TEST_F(DatePickerTest, TheWidestDateFitsThePickerOfTheGraphViewsLabelRow) {
   Pump();
   RECT client;
   GetClientRect(picker, &client);
+  // The text beside the drop-down button, which takes the right end.
+  client.right -= std::min<int>(GetSystemMetrics(SM_CXVSCROLL), client.right / 3);
   int firstInk = -1, lastInk = -1, inkRows = 0;
   for (int x = 0; x < client.right; ++x) {
     if (CountPixels(picker, {x, 0, x + 1, client.bottom}, 0x000000) == 0) continue;
@@ -335,7 +341,7 @@ TEST_F(DatePickerTest, TheWidestDateFitsThePickerOfTheGraphViewsLabelRow) {
   }
   for (int y = 0; y < client.bottom; ++y) inkRows += CountPixels(picker, {0, y, client.right, y + 1}, 0x000000) > 0;
   EXPECT_GT(firstInk, 0);
-  EXPECT_LT(lastInk, client.right - 1) << "\"12/31/06\" is not cut at the right";
+  EXPECT_LT(lastInk, client.right - 1) << "\"12/31/06\" is not cut at the right, nor under the button";
   EXPECT_GE(inkRows, metrics.tmAscent / 2) << "the text is there";
   EXPECT_EQ(CountPixels(picker, {0, 0, client.right, 1}, 0x000000), 0) << "nor at the top";
   EXPECT_EQ(CountPixels(picker, {0, client.bottom - 1, client.right, client.bottom}, 0x000000), 0);

@@ -68,6 +68,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& title, std::string& er
     QuitVideo();
     return nullptr;
   }
+  if (driver == "x11") CatchDisplayLoss();
   std::unique_ptr<SdlHost> host(new SdlHost(window));
   host->Relayout();
   return host;

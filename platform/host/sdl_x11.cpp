@@ -4,8 +4,23 @@
 // would collide with the platform's names.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include "platform/start_host.h"
 
 namespace platform::host {
+namespace {
+
+int OnConnectionLost(Display*) {
+  // Inside Xlib: nothing may use the display, and returning would let Xlib end
+  // the process itself.
+  _exit(RunDisplayLostHandler());
+}
+
+}  // namespace
+
+void CatchDisplayLoss() { XSetIOErrorHandler(OnConnectionLost); }
 
 int X11ConnectionFd(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)

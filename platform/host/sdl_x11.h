@@ -14,4 +14,10 @@ namespace platform::host {
 // The X11 connection of the window, or -1 when it is not on X11.
 int X11ConnectionFd(SDL_Window* window);
 
+// Xlib ends the process at once when the connection breaks (the server gone,
+// the window killed by the window manager), with nothing saved and, in SDL's
+// shut-down, sometimes never: the program's display-lost handler runs instead
+// and the process ends with its status without touching the display again.
+void CatchDisplayLoss();
+
 }  // namespace platform::host

@@ -20,6 +20,18 @@ bool IsSet(const char* name) {
 
 }  // namespace
 
+namespace {
+int (*g_displayLost)() = nullptr;
+}  // namespace
+
+void SetDisplayLostHandler(int (*handler)()) { g_displayLost = handler; }
+
+int RunDisplayLostHandler() {
+  int (*handler)() = g_displayLost;
+  g_displayLost = nullptr;  // a second loss while the first is handled ends at once
+  return handler ? handler() : 1;
+}
+
 bool StartHost(const std::string& title) {
   StopHost();
   const char* headless = std::getenv("LUNETTA_HEADLESS");

@@ -112,6 +112,11 @@ std::string HelpPagePath() {
   return "";
 }
 
+bool OpenDocument(const std::string& hostPath) {
+  const char* opener = std::getenv("LUNETTA_DOCUMENT_OPENER");
+  return StartDetached({opener != nullptr && *opener != 0 ? opener : "xdg-open", hostPath});
+}
+
 }  // namespace platform
 
 BOOL CreateProcessW(LPCWSTR imageName, LPCWSTR commandLine, void*, void*, BOOL, DWORD, void*, LPCWSTR, void*,

@@ -13,6 +13,7 @@
 // crash leaves nothing that could block a later start.
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -135,11 +136,13 @@ bool Listen() {
   std::error_code ec;
   fs::path folder = FolderOf(root);
   MakeDeviceRoot();  // owner-only; a failure shows below
-  fs::create_directories(folder, ec);
-  if (ec) {
-    Warn(folder.string() + ": " + ec.message());
+  // Owner-only whatever the umask: the names of the windows say who uses the
+  // diary, and an older folder made world-readable is closed now.
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    Warn(folder.string() + ": " + std::strerror(errno));
     return false;
   }
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   socklen_t length = 0;
   sockaddr_un address = AddressOf(root, getpid(), &length);
@@ -199,10 +202,11 @@ void Publish(Wnd* w) {
   fs::path temporary = file;
   temporary += ".new";
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << ToUtf8(w->cls->name) << '\n' << ToUtf8(w->text);
-    out.flush();
-    if (!out) {
+    const std::string text = ToUtf8(w->cls->name) + '\n' + ToUtf8(w->text);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) close(fd);
+    if (!written) {
       Warn(temporary.string() + ": cannot write");
       return;
     }

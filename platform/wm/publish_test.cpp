@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -127,6 +128,30 @@ TEST_F(PublishTest, ACrashedProgramsEntriesDoNotBlockAndOurOwnComeFirst) {
   EXPECT_EQ(Entries(), 1u);
   DestroyWindow(mine);
   EXPECT_EQ(Entries(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the umask, the announcements say nothing to other users: the
+// folder and every entry are the owner's alone.
+TEST_F(PublishTest, AnnouncementsAreOwnerOnly) {
+  const mode_t before = umask(0);
+  HWND window = Make(nullptr, 0, 0, 50, 50, WS_VISIBLE, 0, 0, u"Lunetta");
+  umask(before);
+  const std::filesystem::path folder = std::filesystem::path(platform::DeviceRoot()) / ".windows";
+  struct stat st {};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    ASSERT_EQ(stat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << e.path();
+    ++entries;
+  }
+  EXPECT_GT(entries, 0);
+  DestroyWindow(window);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ printf 'rose\n' >"$E2E_DIR/password"
 
 # Device pixels of what is tapped (240 x 320 screen).
 TOOLS=(8 306)
-BACKUP_ITEM=(40 105)
-RESTORE_ITEM=(40 128)
+BACKUP_ITEM=(40 83)
+RESTORE_ITEM=(40 106)
 VALUE_UP=(229 272)   # the up arrow beside the Graph view's value
 
 start_program diary "$BUILD/lunetta"

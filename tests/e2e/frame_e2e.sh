@@ -16,10 +16,10 @@ printf 'rose\n' >"$E2E_DIR/password"
 
 # Device pixels of what is tapped (240 x 320 screen, navigation bar on top, menu bar below).
 TOOLS=(8 306)
-VIEW_DIARY_ITEM=(40 157)
-VIEW_GRAPH_ITEM=(40 180)
-HISTORY_ITEM=(40 230)
-ABOUT_ITEM=(40 55)
+VIEW_DIARY_ITEM=(40 135)
+VIEW_GRAPH_ITEM=(40 158)
+HISTORY_ITEM=(40 208)
+ABOUT_ITEM=(40 33)
 THERMOMETER_BUTTON=(98 306)
 VALUE_UP=(229 272)        # the up arrow beside the Graph view's value
 YESTERDAY_POINT=(120 118)  # 97.5 on 10 March in the temperature curve
