@@ -12,6 +12,8 @@
 // Nothing else of the program runs in the child.
 #pragma once
 
+#include <string>
+
 #include <sys/types.h>
 
 #include "framework/login.h"
@@ -35,6 +37,13 @@ class BackgroundSave {
   // otherwise, also when no child was there or one is still running.
   bool Collect(UserData& store, bool wait);
   bool Running() const { return child_ > 0; }
+  // Whether a child's save kept aside a file another program had changed
+  // (UserStore::KeptAside); cleared by the call.
+  bool TakeKeptAside() {
+    const bool kept = keptAside_;
+    keptAside_ = false;
+    return kept;
+  }
 
  private:
   pid_t child_ = -1;
@@ -43,4 +52,6 @@ class BackgroundSave {
   bool bleeding_ = false;
   bool notes_ = false;
   bool pages_ = false;
+  bool keptAside_ = false;
+  std::u16string user_;  // whose files the child writes
 };
