@@ -25,9 +25,12 @@ BackgroundSave::Started BackgroundSave::Start(UserData& store, LPCWSTR user, con
   if (child < 0) return Started::FAILED;
   if (child == 0) {
     const bool saved = store.Save(user, key);
-    _exit(saved ? 0 : 1);  // no exit handlers: they belong to the program
+    // No exit handlers: they belong to the program. 2: saved, and a file
+    // another program had changed was kept aside.
+    _exit(!saved ? 1 : store.KeptAside.empty() ? 0 : 2);
   }
   child_ = child;
+  user_ = user;
   temperature_ = temperature;
   bleeding_ = bleeding;
   notes_ = notes;
@@ -50,9 +53,13 @@ bool BackgroundSave::Collect(UserData& store, bool wait) {
   } while (done < 0 && errno == EINTR);
   if (done == 0) return true;  // still writing
   child_ = -1;
-  if (done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  if (done > 0 && WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 2)) {
+    keptAside_ = keptAside_ || WEXITSTATUS(status) == 2;
+    store.RefreshStamps(user_.c_str());  // the child's files are the session's own
+    return true;
+  }
   // Failed, killed, or gone without a status: its tables are written again,
-  // and its generation too, over whatever part of it reached the disk.
+  // and its generation too (the set it staged was never committed).
   if (generationTaken_) --store.SavedGeneration;
   if (temperature_) store.TemperatureTable.modified = 1;
   if (bleeding_) store.BleedingTable.modified = 1;

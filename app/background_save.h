@@ -13,6 +13,8 @@
 // Nothing else of the program runs in the child.
 #pragma once
 
+#include <string>
+
 #include <sys/types.h>
 
 #include "prediction/user_data.h"
@@ -36,6 +38,13 @@ class BackgroundSave {
   // otherwise, also when no child was there or one is still running.
   bool Collect(UserData& store, bool wait);
   bool Running() const { return child_ > 0; }
+  // Whether a child's save kept aside a file another program had changed
+  // (UserStore::KeptAside); cleared by the call.
+  bool TakeKeptAside() {
+    const bool kept = keptAside_;
+    keptAside_ = false;
+    return kept;
+  }
 
  private:
   pid_t child_ = -1;
@@ -47,4 +56,6 @@ class BackgroundSave {
   // The child writes the modern files' next generation: the program's own
   // next save must write the one after it, unless the child fails.
   bool generationTaken_ = false;
+  bool keptAside_ = false;
+  std::u16string user_;  // whose files the child writes
 };

@@ -9,6 +9,7 @@
 #include "app/period_history.h"
 #include "app/report_dialog.h"
 #include "backup/backup_dialogs.h"
+#include "core/device_root.h"
 #include "core/clock.h"
 #include "core/last_error.h"
 #include "core/unicode.h"
@@ -286,7 +287,25 @@ bool MainFrame::OnClose() {
 bool MainFrame::SaveSession() {
   saver_.Collect(store_, true);  // what a failed child left is written here
   if (!SessionOpen()) return true;
-  return store_.Save(settings_.UserName, key_);
+  const bool saved = store_.Save(settings_.UserName, key_);
+  const DWORD code = GetLastError();
+  TellKeptAside(store_.KeptAside, saver_.TakeKeptAside());
+  store_.KeptAside.clear();
+  SetLastError(code);
+  return saved;
+}
+
+void MainFrame::TellKeptAside(const std::vector<std::u16string>& files, bool byChild) {
+  if (files.empty() && !byChild) return;
+  std::u16string text = u"Another program changed your diary's files since Lunetta read them (a copy from "
+                        u"another computer, say). Your session was saved, and the changed files were kept aside:";
+  for (const std::u16string& file : files) text += u"\n" + platform::ToUtf16(platform::HostPath(file.c_str()));
+  if (byChild) text += u"\nin your diary's folder, under names ending in \"changed-elsewhere\" and the time.";
+  std::fprintf(stderr, "lunetta: %s\n", platform::ToUtf8(text).c_str());
+  // Only where somebody may answer: a save on the way out must not wait.
+  if (Handle() != nullptr && IsWindowVisible(Handle())) {
+    MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 void MainFrame::DropSession() {
@@ -339,6 +358,7 @@ void MainFrame::OnTimer(UINT_PTR id) {
 void MainFrame::SaveOnTimer() {
   // A child that failed is followed by a save here, which learns why.
   if (saver_.Collect(store_, false)) {
+    TellKeptAside({}, saver_.TakeKeptAside());
     switch (saver_.Start(store_, settings_.UserName, key_)) {
       case BackgroundSave::Started::NOTHING_TO_SAVE:
       case BackgroundSave::Started::STARTED:

@@ -158,6 +158,9 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   // gone): true when it is on disk; a failure is told on standard error and
   // makes the exit status non-zero.
   bool FinalSave(const char* why);
+  // Tells which files another program had changed and a save kept aside
+  // (files), or that the minute save's child kept some (byChild).
+  void TellKeptAside(const std::vector<std::u16string>& files, bool byChild);
   HMENU ToolsMenu();
   void SetButton(UINT command, BYTE style, BYTE state);
   void CheckOption(UINT command, int checked);

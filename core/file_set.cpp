@@ -99,6 +99,7 @@ bool EndsWith(const std::string& s, const std::string& end) {
 bool IsLeftover(const std::string& name) {
   if (name.empty() || name[0] != '.' || name == JOURNAL) return false;
   if (EndsWith(name, STAGED_SUFFIX)) return true;
+  if (name.rfind(std::string(".") + JOURNAL + ".", 0) == 0) return true;  // a journal killed while written
   const size_t dot = name.rfind('.');
   return dot != std::string::npos && dot > 1 && name.size() - dot == 7 && EndsWith(name.substr(0, dot), ".dat");
 }

@@ -220,6 +220,16 @@ bool UserStore::Save(LPCWSTR user, const DiaryKey& key) {
   return true;
 }
 
+void UserStore::RefreshStamps(LPCWSTR user) {
+  UserFilesLock lock;
+  if (!lock.Lock(user)) return;
+  constexpr LPCWSTR FILES[] = {TEMPERATURE_FILE, BLEEDING_FILE, NOTES_FILE, NOTE_PAGES_FILE};
+  for (int i = 0; i < 4; ++i) {
+    WCHAR path[MAX_PATH];
+    if (FilePath(user, FILES[i], path)) stamps_[i] = platform::StampOf(path);
+  }
+}
+
 void UserStore::Close() {
   TemperatureTable.Clear();
   BleedingTable.Clear();

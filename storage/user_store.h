@@ -106,6 +106,11 @@ class UserStore {
   // results stay.
   void Close();
 
+  // Takes note of the files as they are now, as written by a save made for
+  // this store in another process (the minute save's child), so that they are
+  // not taken for another program's.
+  void RefreshStamps(LPCWSTR user);
+
   // Makes the next Save rewrite every file (after a password change).
   void MarkAllModified();
 

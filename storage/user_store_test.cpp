@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/last_error.h"
 #include "core/unicode.h"
 #include "core/test_device_root.h"
+#include "core/test_file_size_limit.h"
 #include "resources/strings/string_table.h"
 #include "storage/test_recording_listener.h"
 
@@ -198,6 +201,102 @@ TEST_F(UserDataTest, ADamagedFileIsNoWrongPassword) {
   // A new open starts without the old file's name.
   EXPECT_TRUE(again.Open(u"Nobody", DiaryKey::Handheld(u"pw")));
   EXPECT_EQ(platform::FailureDetailText(), u"");
+}
+
+// Bytes of each of the user's four files, hidden ones included: the whole
+// folder as a later open would find it.
+std::map<std::string, std::vector<unsigned char>> Folder(const char16_t* user) {
+  std::map<std::string, std::vector<unsigned char>> files;
+  const std::string folder = UserFile(user, "");
+  if (!std::filesystem::exists(folder)) return files;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    files[e.path().filename().string()] = TestDeviceRoot::ReadBytes(e.path());
+  }
+  return files;
+}
+
+// A save of several tables stopped by a full disk at any of them changes no
+// file, keeps every table to be written again, and a later save writes all.
+TEST_F(UserDataTest, ASaveIsAllOrNothing) {
+  store_.SetCurrentDay(Day(2006, 3, 1));
+  ASSERT_TRUE(store_.SetTemperature(9800));
+  ASSERT_TRUE(store_.SetBleeding(2));
+  ASSERT_TRUE(store_.SetNoteText(u"old"));
+  ASSERT_TRUE(store_.Save(u"Ann", DiaryKey::Handheld(u"pw")));
+  const auto before = Folder(u"Ann");
+  for (int i = 0; i < 200; ++i) store_.TemperatureTable.Set(ToDateKey(Day(2005, 1, 1 + i % 28)) + (i / 28 << 8), 9700 + i);
+  store_.TemperatureTable.modified = 1;
+  ASSERT_TRUE(store_.SetBleeding(3));
+  ASSERT_TRUE(store_.SetNoteText(u"new text, long enough to need more than the old pages hold"));
+  {
+    platform::FileSizeLimit limit(600);  // the new Temperature.dat does not fit
+    EXPECT_FALSE(store_.Save(u"Ann", DiaryKey::Handheld(u"pw")));
+  }
+  EXPECT_EQ(Folder(u"Ann"), before) << "no file changed, nothing left over";
+  EXPECT_TRUE(store_.TemperatureTable.modified && store_.BleedingTable.modified && store_.NotePages.modified);
+  ASSERT_TRUE(store_.Save(u"Ann", DiaryKey::Handheld(u"pw")));
+  UserStore again;
+  ASSERT_TRUE(again.Open(u"Ann", DiaryKey::Handheld(u"pw")));
+  EXPECT_EQ(again.GetBleeding(Day(2006, 3, 1)), 3);
+  EXPECT_EQ(again.TemperatureTable.count, store_.TemperatureTable.count);
+}
+
+// A save killed after it committed is finished by the next open; one killed
+// before leaves the old files and hidden leftovers, which the open removes.
+TEST_F(UserDataTest, TheNextOpenFinishesOrUndoesAnInterruptedSave) {
+  store_.SetCurrentDay(Day(2006, 3, 1));
+  ASSERT_TRUE(store_.SetBleeding(2));
+  ASSERT_TRUE(store_.SetNoteMarks(NOTE_PMS));
+  ASSERT_TRUE(store_.Save(u"Ann", DiaryKey()));
+  const auto bleeding = TestDeviceRoot::ReadBytes(UserFile(u"Ann", "Bleeding.dat"));
+  // Committed: the journal names a staged Temperature.dat and the removal of Notes.dat.
+  TestDeviceRoot::WriteBytes(UserFile(u"Ann", ".Temperature.dat.saving"), {'L', 'T', 1, 0, 1, 3, 0xD6, 7, 0x44, 0x26, 0, 0});
+  TestDeviceRoot::WriteBytes(UserFile(u"Ann", ".save-journal"),
+                             {'R', ' ', 'T', 'e', 'm', 'p', 'e', 'r', 'a', 't', 'u', 'r', 'e', '.', 'd', 'a', 't', '\n',
+                              'D', ' ', 'N', 'o', 't', 'e', 's', '.', 'd', 'a', 't', '\n'});
+  UserStore reader;
+  ASSERT_TRUE(reader.Open(u"Ann", DiaryKey()));
+  EXPECT_EQ(reader.GetTemperature(Day(2006, 3, 1)), 9796);
+  EXPECT_EQ(reader.GetNoteMarks(Day(2006, 3, 1)), 0u);
+  EXPECT_EQ(reader.GetBleeding(Day(2006, 3, 1)), 2);
+  // Not committed: a staged file without a journal, a killed single write.
+  TestDeviceRoot::WriteBytes(UserFile(u"Ann", ".Bleeding.dat.saving"), {'L', 'T', 1, 0});
+  TestDeviceRoot::WriteBytes(UserFile(u"Ann", ".Bleeding.dat.Ab12Cd"), {'L', 'T', 1, 0});
+  ASSERT_TRUE(reader.Open(u"Ann", DiaryKey()));
+  EXPECT_EQ(reader.GetBleeding(Day(2006, 3, 1)), 2);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(UserFile(u"Ann", ""))) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Bleeding.dat", "Temperature.dat"}));
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(UserFile(u"Ann", "Bleeding.dat")), bleeding);
+}
+
+// A file another program replaced under an open session (a synchronised copy)
+// is kept aside, named so, and the session's table is saved.
+TEST_F(UserDataTest, AFileChangedOnDiskIsKeptAsideNotOverwritten) {
+  store_.SetCurrentDay(Day(2006, 3, 1));
+  ASSERT_TRUE(store_.SetBleeding(2));
+  ASSERT_TRUE(store_.Save(u"Ann", DiaryKey()));
+  UserStore other;
+  ASSERT_TRUE(other.Open(u"Ann", DiaryKey()));
+  other.SetCurrentDay(Day(2006, 3, 2));
+  ASSERT_TRUE(other.SetBleeding(1));
+  ASSERT_TRUE(other.Save(u"Ann", DiaryKey()));
+  const auto theirs = TestDeviceRoot::ReadBytes(UserFile(u"Ann", "Bleeding.dat"));
+
+  ASSERT_TRUE(store_.SetBleeding(3));
+  ASSERT_TRUE(store_.Save(u"Ann", DiaryKey()));
+  ASSERT_EQ(store_.KeptAside.size(), 1u);
+  const std::string aside = TestDeviceRoot::Host(store_.KeptAside[0].c_str());
+  EXPECT_NE(aside.find("/Ann/Bleeding.dat.changed-elsewhere-2006"), std::string::npos) << aside;
+  EXPECT_EQ(TestDeviceRoot::ReadBytes(aside), theirs);
+  UserStore reader;
+  ASSERT_TRUE(reader.Open(u"Ann", DiaryKey()));
+  EXPECT_EQ(reader.GetBleeding(Day(2006, 3, 1)), 3);
+  // Its own files are its own: the next save keeps nothing aside.
+  ASSERT_TRUE(store_.SetBleeding(1));
+  ASSERT_TRUE(store_.Save(u"Ann", DiaryKey()));
+  EXPECT_TRUE(store_.KeptAside.empty());
 }
 
 TEST_F(UserDataTest, NamesThatLeaveTheirFolderAreRefused) {
