@@ -352,7 +352,8 @@ TEST_F(ToolTest, AWritingCommandWaitsForTheDiaryToClose) {
   const std::pair<std::vector<std::string>, std::string> commands[] = {
       {{"import", "--user", "Ann", "--password-file", NoPw(), "--table", "bleeding"}, "2006-03-02\t3\n"},
       {{"import-csv", "--user", "Ann", "--password-file", NoPw()}, "date,bleeding.value\n2006-03-02,3\n"},
-      {{"restore", "--user", "Ann", "--name", "b"}, ""}};
+      {{"restore", "--user", "Ann", "--name", "b"}, ""},
+      {{"convert", "--user", "Ann", "--password-file", NoPw(), "--to", "handheld"}, ""}};
   for (const auto& [args, input] : commands) {
     const ToolResult r = RunTool(args, input);
     EXPECT_EQ(r.status, 1) << args[0];
