@@ -1,5 +1,7 @@
 #include "core/wipe.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
 
 namespace platform {
@@ -11,5 +13,9 @@ void SecureWipe(void* data, size_t size) {
   // memset above stays.
   __asm__ __volatile__("" : : "r"(data) : "memory");
 }
+
+bool KeepOutOfSwap(const void* data, size_t size) { return mlock(data, size) == 0; }
+
+void UnlockFromSwap(const void* data, size_t size) { munlock(data, size); }
 
 }  // namespace platform

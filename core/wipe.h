@@ -8,4 +8,10 @@ namespace platform {
 
 void SecureWipe(void* data, size_t size);
 
+// Keeps the pages of a secret out of swap where the system allows it (a
+// limit on locked memory may refuse; the secret is then kept all the same).
+// True when they are locked. UnlockFromSwap undoes it.
+bool KeepOutOfSwap(const void* data, size_t size);
+void UnlockFromSwap(const void* data, size_t size);
+
 }  // namespace platform

@@ -20,7 +20,8 @@ inline constexpr int MIN_PASSWORD_CHARS = 4;
 // bracketed: UnmaskPassword, use, MaskPassword (or WipePassword when the
 // password is no longer needed). Construction and destruction wipe it.
 struct MaskedPassword {
-  MaskedPassword() { WipePassword(); }
+  // The buffer is kept out of swap where the system allows.
+  MaskedPassword();
   ~MaskedPassword();
   MaskedPassword(const MaskedPassword&) = delete;
   MaskedPassword& operator=(const MaskedPassword&) = delete;

@@ -23,9 +23,15 @@ void ForEachMaskedWord(WCHAR* password, const auto& change) {
 
 }  // namespace
 
+MaskedPassword::MaskedPassword() {
+  platform::KeepOutOfSwap(this, sizeof *this);
+  WipePassword();
+}
+
 MaskedPassword::~MaskedPassword() {
   platform::SecureWipe(SessionPassword, sizeof SessionPassword);
   platform::SecureWipe(&PasswordMask, sizeof PasswordMask);
+  platform::UnlockFromSwap(this, sizeof *this);
 }
 
 void MaskedPassword::WipePassword() {

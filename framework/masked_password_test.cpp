@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <string>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -64,3 +68,23 @@ TEST(MaskedPassword, WipingLeavesNeitherThePasswordNorItsMask) {
 }
 
 }  // namespace
+
+// The session's password is kept out of swap where the system allows: its
+// pages count among the process's locked memory while it lives.
+TEST(MaskedPassword, ItsPagesAreLockedWhileItLives) {
+  auto locked = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmLck:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1L;
+  };
+  const long before = locked();
+  if (before < 0) GTEST_SKIP() << "no /proc/self/status";
+  auto password = std::make_unique<MaskedPassword>();
+  const long during = locked();
+  if (during == before) GTEST_SKIP() << "the system allows no locked memory here";
+  EXPECT_GT(during, before);
+  password.reset();
+  EXPECT_EQ(locked(), before);
+}

@@ -173,9 +173,15 @@ std::string KeyText(DWORD key) {
   return text;
 }
 
-Password::Password() { std::memset(text_, 0, sizeof text_); }
+Password::Password() {
+  platform::KeepOutOfSwap(text_, sizeof text_);
+  std::memset(text_, 0, sizeof text_);
+}
 
-Password::~Password() { platform::SecureWipe(text_, sizeof text_); }
+Password::~Password() {
+  platform::SecureWipe(text_, sizeof text_);
+  platform::UnlockFromSwap(text_, sizeof text_);
+}
 
 namespace {
 
