@@ -37,15 +37,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options) {
       options->rest.push_back(args[i]);
       continue;
     }
-    if (equals != std::string::npos) {
-      *target = args[i].substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      *target = args[++i];
-    } else {
-      PrintError("option " + name + " needs a value");
-      return false;
-    }
+    if (!OptionValue(args, &i, target)) return false;
     if (target == &options->passwordFile) options->hasPasswordFile = true;
+  }
+  return true;
+}
+
+bool OptionValue(const std::vector<std::string>& args, size_t* i, std::string* value) {
+  const size_t equals = args[*i].find('=');
+  if (equals != std::string::npos) {
+    *value = args[*i].substr(equals + 1);
+  } else if (*i + 1 < args.size()) {
+    *value = args[++*i];
+  } else {
+    PrintError("option " + args[*i] + " needs a value");
+    return false;
   }
   return true;
 }

@@ -36,14 +36,7 @@ bool Prepare(const std::vector<std::string>& args, bool takesRange, Options* opt
       return false;
     }
     std::string value;
-    if (equals != std::string::npos) {
-      value = rest[i].substr(equals + 1);
-    } else if (i + 1 < rest.size()) {
-      value = rest[++i];
-    } else {
-      PrintError("option " + name + " needs a value");
-      return false;
-    }
+    if (!OptionValue(rest, &i, &value)) return false;
     SYSTEMTIME day{};
     if (!ParseDate(value, &day)) {
       PrintError("'" + value + "' is not a date (YYYY-MM-DD, years 1601 to 2500)");

@@ -37,14 +37,7 @@ bool ParseReportOptions(const std::vector<std::string>& rest, ReportArguments* a
       return false;
     }
     std::string value;
-    if (equals != std::string::npos) {
-      value = rest[i].substr(equals + 1);
-    } else if (i + 1 < rest.size()) {
-      value = rest[++i];
-    } else {
-      PrintError("option " + name + " needs a value");
-      return false;
-    }
+    if (!OptionValue(rest, &i, &value)) return false;
     if (name == "--output") {
       a->output = value;
       continue;

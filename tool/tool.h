@@ -32,6 +32,10 @@ struct Options {
 // option lacks its value.
 bool ParseOptions(const std::vector<std::string>& args, Options* options);
 
+// The value of the option at args[*i], given as "--name VALUE" or
+// "--name=VALUE"; *i moves past it. False (message printed) when it lacks one.
+bool OptionValue(const std::vector<std::string>& args, size_t* i, std::string* value);
+
 // Prints "lunetta-tool: <message>" to standard error.
 void PrintError(const std::string& message);
 
