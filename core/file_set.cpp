@@ -27,13 +27,8 @@ bool Fail(int err) {
   return false;
 }
 
-void SyncFolder(const std::string& folder) {
-  if (!DurableWrites()) return;
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
+void SyncIfDurable(const std::string& folder) {
+  if (DurableWrites()) SyncFolder(folder);
 }
 
 std::string Staged(const std::string& folder, const std::string& name) {
@@ -83,10 +78,10 @@ bool Apply(const std::string& folder, const std::string& journal) {
       if (unlink(target.c_str()) != 0 && errno != ENOENT && err == 0) err = errno;
     }
   }
-  SyncFolder(folder);
+  SyncIfDurable(folder);
   if (err != 0) return Fail(err);
   unlink((folder + "/" + JOURNAL).c_str());
-  SyncFolder(folder);
+  SyncIfDurable(folder);
   return true;
 }
 
@@ -180,7 +175,7 @@ bool RecoverFolder(LPCWSTR deviceFolder) {
   }
   closedir(dir);
   for (const std::string& name : leftovers) unlink((folder + "/" + name).c_str());
-  if (!leftovers.empty()) SyncFolder(folder);
+  if (!leftovers.empty()) SyncIfDurable(folder);
   return true;
 }
 

@@ -33,14 +33,6 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A rename is durable only once the folder's entry is on disk as well.
-void SyncFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
-}
 
 FILETIME ToFileTime(const timespec& ts) {
   // 1970 is 11644473600 seconds after 1601.
@@ -167,7 +159,7 @@ BOOL MoveFileW(LPCWSTR existingPath, LPCWSTR newPath) {
     if (lstat(to.c_str(), &st) == 0) return Fail(EEXIST);
     if (rename(from.c_str(), to.c_str()) != 0) return Fail(errno);
   }
-  if (durableWrites) SyncFolder(FolderOf(to));
+  if (durableWrites) platform::SyncFolder(FolderOf(to));
   return TRUE;
 }
 
@@ -362,6 +354,14 @@ void AtomicFileWriter::Abort() {
   fd_ = -1;
   if (!temp_.empty()) unlink(temp_.c_str());
   temp_.clear();
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
 }
 
 void SetDurableWrites(bool durable) { durableWrites = durable; }

@@ -113,6 +113,9 @@ class AtomicFileWriter {
 // Whether written files are flushed to disk before they replace the old
 // ones. On by default; benchmarks turn it off to measure the rest.
 void SetDurableWrites(bool durable);
+// A rename is durable only once the folder's entry is on disk as well: flushes
+// the folder (a host path).
+void SyncFolder(const std::string& folder);
 bool DurableWrites();
 
 }  // namespace platform
