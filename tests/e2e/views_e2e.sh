@@ -26,7 +26,12 @@ text=$("$BUILD/lunetta-tool" show --user Eve --password-file /dev/null --table n
 [ "$text" = "$(printf '2024-03-11\tSlept badly')" ] || fail "note: '$text'"
 
 # The Graph view in temperature mode: drag today's point (97.5 by default) up;
-# a higher temperature is stored.
+# a higher temperature is stored. The ended program's window may still be
+# listed for a moment: the next one is looked for only once it is gone.
+for _ in $(seq 100); do
+  [ -z "$(xdotool search --onlyvisible --name '^Lunetta views$' 2>/dev/null)" ] && break
+  sleep 0.05
+done
 start_program graph "$BUILD/demos/views_demo" graph Eve
 wait_window "Lunetta views"
 key t
