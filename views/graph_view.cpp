@@ -167,6 +167,13 @@ int GraphView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_VALUE_TAPPED:
       OfferRemoval();
       break;
+    case WM_KEYDOWN:
+      OnKeyDown(static_cast<UINT>(wParam));
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      graph_.SetFocusMark(message == WM_SETFOCUS);
+      break;
     case WM_HELP:
       answer = OpenHelp(Handle(), u"Lunetta.htm#_Calendar_graph") ? TRUE : FALSE;
       break;
@@ -407,6 +414,58 @@ int GraphView::VisibleDays() const {
   GetClientRect(graph_.Handle(), &r);
   const int width = r.right - r.left - leftMargin_;
   return width <= 0 ? 0 : (width + dayWidth_ - 1) / dayWidth_;
+}
+
+void GraphView::OnKeyDown(UINT key) {
+  const SYSTEMTIME current = store_.GetCurrentDay();
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      store_.SetCurrentDay(AddDays(current, key == VK_RIGHT ? 1 : -1));  // refused past today
+      break;
+    case VK_HOME:
+      store_.SetCurrentDay(views::Today());
+      break;
+    case VK_UP:
+    case VK_DOWN:
+      StepValue(key == VK_UP ? 1 : -1);
+      break;
+    case VK_DELETE:
+      RemoveValue();
+      break;
+    default:
+      break;
+  }
+}
+
+void GraphView::StepValue(int steps) {
+  const SYSTEMTIME current = store_.GetCurrentDay();
+  if (mode_ == GRAPH_BLEEDING) {
+    store_.SetBleeding(std::clamp(store_.GetBleeding(current) + steps, 0, 3));
+  } else if (mode_ == GRAPH_TEMPERATURE) {
+    // From the value shown, as the up-down control steps: a day without a
+    // temperature starts at 97.5 °F.
+    SetTemperatureInUnit(std::clamp(GetTemperatureInUnit(current) + 10 * steps, tempMin_, tempMax_));
+  }
+}
+
+bool GraphView::MoveFocus(bool back) {
+  HWND stops[5];
+  int count = 0;
+  for (HWND w : {Handle(), Child(IDC_GRAPH_DATE), Child(IDC_GRAPH_VALUE), fahrenheit_.Handle(), celsius_.Handle()}) {
+    if (w != nullptr && IsWindowVisible(w) && IsWindowEnabled(w)) stops[count++] = w;
+  }
+  if (count == 0) return false;
+  const HWND focus = GetFocus();
+  int at = -1;
+  for (int i = 0; i < count; ++i) {
+    if (stops[i] == focus) at = i;
+  }
+  const int next = at < 0 ? (back ? count - 1 : 0) : (at + (back ? count - 1 : 1)) % count;
+  SetFocus(stops[next]);
+  // As in a dialog, the value reached so is selected: it shows where the keys act.
+  if (stops[next] == Child(IDC_GRAPH_VALUE)) SendMessageW(stops[next], EM_SETSEL, 0, -1);
+  return true;
 }
 
 void GraphView::OnHScroll(int code, HWND bar) {
