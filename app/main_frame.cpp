@@ -185,6 +185,11 @@ int MainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_TIMER:
       OnTimer(wParam);
       break;
+    case WM_SETFOCUS:
+      // Activated again (a dialog or a box closed), the frame gets the
+      // focus from the default handling and hands it on.
+      FocusView();
+      break;
     case WM_SETTINGCHANGE:
       break;  // the shell here keeps its work area itself
     case WM_HELP: {
@@ -434,6 +439,9 @@ bool MainFrame::OnCommand(UINT id) {
     case ID_REMOVE_VALUE_ACCELERATOR:
       if (CurrentView() == VIEW_GRAPH) graph_.RemoveValue();
       return true;
+    case ID_TOOLS:  // F10, the Menu key, the left soft key, Alt alone
+      SendMessageW(menuBar_.Handle(), SHCMBM_KEYBOARD, 0, 0);
+      return true;
     case ID_ABOUT: {
       AboutDialog about(this);
       ShowViewButtons(0);
@@ -518,6 +526,7 @@ void MainFrame::ShowDiary() {
   diary_.Refresh();
   UpdateDiaryControls();
   settings_.CurrentView = VIEW_DIARY;
+  FocusView();
 }
 
 void MainFrame::ShowGraph() {
@@ -526,6 +535,30 @@ void MainFrame::ShowGraph() {
   graph_.Refresh();
   UpdateGraphControls();
   settings_.CurrentView = VIEW_GRAPH;
+  FocusView();
+}
+
+HWND MainFrame::CurrentViewWindow() const {
+  if (CurrentView() == VIEW_DIARY) return diary_.Handle();
+  if (CurrentView() == VIEW_GRAPH) return graph_.Handle();
+  return nullptr;
+}
+
+void MainFrame::FocusView() {
+  // Only while the frame is the active window: taking the focus would
+  // otherwise pull the frame over the dialog that has it (the login).
+  HWND view = CurrentViewWindow();
+  if (view == nullptr || GetActiveWindow() != Handle()) return;
+  HWND focus = GetFocus();
+  if (focus != nullptr && focus != Handle() && (focus == view || IsChild(view, focus))) return;
+  // The place the keyboard last acted in, while it is still in the current
+  // view and can take keys; else the view itself.
+  HWND target = view;
+  if (keptFocus_ != nullptr && IsWindow(keptFocus_) && IsChild(view, keptFocus_) && IsWindowVisible(keptFocus_) &&
+      IsWindowEnabled(keptFocus_)) {
+    target = keptFocus_;
+  }
+  SetFocus(target);
 }
 
 HMENU MainFrame::ToolsMenu() { return GetSubMenu(menuBar_.GetMenu(), 0); }
@@ -660,11 +693,36 @@ HWND MainFrame::KeyTarget(HWND addressee) const {
   return addressee;
 }
 
+bool MainFrame::TranslateFrameKey(const MSG& msg) {
+  const bool ours = msg.hwnd != nullptr && KeyTarget(msg.hwnd) == Handle() && Handle() != nullptr;
+  if (msg.message == WM_KEYDOWN) {
+    // Alt alone opens the Tools menu on its release, as F10 does; Alt held
+    // while another key goes is no menu key.
+    altAlone_ = ours && msg.wParam == VK_MENU;
+    if (ours && msg.wParam == VK_TAB && CurrentView() == VIEW_GRAPH && GetKeyState(VK_CONTROL) >= 0) {
+      return graph_.MoveFocus(GetKeyState(VK_SHIFT) < 0);
+    }
+    return false;
+  }
+  if (msg.message == WM_KEYUP && msg.wParam == VK_MENU) {
+    const bool open = altAlone_ && ours;
+    altAlone_ = false;
+    if (open) OnCommand(ID_TOOLS);
+    return open;
+  }
+  if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN) altAlone_ = false;
+  return false;
+}
+
 int MainFrame::RunMessageLoop() {
   accelerators_ = LoadAcceleratorsW(ModuleInstance(), MAKEINTRESOURCEW(IDA_MAIN));
   MSG msg{};
   BOOL got;
   while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+    // Where the keyboard acts before this message runs: a dialog it opens
+    // takes the focus away before the frame hears of it.
+    if (HWND focus = GetFocus(); focus != nullptr && IsChild(Handle(), focus)) keptFocus_ = focus;
+    if (TranslateFrameKey(msg)) continue;
     if (accelerators_ != nullptr && TranslateAcceleratorW(KeyTarget(msg.hwnd), accelerators_, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
