@@ -694,7 +694,7 @@ HWND MainFrame::KeyTarget(HWND addressee) const {
 }
 
 bool MainFrame::TranslateFrameKey(const MSG& msg) {
-  const bool ours = msg.hwnd != nullptr && KeyTarget(msg.hwnd) == Handle() && Handle() != nullptr;
+  const bool ours = Handle() != nullptr && msg.hwnd != nullptr && KeyTarget(msg.hwnd) == Handle();
   if (msg.message == WM_KEYDOWN) {
     // Alt alone opens the Tools menu on its release, as F10 does; Alt held
     // while another key goes is no menu key.

@@ -260,7 +260,8 @@ TEST_F(MainFrameTest, KeysInsideTheFrameAreTheFramesAndADialogKeepsItsOwn) {
 // and the keyboard back where it acted each time a menu or a dialog closed.
 TEST_F(MainFrameTest, TheKeysOpenTheToolsMenuAndTheFocusComesBackWhereItWas) {
   MainFrame& frame = Start();  // no view stored: the Graph view
-  HWND date = GetDlgItem(frame.Graph().Handle(), IDC_GRAPH_DATE);
+  HWND graph = frame.Graph().Handle();
+  HWND date = GetDlgItem(graph, IDC_GRAPH_DATE);
   HWND atStart = nullptr, afterMenu = nullptr, afterDialog = nullptr;
   bool aboutShown = false;
   host_.Then([&] {
@@ -284,7 +285,7 @@ TEST_F(MainFrameTest, TheKeysOpenTheToolsMenuAndTheFocusComesBackWhereItWas) {
     platform::input::KeyUp(VK_CONTROL);
   });
   EXPECT_EQ(frame.RunMessageLoop(), 0);
-  EXPECT_EQ(atStart, frame.Graph().Handle()) << "the keys act in the view from the start";
+  EXPECT_EQ(atStart, graph) << "the keys act in the view from the start";
   EXPECT_EQ(afterMenu, date) << "not moved by the menu";
   EXPECT_TRUE(aboutShown);
   EXPECT_EQ(afterDialog, date) << "given back when the About box closed";

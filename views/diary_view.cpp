@@ -200,9 +200,10 @@ void DiaryView::OnKeyDown(UINT key) {
   const SYSTEMTIME current = store_.GetCurrentDay();
   for (const DayKey& k : DAY_KEYS) {
     if (k.key != key) continue;
-    // Ten days on from a day nearer today than that stops at today.
+    // Never past today, as the Graph view keeps it for the whole program:
+    // ten days on from a day nearer today than that stops at today.
     SYSTEMTIME next = AddDays(current, k.days);
-    if (k.days > 0 && IsLater(next, views::Today()) && IsEarlier(current, views::Today())) next = views::Today();
+    if (k.days > 0 && IsLater(next, views::Today())) next = views::Today();
     store_.SetCurrentDay(next);
     return;
   }

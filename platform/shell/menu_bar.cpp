@@ -50,6 +50,7 @@ Bar* BarOf(HWND window) { return reinterpret_cast<Bar*>(GetWindowLongW(window, G
 
 bool Hidden(const Button& b) { return (b.state & TBSTATE_HIDDEN) != 0; }
 bool Enabled(const Button& b) { return (b.state & TBSTATE_ENABLED) != 0; }
+bool Pressable(const Button& b) { return !Hidden(b) && Enabled(b); }
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 void Layout(HWND window, Bar& bar) {
@@ -246,6 +247,14 @@ LRESULT SetButtonInfo(HWND window, Bar& bar, int command, const TBBUTTONINFOW* i
   return TRUE;
 }
 
+// A tap's lift inside the button, or Enter or Space on it from the keyboard.
+void Press(HWND window, Bar& bar, int index) {
+  Toggle(bar, index);
+  InvalidateRect(window, nullptr, TRUE);
+  SendMessageW(bar.owner, WM_COMMAND, MAKEWPARAM(bar.buttons[static_cast<size_t>(index)].command, 0),
+               reinterpret_cast<LPARAM>(window));
+}
+
 void Stylus(HWND window, Bar& bar, UINT message, POINT p) {
   if (message == WM_LBUTTONDOWN) {
     if (!IsWindowEnabled(bar.owner)) return;  // a dialog of the owner runs
@@ -290,10 +299,7 @@ void Stylus(HWND window, Bar& bar, UINT message, POINT p) {
   ReleaseCapture();
   HideTip(bar);
   InvalidateRect(window, nullptr, TRUE);
-  if (!inside) return;
-  Toggle(bar, index);
-  SendMessageW(bar.owner, WM_COMMAND, MAKEWPARAM(bar.buttons[static_cast<size_t>(index)].command, 0),
-               reinterpret_cast<LPARAM>(window));
+  if (inside) Press(window, bar, index);
 }
 
 // The next button to the left (step -1) or right (+1) that the keyboard can
@@ -302,19 +308,9 @@ int Neighbour(const Bar& bar, int from, int step) {
   const int count = static_cast<int>(bar.buttons.size());
   for (int n = 1; n < count; ++n) {
     int i = ((from + step * n) % count + count) % count;
-    const Button& b = bar.buttons[static_cast<size_t>(i)];
-    if (!Hidden(b) && Enabled(b)) return i;
+    if (Pressable(bar.buttons[static_cast<size_t>(i)])) return i;
   }
   return from;
-}
-
-bool IsBarKey(UINT key) { return key == VK_F10 || key == VK_MENU || key == VK_APPS || key == VK_F1; }
-
-void Press(HWND window, Bar& bar, int index) {
-  Toggle(bar, index);
-  InvalidateRect(window, nullptr, TRUE);
-  SendMessageW(bar.owner, WM_COMMAND, MAKEWPARAM(bar.buttons[static_cast<size_t>(index)].command, 0),
-               reinterpret_cast<LPARAM>(window));
 }
 
 // Waits on a marked image button for the next key: the neighbour to move to,
@@ -346,17 +342,16 @@ int KeyOnButton(HWND window, Bar& bar, int index) {
         return -1;
       case VK_ESCAPE: return -1;
       default:
-        if (IsBarKey(static_cast<UINT>(msg.wParam))) return -1;
+        if (IsMenuKey(static_cast<UINT>(msg.wParam))) return -1;
     }
   }
 }
 
 void RunKeyboard(HWND window, Bar& bar) {
   if (!IsWindowEnabled(bar.owner) || MenuOpen()) return;
+  // The first button the keyboard can press: the one after the last, round the bar.
   int index = Neighbour(bar, static_cast<int>(bar.buttons.size()) - 1, 1);
-  if (index < 0 || Hidden(bar.buttons[static_cast<size_t>(index)]) || !Enabled(bar.buttons[static_cast<size_t>(index)])) {
-    return;
-  }
+  if (index < 0 || !Pressable(bar.buttons[static_cast<size_t>(index)])) return;
   HWND owner = bar.owner;
   while (index >= 0) {
     const Button& b = bar.buttons[static_cast<size_t>(index)];

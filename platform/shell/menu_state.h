@@ -31,6 +31,9 @@ std::u16string MenuTextShown(const std::u16string& text);
 // The key that chooses an item whose text marks it "&x": the virtual key of
 // x (its upper-case letter, or the digit); 0 for an item without one.
 UINT MnemonicKey(const std::u16string& text);
+// The keys that give the menu bar to the keyboard, and take it back: F10,
+// Alt, the Menu key and the left soft key (F1).
+inline bool IsMenuKey(UINT key) { return key == VK_F10 || key == VK_MENU || key == VK_APPS || key == VK_F1; }
 // Whether a pop-up menu is being tracked (one at a time).
 bool MenuOpen();
 // The menu bar's keyboard: runs the pop-up with its bottom left at the

@@ -47,10 +47,6 @@ int ItemHeight(const Tracker& t, const MenuItem& item) {
 
 bool Choosable(const MenuItem& item) { return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
 
-// Keys that close every open menu, as they would open the Tools menu: F10,
-// Alt, the Menu key and the left soft key.
-bool IsMenuKey(UINT key) { return key == VK_F10 || key == VK_MENU || key == VK_APPS || key == VK_F1; }
-
 // Item rectangle in the level window's client coordinates (inside its 1-pixel frame).
 RECT ItemRect(const Tracker& t, const Level& level, int index) {
   int top = 1;

@@ -377,14 +377,14 @@ TEST_F(ShellTest, TheKeyboardWalksTheBarPressesItsButtonsAndLeavesTheFocusAlone)
   EXPECT_EQ(GetFocus(), field) << "the keys never took the focus";
   EXPECT_EQ(GetCapture(), nullptr);
 
-  // While a dialog of the owner runs the bar is not the keyboard's.
+  // While a dialog of the owner runs the bar is not the keyboard's: no
+  // menu opens to take the Enter that would choose About.
   EnableWindow(owner, FALSE);
   Key(VK_RETURN);
   SendMessageW(bar, SHCMBM_KEYBOARD, 0, 0);
-  MSG msg;
-  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) << "the key was left alone";
   EnableWindow(owner, TRUE);
   Pump();
+  EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(ShellTest, AToolTipShowsWhileAButtonIsHeld) {
