@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 
 #include "core/registry.h"
+#include "core/translation.h"
 #include "core/wstr.h"
 #include "platform/dc_scope.h"
 #include "framework/settings.h"
@@ -22,7 +23,7 @@ HFONT MakeFont(LONG height, LONG weight) {
 }
 
 void ReadSiteText(LPWSTR text, size_t size) {
-  WcsNCopy(text, DEFAULT_SITE_TEXT, size - 1);
+  WcsNCopy(text, platform::Tr(DEFAULT_SITE_TEXT), size - 1);
   text[size - 1] = 0;
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, nullptr, 0, 0, nullptr, &key, nullptr) != ERROR_SUCCESS)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/translation.h"
 #include "app/about_dialog.h"
 #include "app/period_history.h"
 #include "app/report_dialog.h"
@@ -39,7 +40,7 @@ constexpr WCHAR CAPTION_WARNING[] = u"Warning";
 
 // What the user reads when a save failed: the code's words, never nothing.
 std::u16string SaveFailureText(DWORD code) {
-  std::u16string text = u"The diary could not be saved: " + FailureMessage(code);
+  std::u16string text = platform::Tr(u"The diary could not be saved: ") + FailureMessage(code);
   platform::ClearFailureDetail();
   return text;
 }
@@ -274,8 +275,8 @@ void MainFrame::OnDestroy() {
 bool MainFrame::OnClose() {
   while (SessionOpen() && !SaveSession()) {
     const std::u16string text =
-        SaveFailureText(GetLastError()) + u"\n\nTry again? With No the program ends and the files keep what they had "
-                                          u"at the last save.";
+        SaveFailureText(GetLastError()) + u"\n\n" +
+        platform::Tr(u"Try again? With No the program ends and the files keep what they had at the last save.");
     if (MessageBoxW(Handle(), text.c_str(), StringTableText(1), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
       DropSession();
       break;
@@ -297,10 +298,14 @@ bool MainFrame::SaveSession() {
 
 void MainFrame::TellKeptAside(const std::vector<std::u16string>& files, bool byChild) {
   if (files.empty() && !byChild) return;
-  std::u16string text = u"Another program changed your diary's files since Lunetta read them (a copy from "
-                        u"another computer, say). Your session was saved, and the changed files were kept aside:";
+  std::u16string text = platform::ToUtf16(platform::Tr(
+      "Another program changed your diary's files since Lunetta read them (a copy from another computer, say). "
+      "Your session was saved, and the changed files were kept aside:"));
   for (const std::u16string& file : files) text += u"\n" + platform::ToUtf16(platform::HostPath(file.c_str()));
-  if (byChild) text += u"\nin your diary's folder, under names ending in \"changed-elsewhere\" and the time.";
+  if (byChild) {
+    text += u"\n";
+    text += platform::Tr(u"in your diary's folder, under names ending in \"changed-elsewhere\" and the time.");
+  }
   std::fprintf(stderr, "lunetta: %s\n", platform::ToUtf8(text).c_str());
   // Only where somebody may answer: a save on the way out must not wait.
   if (Handle() != nullptr && IsWindowVisible(Handle())) {
@@ -375,7 +380,7 @@ void MainFrame::SaveOnTimer() {
   const DWORD code = GetLastError();
   if (timerSaveFailing_) return;
   timerSaveFailing_ = true;
-  const std::u16string text = SaveFailureText(code) + u"\n\nIt is tried again every minute.";
+  const std::u16string text = SaveFailureText(code) + u"\n\n" + platform::Tr(u"It is tried again every minute.");
   MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
 }
 

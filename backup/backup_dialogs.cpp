@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/wstr.h"
 #include "foundation/date.h"
 #include "framework/error_message.h"
@@ -133,8 +134,9 @@ void RestoreDialog::DeleteSelected() {
 }
 
 void DeleteFailureMessages::OnDeleteFailed(LPCWSTR path, bool isFolder) {
-  WCHAR text[MAX_PATH + 32];
-  WcsFormat(text, MAX_PATH + 32, isFolder ? u"Fail to delete folder '%s'" : u"Fail to delete file '%s'", path);
+  WCHAR text[MAX_PATH + 100];
+  WcsFormat(text, std::size(text),
+            isFolder ? platform::Tr(u"Fail to delete folder '%s'") : platform::Tr(u"Fail to delete file '%s'"), path);
   MessageBoxW(nullptr, text, u"Error", MB_OK);
 }
 

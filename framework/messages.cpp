@@ -1,5 +1,6 @@
 #include "framework/messages.h"
 
+#include "core/translation.h"
 #include "core/format_message.h"
 #include "core/last_error.h"
 #include "core/registry.h"
@@ -41,11 +42,14 @@ bool OpenHelp(HWND owner, LPCWSTR page) {
   const std::string path = platform::HelpPagePath();
   std::u16string text;
   if (path.empty()) {
-    text = u"The help page is not installed.";
+    text = platform::Tr(u"The help page is not installed.");
   } else {
-    text = u"The help page cannot be shown: no program to open it was found (";
-    text += ErrorCodeText(why) ? ErrorCodeText(why) : u"error";
-    text += u"). Open it in a web browser:\n" + platform::ToUtf16(path);
+    // The reason goes into the sentence, the path on a line of its own.
+    const std::u16string sentence =
+        platform::Tr(u"The help page cannot be shown: no program to open it was found (%s). Open it in a web browser:");
+    const size_t at = sentence.find(u"%s");
+    text = sentence.substr(0, at) + (ErrorCodeText(why) ? ErrorCodeText(why) : platform::Tr(u"error")) +
+           (at == std::u16string::npos ? u"" : sentence.substr(at + 2)) + u"\n" + platform::ToUtf16(path);
   }
   MessageBoxW(owner, text.c_str(), u"Help", MB_OK | MB_ICONINFORMATION);
   return false;

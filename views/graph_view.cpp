@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/clock.h"
+#include "core/translation.h"
 #include "core/wstr.h"
 #include "foundation/date.h"
 #include "framework/messages.h"
@@ -185,13 +186,15 @@ void GraphView::OnCreate() {
   SIZE date{}, value{};
   if (HDC dc = GetDC(self)) {
     GetTextMetricsW(dc, &metrics);
-    GetTextExtentPoint32W(dc, DATE_LABEL, static_cast<int>(WcsLen(DATE_LABEL)), &date);
+    const LPCWSTR dateLabel = platform::Tr(DATE_LABEL);
+    GetTextExtentPoint32W(dc, dateLabel, static_cast<int>(WcsLen(dateLabel)), &date);
     // The value label's place holds each of its texts, so that one never
     // stands over the value box nor is cut.
     // Measured without the trailing space, which only keeps the label off the box.
     SIZE space{};
     GetTextExtentPoint32W(dc, u" ", 1, &space);
-    for (LPCWSTR label : {TEMPERATURE_LABEL_F, TEMPERATURE_LABEL_C, BLEEDING_LABEL}) {
+    for (LPCWSTR english : {TEMPERATURE_LABEL_F, TEMPERATURE_LABEL_C, BLEEDING_LABEL}) {
+      const LPCWSTR label = platform::Tr(english);
       SIZE size{};
       GetTextExtentPoint32W(dc, label, static_cast<int>(WcsLen(label)) - 1, &size);
       value.cx = std::max(value.cx, size.cx + std::min<LONG>(space.cx, 2));
@@ -199,7 +202,8 @@ void GraphView::OnCreate() {
     }
     // The scale's labels stand left of the graph: the margin holds the
     // widest of them ("Heavy", "100.0").
-    for (LPCWSTR label : {BLEEDING_NAMES[0], BLEEDING_NAMES[1], BLEEDING_NAMES[2], BLEEDING_NAMES[3], u"100.0"}) {
+    for (LPCWSTR english : {BLEEDING_NAMES[0], BLEEDING_NAMES[1], BLEEDING_NAMES[2], BLEEDING_NAMES[3], u"100.0"}) {
+      const LPCWSTR label = platform::Tr(english);
       SIZE size{};
       GetTextExtentPoint32W(dc, label, static_cast<int>(WcsLen(label)), &size);
       leftMargin_ = std::max<int>(leftMargin_, size.cx + 1);
@@ -279,17 +283,17 @@ void GraphView::OnDestroy() {
 void GraphView::OnPaint(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   RECT date = dateLabelRect_;
-  DrawTextW(dc, DATE_LABEL, -1, &date, DT_LEFT | DT_TOP);
+  DrawTextW(dc, platform::Tr(DATE_LABEL), -1, &date, DT_LEFT | DT_TOP);
   // The label is drawn without a background; its place is cleared first so
   // that a label of another mode or unit never shows beneath it.
   RECT value = valueLabelRect_;
   FillRect(dc, &value, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   if (mode_ == GRAPH_BLEEDING) {
-    DrawTextW(dc, BLEEDING_LABEL, -1, &value, DT_LEFT | DT_TOP);
+    DrawTextW(dc, platform::Tr(BLEEDING_LABEL), -1, &value, DT_LEFT | DT_TOP);
     picture_.Draw(dc, RECT{pictureRect_.left, pictureRect_.top, pictureRect_.left + 25, pictureRect_.top + 30},
                   SRCCOPY, FALSE);
   } else if (mode_ == GRAPH_TEMPERATURE) {
-    DrawTextW(dc, unit_ == UNIT_CELSIUS ? TEMPERATURE_LABEL_C : TEMPERATURE_LABEL_F, -1, &value, DT_LEFT | DT_TOP);
+    DrawTextW(dc, platform::Tr(unit_ == UNIT_CELSIUS ? TEMPERATURE_LABEL_C : TEMPERATURE_LABEL_F), -1, &value, DT_LEFT | DT_TOP);
   }
 }
 
@@ -348,7 +352,7 @@ void GraphView::SetupValueControls() {
 void GraphView::ShowValueText(std::int32_t value) {
   WCHAR text[GRAPH_LABEL_CHARS] = {};
   if (mode_ == GRAPH_BLEEDING) {
-    if (value >= 0 && value <= 3) WcsCopy(text, BLEEDING_NAMES[value]);
+    if (value >= 0 && value <= 3) WcsFormat(text, GRAPH_LABEL_CHARS, u"%s", platform::Tr(BLEEDING_NAMES[value]));
   } else if (value == NO_VALUE_SHOWN) {
     WcsCopy(text, NO_TEMPERATURE_TEXT);
   } else {
@@ -384,7 +388,7 @@ void GraphView::OfferRemoval() {
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
   const bool recorded = store_.GetTemperature(store_.GetCurrentDay()) != NO_TEMPERATURE;
-  AppendMenuW(menu, recorded ? MF_STRING : MF_STRING | MF_GRAYED, ID_REMOVE_TEMPERATURE, REMOVE_TEMPERATURE);
+  AppendMenuW(menu, recorded ? MF_STRING : MF_STRING | MF_GRAYED, ID_REMOVE_TEMPERATURE, platform::Tr(REMOVE_TEMPERATURE));
   RECT box{};
   GetWindowRect(Child(IDC_GRAPH_VALUE), &box);
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_LEFTALIGN,
@@ -491,7 +495,7 @@ int GraphView::GetScales(GraphControl*, GraphScaleQuery* query) {
 
 int GraphView::GetLabel(GraphControl*, GraphLabelQuery* query) {
   if (mode_ == GRAPH_BLEEDING) {
-    if (query->value >= 0 && query->value <= 3) WcsCopy(query->text, BLEEDING_NAMES[query->value]);
+    if (query->value >= 0 && query->value <= 3) WcsFormat(query->text, GRAPH_LABEL_CHARS, u"%s", platform::Tr(BLEEDING_NAMES[query->value]));
   } else {
     FormatTenths(query->value, query->text, GRAPH_LABEL_CHARS);
   }
