@@ -36,7 +36,7 @@ constexpr UINT DIARY_BUTTONS[] = {ID_SHOW_NOTES, ID_SHOW_BLEEDING, ID_SHOW_PERIO
                                   ID_SHOW_PREGNANCY};
 constexpr UINT GRAPH_BUTTONS[] = {ID_SHOW_BLEEDING, ID_SHOW_TEMPERATURE};
 
-constexpr WCHAR CAPTION_WARNING[] = u"Warning";
+constexpr WCHAR CAPTION_WARNING[] = u"Warning";  // translated where the box is made, as every caption
 
 // What the user reads when a save failed: the code's words, never nothing.
 std::u16string SaveFailureText(DWORD code) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-void Warn(HWND owner, LPCWSTR text) { MessageBoxW(owner, text, u"Warning", MB_ICONEXCLAMATION); }
+void Warn(HWND owner, LPCWSTR text) { MessageBoxW(owner, text, platform::Tr(u"Warning"), MB_ICONEXCLAMATION); }
 
 void WarnPasswordTooShort(HWND owner) {
   WCHAR text[200];

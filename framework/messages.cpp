@@ -23,17 +23,17 @@ void ShowLastErrorMessage() {
   if (FormatMessageW(SYSTEM_TEXT, nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr) == 0) {
     // The program's own codes have their texts in the string table, and any
     // other code still tells the person that something failed.
-    ShowErrorMessage(nullptr, code, u"Error", MB_ICONINFORMATION);
+    ShowErrorMessage(nullptr, code, platform::Tr(u"Error"), MB_ICONINFORMATION);
     return;
   }
-  MessageBoxW(nullptr, text, u"Error", MB_ICONINFORMATION);
+  MessageBoxW(nullptr, text, platform::Tr(u"Error"), MB_ICONINFORMATION);
   LocalFree(text);
 }
 
 void ShowRegistryNotice(HWND owner) {
   const std::string notice = platform::TakeRegistryNotice();
   if (notice.empty()) return;
-  MessageBoxW(owner, platform::ToUtf16(notice).c_str(), u"Warning", MB_OK | MB_ICONEXCLAMATION);
+  MessageBoxW(owner, platform::ToUtf16(notice).c_str(), platform::Tr(u"Warning"), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool OpenHelp(HWND owner, LPCWSTR page) {
@@ -51,6 +51,6 @@ bool OpenHelp(HWND owner, LPCWSTR page) {
     text = sentence.substr(0, at) + (ErrorCodeText(why) ? ErrorCodeText(why) : platform::Tr(u"error")) +
            (at == std::u16string::npos ? u"" : sentence.substr(at + 2)) + u"\n" + platform::ToUtf16(path);
   }
-  MessageBoxW(owner, text.c_str(), u"Help", MB_OK | MB_ICONINFORMATION);
+  MessageBoxW(owner, text.c_str(), platform::Tr(u"Help"), MB_OK | MB_ICONINFORMATION);
   return false;
 }
