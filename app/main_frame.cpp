@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/translation.h"
 #include "app/about_dialog.h"
 #include "app/period_history.h"
 #include "app/report_dialog.h"
@@ -13,6 +12,7 @@
 #include "core/device_root.h"
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "foundation/date.h"
 #include "framework/dialog.h"

@@ -1,4 +1,3 @@
-#include "core/translation.h"
 
 #include <libintl.h>
 #include <locale.h>
@@ -12,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/translation.h"
 #include "core/unicode.h"
 
 // gettext's own counter of catalogue changes: raising it drops the

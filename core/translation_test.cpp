@@ -1,10 +1,10 @@
-#include "core/translation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/test_env_var.h"
+#include "core/translation.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "framework/login.h"
 
-#include "core/translation.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/wipe.h"
 #include "core/wstr.h"
 #include "framework/error_message.h"

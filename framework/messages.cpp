@@ -1,9 +1,9 @@
 #include "framework/messages.h"
 
-#include "core/translation.h"
 #include "core/format_message.h"
 #include "core/last_error.h"
 #include "core/registry.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "platform/process.h"
 #include "framework/error_message.h"

@@ -1,3 +1,4 @@
+#include "core/translation.h"
 #include "platform/process.h"
 
 #include <fcntl.h>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "core/last_error.h"
-#include "core/translation.h"
 #include "core/unicode.h"
 #include "core/wstr.h"
 

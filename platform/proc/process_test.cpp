@@ -1,3 +1,4 @@
+#include "core/translation.h"
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <utility>
 
 #include "core/last_error.h"
-#include "core/translation.h"
 
 namespace fs = std::filesystem;
 
