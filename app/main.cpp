@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
   platform::StartTranslations();
   const int status = WindowProgramCommandLine(
       argc, argv, "lunetta",
-      platform::Tr("Lunetta, a personal menstrual-cycle diary: bleeding, temperature and notes day by day, periods and\n"
-      "cycles derived from them, and a year's prediction. The diary opens in a window; lunetta-tool reads\n"
-      "and writes it from the command line, lunetta-restore puts a backup back in place."));
+      platform::Tr(
+          "Lunetta, a personal menstrual-cycle diary: bleeding, temperature and notes day by day, periods and\n"
+          "cycles derived from them, and a year's prediction. The diary opens in a window; lunetta-tool reads\n"
+          "and writes it from the command line, lunetta-restore puts a backup back in place."));
   if (status >= 0) return status;
   std::string error;
   if (!RegisterProgramResources(BitmapFolder(), &error)) {

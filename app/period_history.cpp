@@ -104,7 +104,8 @@ int PeriodHistoryDialog::SetLength(std::int32_t length, bool force) {
 void PeriodHistoryDialog::SetKind(std::int32_t kind, bool force) {
   if (!force && kind == kind_) return;
   if (Handle()) {
-    SetDlgItemTextW(Handle(), IDC_BLEEDING_KIND, kind == PERIOD_HEAVY ? platform::Tr(u"Heavy") : platform::Tr(u"Normal"));
+    SetDlgItemTextW(Handle(), IDC_BLEEDING_KIND,
+                    kind == PERIOD_HEAVY ? platform::Tr(u"Heavy") : platform::Tr(u"Normal"));
   }
   kind_ = kind;
 }

@@ -149,7 +149,9 @@ bool RunBackupCommand(Window* owner, LPCWSTR user, const std::function<bool()>& 
     return false;
   }
   if (!BackupUser(user, dialog.Name)) {
-    if (GetLastError() == IDS_CANNOT_CREATE_BACKUP_FOLDER) Tell(nullptr, IDS_CANNOT_CREATE_BACKUP_FOLDER, platform::Tr(u"Error"), 0);
+    if (GetLastError() == IDS_CANNOT_CREATE_BACKUP_FOLDER) {
+      Tell(nullptr, IDS_CANNOT_CREATE_BACKUP_FOLDER, platform::Tr(u"Error"), 0);
+    }
     Tell(nullptr, IDS_BACKUP_FAILS, platform::Tr(u"Warning"), MB_ICONEXCLAMATION);
     return false;
   }
@@ -158,7 +160,9 @@ bool RunBackupCommand(Window* owner, LPCWSTR user, const std::function<bool()>& 
 }
 
 bool ConfirmAndRestore(HWND owner, LPCWSTR user, LPCWSTR name) {
-  if (ShowStringMessage(owner, IDS_RESTORE_CONFIRM, platform::Tr(u"Warning"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
+  if (ShowStringMessage(owner, IDS_RESTORE_CONFIRM, platform::Tr(u"Warning"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+    return false;
+  }
   platform::ClearFailureDetail();
   if (RestoreUser(user, name)) return true;
   // "Restore fails!", and below it what was wrong, when that is known.

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int GAP = 2;             // kept free between a grown control and its neighbours or the edge
-constexpr int BUTTON_INSET = 3;    // a push button's caption lies this far inside its frame
-constexpr int CHECK_GAP = 4;       // between a check box's box and its caption
+constexpr int GAP = 2;           // kept free between a grown control and its neighbours or the edge
+constexpr int BUTTON_INSET = 3;  // a push button's caption lies this far inside its frame
+constexpr int CHECK_GAP = 4;     // between a check box's box and its caption
 constexpr int MAX_CHECK_SIDE = 13;
 constexpr int MIN_CHECK_SIDE = 9;
 
@@ -98,7 +98,7 @@ bool Widen(RECT& r, int extra, Grow grow, const RECT& client, const std::vector<
   };
   const int rightRoom = room(true), leftRoom = room(false);
   if (rightRoom + leftRoom < extra) return false;
-  int right = grow == Grow::RIGHT ? std::min(extra, rightRoom)
+  int right = grow == Grow::RIGHT  ? std::min(extra, rightRoom)
               : grow == Grow::LEFT ? extra - std::min(extra, leftRoom)
                                    : std::min(rightRoom, extra - std::min(leftRoom, extra / 2));
   RECT wider{r.left - (extra - right), r.top, r.right + right, r.bottom};
@@ -119,7 +119,7 @@ void FitControl(HWND dialog, Control& c, Kind kind, const RECT& client, const st
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   TextArea area = AreaOf(kind, style, text, c.rect.bottom - c.rect.top, metrics);
-  const Grow grow = kind == Kind::PUSH_BUTTON               ? Grow::BOTH
+  const Grow grow = kind == Kind::PUSH_BUTTON                                   ? Grow::BOTH
                     : kind == Kind::LABEL && (style & SS_TYPEMASK) == SS_CENTER ? Grow::BOTH
                     : kind == Kind::LABEL && (style & SS_TYPEMASK) == SS_RIGHT  ? Grow::LEFT
                     : kind == Kind::CHECK_BOX && (style & BS_LEFTTEXT)          ? Grow::LEFT

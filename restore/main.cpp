@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   const int status = WindowProgramCommandLine(
       argc, argv, "lunetta-restore",
       platform::Tr("Puts a backup of the last user's diary back in place while Lunetta is not running, then may start\n"
-      "Lunetta. Exit status -1 (255) after a restore sequence, 0 when none ran."));
+                   "Lunetta. Exit status -1 (255) after a restore sequence, 0 when none ran."));
   if (status >= 0) return status;
   std::string error;
   if (!RegisterProgramResources(DefaultBitmapFolder(), &error)) {

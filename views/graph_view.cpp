@@ -293,7 +293,8 @@ void GraphView::OnPaint(HDC dc) {
     picture_.Draw(dc, RECT{pictureRect_.left, pictureRect_.top, pictureRect_.left + 25, pictureRect_.top + 30},
                   SRCCOPY, FALSE);
   } else if (mode_ == GRAPH_TEMPERATURE) {
-    DrawTextW(dc, platform::Tr(unit_ == UNIT_CELSIUS ? TEMPERATURE_LABEL_C : TEMPERATURE_LABEL_F), -1, &value, DT_LEFT | DT_TOP);
+    DrawTextW(dc, platform::Tr(unit_ == UNIT_CELSIUS ? TEMPERATURE_LABEL_C : TEMPERATURE_LABEL_F), -1, &value,
+              DT_LEFT | DT_TOP);
   }
 }
 
@@ -388,7 +389,8 @@ void GraphView::OfferRemoval() {
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
   const bool recorded = store_.GetTemperature(store_.GetCurrentDay()) != NO_TEMPERATURE;
-  AppendMenuW(menu, recorded ? MF_STRING : MF_STRING | MF_GRAYED, ID_REMOVE_TEMPERATURE, platform::Tr(REMOVE_TEMPERATURE));
+  AppendMenuW(menu, recorded ? MF_STRING : MF_STRING | MF_GRAYED, ID_REMOVE_TEMPERATURE,
+              platform::Tr(REMOVE_TEMPERATURE));
   RECT box{};
   GetWindowRect(Child(IDC_GRAPH_VALUE), &box);
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_LEFTALIGN,
@@ -495,7 +497,8 @@ int GraphView::GetScales(GraphControl*, GraphScaleQuery* query) {
 
 int GraphView::GetLabel(GraphControl*, GraphLabelQuery* query) {
   if (mode_ == GRAPH_BLEEDING) {
-    if (query->value >= 0 && query->value <= 3) WcsFormat(query->text, GRAPH_LABEL_CHARS, u"%s", platform::Tr(BLEEDING_NAMES[query->value]));
+    if (query->value >= 0 && query->value <= 3)
+      WcsFormat(query->text, GRAPH_LABEL_CHARS, u"%s", platform::Tr(BLEEDING_NAMES[query->value]));
   } else {
     FormatTenths(query->value, query->text, GRAPH_LABEL_CHARS);
   }

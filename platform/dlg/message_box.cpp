@@ -84,7 +84,9 @@ bool Layout(HWND window, Box& box) {
   int textWidth = std::max(clientWidth - textLeft - MARGIN, 1);
   SIZE text = TextExtent(dc, box.text, textWidth, DT_WORDBREAK | DT_NOPREFIX);
   int buttonWidth = BUTTON_MIN_WIDTH;
-  for (const Button& b : box.buttons) buttonWidth = std::max<int>(buttonWidth, TextExtent(dc, platform::Tr(b.text), 0, DT_SINGLELINE).cx + 16);
+  for (const Button& b : box.buttons) {
+    buttonWidth = std::max<int>(buttonWidth, TextExtent(dc, platform::Tr(b.text), 0, DT_SINGLELINE).cx + 16);
+  }
   ReleaseDC(window, dc);
 
   int contentHeight = std::max<int>(iconSize, text.cy);
@@ -105,9 +107,9 @@ bool Layout(HWND window, Box& box) {
   int x = (clientWidth - rowWidth) / 2;
   for (size_t i = 0; i < box.buttons.size(); ++i) {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    HWND button = CreateWindowExW(0, WC_BUTTON, platform::Tr(box.buttons[i].text), style, x, buttonsTop, buttonWidth, BUTTON_HEIGHT,
-                                  window, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(box.buttons[i].id)),
-                                  nullptr, nullptr);
+    HWND button = CreateWindowExW(
+        0, WC_BUTTON, platform::Tr(box.buttons[i].text), style, x, buttonsTop, buttonWidth, BUTTON_HEIGHT, window,
+        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(box.buttons[i].id)), nullptr, nullptr);
     if (!button) return false;
     x += buttonWidth + BUTTON_GAP;
   }

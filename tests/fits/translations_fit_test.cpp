@@ -141,11 +141,13 @@ class TranslationsFit : public viewtest::ViewTest {
     }
     {
       BackupDialog backup(nullptr);
-      CheckDialog(backup, IDD_BACKUP, "backup", [](HWND d) { SetDlgItemTextW(d, IDC_BACKUP_NAME, u"07-Mar-2026 09-41"); });
+      CheckDialog(backup, IDD_BACKUP, "backup",
+                  [](HWND d) { SetDlgItemTextW(d, IDC_BACKUP_NAME, u"07-Mar-2026 09-41"); });
     }
     {
       // The dialog lists the user's backups, and without one it only says so.
-      std::filesystem::create_directories(platform::HostPath(u"\\My Documents\\LunettaBackup\\Anna\\07-Mar-2026 09-41"));
+      std::filesystem::create_directories(
+          platform::HostPath(u"\\My Documents\\LunettaBackup\\Anna\\07-Mar-2026 09-41"));
       RestoreDialog restore(u"Anna", 1, nullptr);
       CheckDialog(restore, IDD_RESTORE, "restore");
     }
