@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/clock.h"
 #include "core/translation.h"
@@ -183,30 +184,32 @@ void GraphView::OnCreate() {
   GetClientRect(Handle(), &c);
   HWND self = Handle();
   TEXTMETRICW metrics{};
-  SIZE date{}, value{};
+  SIZE date{}, value{}, englishDate{}, englishValue{};
   if (HDC dc = GetDC(self)) {
     GetTextMetricsW(dc, &metrics);
-    const LPCWSTR dateLabel = platform::Tr(DATE_LABEL);
-    GetTextExtentPoint32W(dc, dateLabel, static_cast<int>(WcsLen(dateLabel)), &date);
+    auto measure = [dc](LPCWSTR text, int length) {
+      SIZE size{};
+      GetTextExtentPoint32W(dc, text, length, &size);
+      return size;
+    };
+    date = measure(platform::Tr(DATE_LABEL), static_cast<int>(WcsLen(platform::Tr(DATE_LABEL))));
+    englishDate = measure(DATE_LABEL, static_cast<int>(WcsLen(DATE_LABEL)));
     // The value label's place holds each of its texts, so that one never
     // stands over the value box nor is cut.
     // Measured without the trailing space, which only keeps the label off the box.
-    SIZE space{};
-    GetTextExtentPoint32W(dc, u" ", 1, &space);
+    const SIZE space = measure(u" ", 1);
     for (LPCWSTR english : {TEMPERATURE_LABEL_F, TEMPERATURE_LABEL_C, BLEEDING_LABEL}) {
-      const LPCWSTR label = platform::Tr(english);
-      SIZE size{};
-      GetTextExtentPoint32W(dc, label, static_cast<int>(WcsLen(label)) - 1, &size);
-      value.cx = std::max(value.cx, size.cx + std::min<LONG>(space.cx, 2));
-      value.cy = std::max(value.cy, size.cy);
+      for (auto [label, width] : {std::pair{platform::Tr(english), &value}, std::pair{english, &englishValue}}) {
+        const SIZE size = measure(label, static_cast<int>(WcsLen(label)) - 1);
+        width->cx = std::max(width->cx, size.cx + std::min<LONG>(space.cx, 2));
+        width->cy = std::max(width->cy, size.cy);
+      }
     }
     // The scale's labels stand left of the graph: the margin holds the
     // widest of them ("Heavy", "100.0").
     for (LPCWSTR english : {BLEEDING_NAMES[0], BLEEDING_NAMES[1], BLEEDING_NAMES[2], BLEEDING_NAMES[3], u"100.0"}) {
       const LPCWSTR label = platform::Tr(english);
-      SIZE size{};
-      GetTextExtentPoint32W(dc, label, static_cast<int>(WcsLen(label)), &size);
-      leftMargin_ = std::max<int>(leftMargin_, size.cx + 1);
+      leftMargin_ = std::max<int>(leftMargin_, measure(label, static_cast<int>(WcsLen(label))).cx + 1);
     }
     ReleaseDC(self, dc);
   }
@@ -214,18 +217,25 @@ void GraphView::OnCreate() {
   const int hs = GetSystemMetrics(SM_CYHSCROLL);
   const int vs = GetSystemMetrics(SM_CXVSCROLL);
   const int labelTop = c.bottom - (3 * line) / 2;
-  dateLabelRect_ = RECT{10, labelTop, 10 + date.cx, labelTop + date.cy};
+  // The date picker and the value box are as wide as the English labels leave
+  // them, which their widest texts fill. Longer labels (a translation) stand
+  // on a line of their own above them instead, and the graph gives up that line.
+  const bool stacked = date.cx > englishDate.cx || value.cx > englishValue.cx;
+  const int labelsTop = stacked ? labelTop - 4 - line - 2 : labelTop;
+  dateLabelRect_ = RECT{10, labelsTop, 10 + date.cx, labelsTop + date.cy};
   const int valueLeft = c.left + (c.right - c.left) / 2;
-  valueLabelRect_ = RECT{valueLeft, labelTop, valueLeft + value.cx, labelTop + value.cy};
-  const int calTop = c.bottom - 5 * line - hs;
+  valueLabelRect_ = RECT{valueLeft, labelsTop, valueLeft + value.cx, labelsTop + value.cy};
+  const int pickerLeft = stacked ? dateLabelRect_.left : dateLabelRect_.right;
+  const int valueBoxLeft = stacked ? valueLabelRect_.left : valueLabelRect_.right;
+  const int calTop = c.bottom - 5 * line - hs - (stacked ? line + 6 : 0);
   auto child = [&](DWORD exStyle, LPCWSTR cls, DWORD style, int x, int y, int w, int h, UINT id) {
     CreateWindowExW(exStyle, cls, u"", WS_CHILD | WS_VISIBLE | style, x, y, w, h, self,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ModuleInstance(), nullptr);
   };
-  child(WS_EX_STATICEDGE, u"SysDateTimePick32", WS_TABSTOP, dateLabelRect_.right, labelTop - 4,
-        valueLabelRect_.left - 5 - dateLabelRect_.right, line + 8, IDC_GRAPH_DATE);
-  child(WS_EX_STATICEDGE, u"edit", WS_TABSTOP | ES_CENTER | ES_MULTILINE, valueLabelRect_.right, labelTop - 4,
-        c.right - valueLabelRect_.right - 5 - vs + 1, line + 8, IDC_GRAPH_VALUE);
+  child(WS_EX_STATICEDGE, u"SysDateTimePick32", WS_TABSTOP, pickerLeft, labelTop - 4, valueLeft - 5 - pickerLeft,
+        line + 8, IDC_GRAPH_DATE);
+  child(WS_EX_STATICEDGE, u"edit", WS_TABSTOP | ES_CENTER | ES_MULTILINE, valueBoxLeft, labelTop - 4,
+        c.right - valueBoxLeft - 5 - vs + 1, line + 8, IDC_GRAPH_VALUE);
   HWND valueBox = Child(IDC_GRAPH_VALUE);
   const auto previous = reinterpret_cast<WNDPROC>(
       SetWindowLongW(valueBox, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ValueBoxProc)));

@@ -61,8 +61,8 @@ struct KnownFault {
 };
 constexpr KnownFault KNOWN_FAULTS[] = {
     {"*", "graph view",
-     "the row below the graph and the day strip keep the widths the English texts give: a longer date label "
-     "narrows the date picker, a longer bleeding name widens the scale's margin and narrows the strip's day cells"},
+     "a bleeding name longer than \"Heavy\" widens the scale's margin, and the day strip below, which keeps to the "
+     "graph's columns, gets cells too narrow for two digits beside today's arrow"},
     {"*", "diary view", "a day text of three lines makes its bubble taller than its row, and it meets the next arrow"},
     {"fr", "report: 'Écrire'", "a capital's accent reaches a pixel above the line box of the platform's font metrics"},
     {"pt_BR", "message box '57350'", "the J's tail reaches a pixel left of the line box of the font metrics"},
