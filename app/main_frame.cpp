@@ -420,26 +420,28 @@ int MainFrame::ExitStatusWithoutDisplay() {
 void MainFrame::OfferUnsavedSession() {
   const LPCWSTR user = settings_.UserName;
   if (!HasUnsavedSession(user)) return;
-  const int answer = MessageBoxW(
-      Handle(),
-      u"When Lunetta last ended, your diary could not be saved, and the changes of that session were kept.\n\n"
-      u"Bring them back now?\nYes: the diary takes them back, and is saved.\nNo: they are thrown away.\n"
-      u"Cancel: you are asked again at the next login.",
-      StringTableText(IDS_PROGRAM_TITLE), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  const std::u16string question = platform::ToUtf16(platform::Tr(
+      "When Lunetta last ended, your diary could not be saved, and the changes of that session were kept.\n\n"
+      "Bring them back now?\nYes: the diary takes them back, and is saved.\nNo: they are thrown away.\n"
+      "Cancel: you are asked again at the next login."));
+  const int answer = MessageBoxW(Handle(), question.c_str(), StringTableText(IDS_PROGRAM_TITLE),
+                                 MB_YESNOCANCEL | MB_ICONEXCLAMATION);
   if (answer == IDNO) {
     if (!DiscardUnsavedSession(user)) ShowErrorWarning(Handle(), GetLastError());
     return;
   }
   if (answer != IDYES) return;
   if (!BringBackUnsavedSession(store_, user, key_)) {
-    const std::u16string text = u"The kept changes could not be brought back: " + FailureMessage(GetLastError()) +
-                                u"\n\nThey stay kept; you are asked again at the next login.";
+    const std::u16string text = platform::Tr(u"The kept changes could not be brought back: ") +
+                                FailureMessage(GetLastError()) + u"\n\n" +
+                                platform::Tr(u"They stay kept; you are asked again at the next login.");
     MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   broughtBack_ = true;
   if (!SaveSession()) {
-    const std::u16string text = SaveFailureText(GetLastError()) + u"\n\nIt is tried again every minute.";
+    const std::u16string text =
+        SaveFailureText(GetLastError()) + u"\n\n" + platform::Tr(u"It is tried again every minute.");
     MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
   }
 }

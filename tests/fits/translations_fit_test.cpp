@@ -187,14 +187,14 @@ class TranslationsFit : public viewtest::ViewTest {
 
   // A box runs its own loop: a timer looks at it once it is painted and
   // closes it.
-  void CheckMessageBox(LPCWSTR text, const std::string& name) {
+  void CheckMessageBox(LPCWSTR text, const std::string& name, UINT buttons = MB_YESNO) {
     drawn_.clear();
     SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
       KillTimer(nullptr, id);
       UpdateWindow(GetDesktopWindow());
       EndDialog(GetActiveWindow(), IDOK);
     });
-    EXPECT_EQ(MessageBoxW(nullptr, text, platform::Tr(u"Warning"), MB_YESNO | MB_ICONEXCLAMATION), IDOK) << name;
+    EXPECT_EQ(MessageBoxW(nullptr, text, platform::Tr(u"Warning"), buttons | MB_ICONEXCLAMATION), IDOK) << name;
     Add(Faults("message box '" + name + "'"));
     PaintAll();
   }
@@ -204,6 +204,7 @@ class TranslationsFit : public viewtest::ViewTest {
       if (LPCWSTR text = StringTableText(id)) CheckMessageBox(text, std::to_string(id));
     }
     for (LPCWSTR english : MESSAGES) CheckMessageBox(platform::Tr(english), platform::ToUtf8(english));
+    CheckMessageBox(platform::Tr(u"It is tried again every minute."), "three buttons", MB_YESNOCANCEL);
   }
 
   // The diary's menu bar with Tools and then Options open, looked at from a
