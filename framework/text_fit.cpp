@@ -76,8 +76,7 @@ SIZE Measure(HDC dc, const std::u16string& text, int width, UINT format) {
 bool Fits(HDC dc, const std::u16string& text, const RECT& r, const TextArea& area, Kind kind) {
   const int width = r.right - r.left - area.chrome;
   const int height = r.bottom - r.top - (kind == Kind::PUSH_BUTTON ? 2 * BUTTON_INSET : 0);
-  const SIZE whole = Measure(dc, text, width, area.format & ~DT_WORDBREAK);
-  if (!(area.format & DT_WORDBREAK)) return whole.cx <= width;
+  if (!(area.format & DT_WORDBREAK)) return Measure(dc, text, width, area.format).cx <= width;
   // Wrapped, each line must still hold its widest word.
   const SIZE wrapped = Measure(dc, text, width, area.format);
   return wrapped.cx <= width && wrapped.cy <= height;
@@ -107,15 +106,11 @@ bool Widen(RECT& r, int extra, Grow grow, const RECT& client, const std::vector<
   return true;
 }
 
-void FitControl(HWND dialog, Control& c, Kind kind, const RECT& client, const std::vector<Control>& controls) {
-  const int length = GetWindowTextLengthW(c.window);
-  if (length <= 0) return;
-  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(c.window, text.data(), length + 1)));
-  DWORD style = static_cast<DWORD>(GetWindowLongW(c.window, GWL_STYLE));
-
-  HDC dc = GetDC(dialog);
-  platform::SelectIn font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(c.window, WM_GETFONT, 0, 0)));
+// The control's rectangle with room for its caption, in the control's font
+// selected into `dc`; the style gains BS_MULTILINE when a button's caption
+// has to wrap.
+RECT RoomFor(HDC dc, const Control& c, const std::u16string& text, Kind kind, DWORD& style, const RECT& client,
+             const std::vector<Control>& controls) {
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   TextArea area = AreaOf(kind, style, text, c.rect.bottom - c.rect.top, metrics);
@@ -138,7 +133,6 @@ void FitControl(HWND dialog, Control& c, Kind kind, const RECT& client, const st
     }
     if (kind != Kind::LABEL && !(style & BS_MULTILINE)) {
       style |= BS_MULTILINE;
-      SetWindowLongW(c.window, GWL_STYLE, static_cast<LONG>(style));
       area.format = DT_WORDBREAK;
     }
     const SIZE wrapped = Measure(dc, text, r.right - r.left - area.chrome, area.format | DT_WORDBREAK);
@@ -148,7 +142,25 @@ void FitControl(HWND dialog, Control& c, Kind kind, const RECT& client, const st
       if (IsFree(taller, client, controls, c.window)) r = taller;
     }
   }
+  return r;
+}
+
+void FitControl(HWND dialog, Control& c, Kind kind, const RECT& client, const std::vector<Control>& controls) {
+  const int length = GetWindowTextLengthW(c.window);
+  if (length <= 0) return;
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(c.window, text.data(), length + 1)));
+  const DWORD oldStyle = static_cast<DWORD>(GetWindowLongW(c.window, GWL_STYLE));
+  DWORD style = oldStyle;
+  RECT r{};
+  HDC dc = GetDC(dialog);
+  {
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(c.window, WM_GETFONT, 0, 0));
+    platform::SelectIn selected(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    r = RoomFor(dc, c, text, kind, style, client, controls);
+  }
   ReleaseDC(dialog, dc);
+  if (style != oldStyle) SetWindowLongW(c.window, GWL_STYLE, static_cast<LONG>(style));
   if (r.left != c.rect.left || r.top != c.rect.top || r.right != c.rect.right || r.bottom != c.rect.bottom) {
     MoveWindow(c.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     c.rect = r;
