@@ -12,6 +12,7 @@
 #include "core/device_root.h"
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "foundation/date.h"
 #include "framework/dialog.h"
@@ -36,11 +37,11 @@ constexpr UINT DIARY_BUTTONS[] = {ID_SHOW_NOTES, ID_SHOW_BLEEDING, ID_SHOW_PERIO
                                   ID_SHOW_PREGNANCY};
 constexpr UINT GRAPH_BUTTONS[] = {ID_SHOW_BLEEDING, ID_SHOW_TEMPERATURE};
 
-constexpr WCHAR CAPTION_WARNING[] = u"Warning";
+constexpr WCHAR CAPTION_WARNING[] = u"Warning";  // translated where the box is made, as every caption
 
 // What the user reads when a save failed: the code's words, never nothing.
 std::u16string SaveFailureText(DWORD code) {
-  std::u16string text = u"The diary could not be saved: " + FailureMessage(code);
+  std::u16string text = platform::Tr(u"The diary could not be saved: ") + FailureMessage(code);
   platform::ClearFailureDetail();
   return text;
 }
@@ -281,8 +282,8 @@ void MainFrame::OnDestroy() {
 bool MainFrame::OnClose() {
   while (SessionOpen() && !SaveSession()) {
     const std::u16string text =
-        SaveFailureText(GetLastError()) + u"\n\nTry again? With No the program ends and the files keep what they had "
-                                          u"at the last save.";
+        SaveFailureText(GetLastError()) + u"\n\n" +
+        platform::Tr(u"Try again? With No the program ends and the files keep what they had at the last save.");
     if (MessageBoxW(Handle(), text.c_str(), StringTableText(1), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
       DropSession();
       break;
@@ -305,10 +306,14 @@ bool MainFrame::SaveSession() {
 
 void MainFrame::TellKeptAside(const std::vector<std::u16string>& files, bool byChild) {
   if (files.empty() && !byChild) return;
-  std::u16string text = u"Another program changed your diary's files since Lunetta read them (a copy from "
-                        u"another computer, say). Your session was saved, and the changed files were kept aside:";
+  std::u16string text = platform::ToUtf16(platform::Tr(
+      "Another program changed your diary's files since Lunetta read them (a copy from another computer, say). "
+      "Your session was saved, and the changed files were kept aside:"));
   for (const std::u16string& file : files) text += u"\n" + platform::ToUtf16(platform::HostPath(file.c_str()));
-  if (byChild) text += u"\nin your diary's folder, under names ending in \"changed-elsewhere\" and the time.";
+  if (byChild) {
+    text += u"\n";
+    text += platform::Tr(u"in your diary's folder, under names ending in \"changed-elsewhere\" and the time.");
+  }
   std::fprintf(stderr, "lunetta: %s\n", platform::ToUtf8(text).c_str());
   // Only where somebody may answer: a save on the way out must not wait.
   if (Handle() != nullptr && IsWindowVisible(Handle())) {
@@ -384,7 +389,7 @@ void MainFrame::SaveOnTimer() {
   const DWORD code = GetLastError();
   if (timerSaveFailing_) return;
   timerSaveFailing_ = true;
-  const std::u16string text = SaveFailureText(code) + u"\n\nIt is tried again every minute.";
+  const std::u16string text = SaveFailureText(code) + u"\n\n" + platform::Tr(u"It is tried again every minute.");
   MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -420,26 +425,28 @@ int MainFrame::ExitStatusWithoutDisplay() {
 void MainFrame::OfferUnsavedSession() {
   const LPCWSTR user = settings_.UserName;
   if (!HasUnsavedSession(user)) return;
-  const int answer = MessageBoxW(
-      Handle(),
-      u"When Lunetta last ended, your diary could not be saved, and the changes of that session were kept.\n\n"
-      u"Bring them back now?\nYes: the diary takes them back, and is saved.\nNo: they are thrown away.\n"
-      u"Cancel: you are asked again at the next login.",
-      StringTableText(IDS_PROGRAM_TITLE), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  const std::u16string question = platform::ToUtf16(platform::Tr(
+      "When Lunetta last ended, your diary could not be saved, and the changes of that session were kept.\n\n"
+      "Bring them back now?\nYes: the diary takes them back, and is saved.\nNo: they are thrown away.\n"
+      "Cancel: you are asked again at the next login."));
+  const int answer = MessageBoxW(Handle(), question.c_str(), StringTableText(IDS_PROGRAM_TITLE),
+                                 MB_YESNOCANCEL | MB_ICONEXCLAMATION);
   if (answer == IDNO) {
     if (!DiscardUnsavedSession(user)) ShowErrorWarning(Handle(), GetLastError());
     return;
   }
   if (answer != IDYES) return;
   if (!BringBackUnsavedSession(store_, user, key_)) {
-    const std::u16string text = u"The kept changes could not be brought back: " + FailureMessage(GetLastError()) +
-                                u"\n\nThey stay kept; you are asked again at the next login.";
+    const std::u16string text = platform::Tr(u"The kept changes could not be brought back: ") +
+                                FailureMessage(GetLastError()) + u"\n\n" +
+                                platform::Tr(u"They stay kept; you are asked again at the next login.");
     MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   broughtBack_ = true;
   if (!SaveSession()) {
-    const std::u16string text = SaveFailureText(GetLastError()) + u"\n\nIt is tried again every minute.";
+    const std::u16string text =
+        SaveFailureText(GetLastError()) + u"\n\n" + platform::Tr(u"It is tried again every minute.");
     MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "platform/dc_scope.h"
 #include "platform/shell.h"
 #include "platform/shell/menu_state.h"
@@ -413,7 +414,7 @@ LRESULT MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       auto tips = reinterpret_cast<const LPCWSTR*>(lParam);
       if (!tips && wParam) return FALSE;
       for (size_t i = 0; i < bar->buttons.size(); ++i) {
-        bar->buttons[i].tip = i < wParam && tips[i] ? tips[i] : u"";
+        bar->buttons[i].tip = i < wParam && tips[i] ? platform::Tr(tips[i]) : u"";
       }
       return TRUE;
     }
@@ -472,7 +473,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
       b.command = static_cast<int>(r.command);
       b.state = r.state;
       b.style = r.style;
-      b.text = r.text ? r.text : u"";
+      b.text = r.text ? platform::Tr(r.text) : u"";
       b.subMenu = r.subMenu;
       bar->buttons.push_back(b);
     }
