@@ -499,7 +499,7 @@ class Edit : public Control {
   }
 
   RECT TextArea(const RECT& client) const {
-    RECT area{client.left + MARGIN, client.top, client.right - MARGIN, client.bottom};
+    RECT area{client.left + platform::Scaled(MARGIN), client.top, client.right - platform::Scaled(MARGIN), client.bottom};
     if (Multiline()) {
       area.top += 1;
     } else {
