@@ -313,6 +313,12 @@ BOOL TrackPopupMenu(HMENU handle, UINT flags, int x, int y, int, HWND owner, con
     GetTextMetricsW(dc, &tm);
     t.itemHeight = tm.tmHeight + platform::Scaled(ITEM_PADDING);
     ReleaseDC(nullptr, dc);
+    // A menu taller than the screen above the menu bar (a landscape screen)
+    // gives up its rows' padding as far as it must, rather than cover the
+    // bar that opened it, where the lifted stylus would pick an item.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    while (t.itemHeight > tm.tmHeight && Measure(t, menu).cy > work.bottom) --t.itemHeight;
   }
   SIZE size = Measure(t, menu);
   if (flags & TPM_RIGHTALIGN) x -= size.cx;
