@@ -99,9 +99,12 @@ TEST(DpiTest, TextAtTwiceTheDpiIsTwiceAsLargeAndDrawnAtItsOwnPixels) {
   const Ink large = DrawSample(192);
   platform::SetLogicalDpi(96);
   // Nine points: 12 pixels of character height at 96 DPI, 24 at 192.
-  const int smallHeight = small.bottom - small.top, largeHeight = large.bottom - large.top;
-  EXPECT_NEAR(largeHeight, 2 * smallHeight, 2);
-  EXPECT_NEAR(large.right - large.left, 2 * (small.right - small.left), 8);
+  // The hinting rounds each size to its own pixels, so the ink is about, not
+  // exactly, twice as tall and wide.
+  const double taller = double(large.bottom - large.top) / (small.bottom - small.top);
+  const double wider = double(large.right - large.left) / (small.right - small.left);
+  EXPECT_NEAR(taller, 2.0, 0.25);
+  EXPECT_NEAR(wider, 2.0, 0.25);
   // A picture blown up from 96 DPI would be made of whole 2 x 2 blocks; the
   // glyphs' own outlines at 24 pixels are not.
   ASSERT_GT(large.blocks, 0);

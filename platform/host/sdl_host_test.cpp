@@ -149,5 +149,40 @@ TEST_F(SdlHostTest, PresentedPixelsAreShownOnceTheProgramWaits) {
   screen = saved;
 }
 
+// Without LUNETTA_SCREEN the window is the screen: a new window size becomes
+// the screen's before the next message, and a window that filled the old
+// screen fills the new one.
+TEST(SdlHostResizeTest, TheScreenFollowsTheWindow) {
+  TestEnvVar driver{"SDL_VIDEODRIVER", "dummy"}, screenSize{"LUNETTA_SCREEN", nullptr}, scale{"LUNETTA_SCALE", "1"};
+  TestEnvVar bus{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+      systemBus{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent"};
+  wmtest::Reset();
+  std::string error;
+  std::unique_ptr<SdlHost> host = SdlHost::Open("test", error);
+  ASSERT_TRUE(host) << error;
+  SetHost(host.get());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(host->Window(), &w, &h);
+  EXPECT_EQ(Screen().width, w);
+  EXPECT_EQ(Screen().height, h);
+  HWND full = wmtest::Make(nullptr, 0, 0, Screen().width, Screen().height, WS_POPUP | WS_VISIBLE);
+
+  SDL_SetWindowSize(host->Window(), 400, 300);
+  host->WaitForInput(0);
+  wmtest::Pump();
+  EXPECT_EQ(Screen().width, 400);
+  EXPECT_EQ(Screen().height, 300);
+  EXPECT_EQ(host->Layout().left, 0);
+  RECT r{};
+  GetWindowRect(full, &r);
+  EXPECT_EQ(r.right - r.left, 400);
+  EXPECT_EQ(r.bottom - r.top, 300);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 400);
+
+  SetHost(nullptr);
+  host.reset();
+  wmtest::Reset();
+}
+
 }  // namespace
 }  // namespace platform::host
