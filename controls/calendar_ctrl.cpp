@@ -411,7 +411,7 @@ void CalendarCtrl::DrawDays(HDC dc, const Snapshot& s, const Labels& labels) {
     const int n = WcsFormat(text, 8, u"%d", dayOfMonth);
     int right = d.left - 1;
     if (todayShown && index == today) {
-      right = d.left - ARROW_LENGTH - 2;
+      right = d.left - (ARROW_LENGTH + 2) * platform::Scaled(1);
       const int room = right - g.bands.left;
       const int width = Extent(dc, text, n).cx;
       if (width > room && width > 0) {

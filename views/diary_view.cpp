@@ -23,7 +23,6 @@ constexpr WCHAR SHOW_FLAGS_VALUE[] = u"DiaryView_ShowFlags";
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr int DAYS_ASKED = 20;  // cells the calendar is asked for at creation
 constexpr int ROWS_ABOVE = 10;  // rows above the current day at creation
-constexpr int HANDHELD_HEIGHT = 320;  // the handheld's screen, at 96 DPI
 
 int ShownItems(DWORD flags) { return std::popcount(flags & DIARY_SHOW_ALL); }
 
@@ -169,7 +168,7 @@ void DiaryView::PlaceChildren() {
   // Three lines wide holds the month band, the day numbers and cells of the
   // handheld's size; on a taller screen the cells outgrow that (their digits
   // grow with them), and the strip is three cells wide.
-  const int cell = (c.bottom - c.top) / DaysShown();
+  const int cell = (c.bottom - c.top) / DAYS_ASKED;
   const int calendarWidth = 3 * lineHeight >= 2 * cell ? 3 * lineHeight : 3 * cell;
   const int calendarLeft = c.left + barWidth - 1;
   const int calendarRight = calendarLeft + calendarWidth;
@@ -177,16 +176,8 @@ void DiaryView::PlaceChildren() {
   MoveWindow(agenda_.Handle(), calendarRight - 1, c.top, c.right - calendarRight, c.bottom - c.top, TRUE);
 }
 
-int DiaryView::DaysShown() const {
-  // The handheld's strip holds DAYS_ASKED days; a taller screen at the same
-  // DPI holds more of them rather than larger ones.
-  RECT c;
-  GetClientRect(Handle(), &c);
-  return std::max(DAYS_ASKED, DAYS_ASKED * static_cast<int>(c.bottom - c.top) / platform::Scaled(HANDHELD_HEIGHT));
-}
-
 void DiaryView::FitRows() {
-  calendar_.SetDayCount(DaysShown());
+  calendar_.SetDayCount(DAYS_ASKED);
   CalendarHitTest hit{};
   hit.pt = POINT{0, 0};
   calendar_.HitTest(&hit);

@@ -111,7 +111,6 @@ class DiaryView : public Window, public UserDataListener {
   void PlaceChildren();
   // The strip shows its days in cells of the height it now has; the agenda's rows match them.
   void FitRows();
-  int DaysShown() const;
   void OnDestroy();
   void OnVScroll(int code, HWND bar);
   void SetShowFlag(int bit, int shown);

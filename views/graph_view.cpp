@@ -44,9 +44,7 @@ LRESULT ValueBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcW(g_valueBoxProc, box, message, wParam, lParam);
 }
 constexpr int DAYS_ASKED = 15;
-constexpr int MIN_DAYS = 7;
 constexpr int MIN_LEFT_MARGIN = 34;
-constexpr int HANDHELD_WIDTH = 240;  // the handheld's view, at 96 DPI
 constexpr int DAYS_BEFORE_CURRENT = 7;
 
 constexpr GraphScale TEMPERATURE_SCALES[] = {
@@ -291,12 +289,7 @@ void GraphView::PlaceChildren() {
 }
 
 void GraphView::FitDays() {
-  // The handheld's strip shows DAYS_ASKED days; a wider view shows more of
-  // them at the same width, a narrower one fewer (never below a week).
-  RECT strip{};
-  GetClientRect(calendar_.Handle(), &strip);
-  const int handheld = std::max(1, platform::Scaled(HANDHELD_WIDTH) - leftMargin_);
-  calendar_.SetDayCount(std::max(MIN_DAYS, DAYS_ASKED * static_cast<int>(strip.right - strip.left) / handheld));
+  calendar_.SetDayCount(DAYS_ASKED);
   CalendarHitTest hit{};
   calendar_.HitTest(&hit);
   dayWidth_ = std::max<int>(1, hit.cell.bottom - hit.cell.top);

@@ -123,7 +123,7 @@ class GraphView : public Window, public UserDataListener, public ToggleButtonSin
   void OnCreate();
   // Places the controls, labels and the rose in the client area.
   void PlaceChildren();
-  // The day strip's days for its width, and the graph's day width from them.
+  // The day strip's days in cells of its width, and the graph's day width from them.
   void FitDays();
   void OnDestroy();
   void OnPaint(HDC dc);
