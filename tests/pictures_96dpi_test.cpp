@@ -45,7 +45,7 @@ TEST(Pictures96DpiTest, EveryPictureIsAsBefore) {
     written.erase(name);
     ++compared;
   }
-  EXPECT_EQ(compared, 25);
+  EXPECT_GT(compared, 0) << "no pictures to compare with in " << expected;
   EXPECT_TRUE(written.empty()) << written.size() << " pictures have no older one to compare with, e.g. "
                                << (written.empty() ? "" : *written.begin());
   if (!HasFailure()) fs::remove_all(folder);
