@@ -15,7 +15,7 @@ namespace {
 // The site line is read into 64 bytes: 31 characters and the terminator.
 constexpr DWORD SITE_VALUE_BYTES = 64;
 
-// Bold 18 for the version line, heavy 15 for the site line.
+// Bold 18 for the version line, heavy 15 for the site line, in pixels at 96 DPI.
 HFONT MakeFont(LONG height, LONG weight) {
   LOGFONTW font{};
   font.lfHeight = height;
@@ -86,15 +86,15 @@ void AboutDialog::PaintAbout(HDC dc) {
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
   {
-    platform::GdiObject font(MakeFont(18, FW_BOLD));
+    platform::GdiObject font(MakeFont(platform::Scaled(18), FW_BOLD));
     platform::SelectIn selected(dc, font);
-    r.top = logo.bmHeight + 5;
+    r.top = logo.bmHeight + platform::Scaled(5);
     DrawTextW(dc, VersionText, -1, &r, DT_CENTER);
   }
   {
-    platform::GdiObject font(MakeFont(15, FW_HEAVY));
+    platform::GdiObject font(MakeFont(platform::Scaled(15), FW_HEAVY));
     platform::SelectIn selected(dc, font);
-    r.top += lineHeight + 20;
+    r.top += lineHeight + platform::Scaled(20);
     // A translation may need more than the one line the English text takes.
     RECT one = r, all = r;
     DrawTextW(dc, u"A", -1, &one, DT_CENTER | DT_CALCRECT);
@@ -102,7 +102,7 @@ void AboutDialog::PaintAbout(HDC dc) {
     DrawTextW(dc, SiteText, -1, &r, DT_CENTER | DT_WORDBREAK);
     r.top += std::max<LONG>(0, (all.bottom - all.top) - (one.bottom - one.top));
   }
-  r.top += lineHeight + 20;
+  r.top += lineHeight + platform::Scaled(20);
   if (HWND ok = GetDlgItem(Handle(), IDOK)) {
     RECT button;
     GetWindowRect(ok, &button);
@@ -110,6 +110,6 @@ void AboutDialog::PaintAbout(HDC dc) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
     r.top += button.bottom - button.top + lineHeight / 2;
   }
-  RECT notice{r.left + 4, r.top, r.right - 4, r.bottom};
+  RECT notice{r.left + platform::Scaled(4), r.top, r.right - platform::Scaled(4), r.bottom};
   DrawTextW(dc, platform::Tr(ABOUT_NOTICE), -1, &notice, DT_CENTER | DT_WORDBREAK);
 }

@@ -42,11 +42,6 @@ int main(int argc, char** argv) {
           "cycles derived from them, and a year's prediction. The diary opens in a window; lunetta-tool reads\n"
           "and writes it from the command line, lunetta-restore puts a backup back in place."));
   if (status >= 0) return status;
-  std::string error;
-  if (!RegisterProgramResources(BitmapFolder(), &error)) {
-    std::fprintf(stderr, "lunetta: %s\n", error.c_str());
-    return 1;
-  }
   WCHAR title[101] = {};
   LoadStringText(1, title, 101);
 
@@ -56,6 +51,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!platform::StartHost(platform::ToUtf8(title))) return 1;
+  // After the host: the pictures are those drawn for its DPI.
+  std::string error;
+  if (!RegisterProgramResources(BitmapFolder(), &error)) {
+    std::fprintf(stderr, "lunetta: %s\n", error.c_str());
+    platform::StopHost();
+    return 1;
+  }
   CatchSessionSignals();
   platform::SetDisplayLostHandler(&EndSessionWithoutDisplay);
   // The shell first, so that the window made with the default place lies between its bars.

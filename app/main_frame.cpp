@@ -194,6 +194,15 @@ int MainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       break;
     case WM_SETTINGCHANGE:
       break;  // the shell here keeps its work area itself
+    case WM_SIZE:
+      // The screen took a new size: the views fill the new area and lay themselves out.
+      if (diary_.Handle() && graph_.Handle()) {
+        const RECT view = ViewArea();
+        for (HWND v : {diary_.Handle(), graph_.Handle()}) {
+          MoveWindow(v, view.left, view.top, view.right - view.left, view.bottom - view.top, TRUE);
+        }
+      }
+      break;
     case WM_HELP: {
       // Each view opens its own page of the help; only the record's size is set.
       std::uint32_t help[8] = {};
@@ -221,6 +230,19 @@ int MainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
   return 1;
 }
 
+RECT MainFrame::ViewArea() const {
+  // The views fill the client area above the menu bar. The bar may lie over
+  // the window (as on the handheld) or below it; only the overlap is taken.
+  RECT view;
+  GetClientRect(Handle(), &view);
+  RECT bar;
+  GetWindowRect(menuBar_.Handle(), &bar);
+  POINT barTop{bar.left, bar.top};
+  ScreenToClient(Handle(), &barTop);
+  if (barTop.y < view.bottom) view.bottom = barTop.y > view.top ? barTop.y : view.top;
+  return view;
+}
+
 int MainFrame::OnCreate() {
   const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&common);
@@ -239,15 +261,7 @@ int MainFrame::OnCreate() {
   OfferUnsavedSession();
   store_.SetPredictionWarningSink(this);
 
-  // The views fill the client area above the menu bar. The bar may lie over
-  // the window (as on the handheld) or below it; only the overlap is taken.
-  RECT view;
-  GetClientRect(Handle(), &view);
-  RECT bar;
-  GetWindowRect(menuBar_.Handle(), &bar);
-  POINT barTop{bar.left, bar.top};
-  ScreenToClient(Handle(), &barTop);
-  if (barTop.y < view.bottom) view.bottom = barTop.y > view.top ? barTop.y : view.top;
+  const RECT view = ViewArea();
   const int width = view.right - view.left;
   const int height = view.bottom - view.top;
   if (!diary_.Create(Handle(), view.left, view.top, width, height) ||

@@ -145,6 +145,8 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   const SYSTEMTIME& ReferenceDate() const { return referenceDate_; }
 
  private:
+  // The client area the views fill: above the menu bar.
+  RECT ViewArea() const;
   int OnCreate();
   void OnDestroy();
   // Exit, Ctrl+Q and closing the host window come here: the session is saved

@@ -44,10 +44,11 @@ void DrawPointer(HDC dc, POINT a, POINT b) {
 }
 
 // The picture's size, or false when the handle holds no bitmap.
+// The size a cell's picture is drawn at: its own, times the DPI's scale.
 bool PictureSize(HBITMAP picture, SIZE* size) {
   BITMAP bm{};
   if (!picture || GetObjectW(picture, sizeof bm, &bm) != sizeof bm) return false;
-  *size = SIZE{bm.bmWidth, bm.bmHeight};
+  *size = SIZE{bm.bmWidth * platform::Scaled(1), bm.bmHeight * platform::Scaled(1)};
   return true;
 }
 
@@ -213,7 +214,8 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
   platform::MemoryDC pictures(dc);
   auto blit = [&](HBITMAP picture, const RECT& at, DWORD rop) {
     platform::SelectIn selected(pictures, picture);
-    if (selected) BitBlt(dc, at.left, at.top, at.right - at.left, at.bottom - at.top, pictures, 0, 0, rop);
+    const int w = at.right - at.left, h = at.bottom - at.top, scale = platform::Scaled(1);
+    if (selected) StretchBlt(dc, at.left, at.top, w, h, pictures, 0, 0, w / scale, h / scale, rop);
   };
 
   int y = r.top;

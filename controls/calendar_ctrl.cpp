@@ -298,16 +298,18 @@ void CalendarCtrl::DrawBands(HDC dc, const Snapshot& s, const Labels& labels) {
 
     if (pos < s.arrowAt && s.arrowAt <= pos + w) {
       int a = s.arrowAt;
+      // The arrow's measures at 96 DPI, scaled as the system's are.
+      const int u = platform::Scaled(1), half = ARROW_HALF * u, along = ARROW_LENGTH * u;
       POINT arrow[8];
       if (g.vertical) {
         const int r = b.right;
-        arrow[0] = {r - 1, a};
-        arrow[1] = {r - 5, a - ARROW_HALF};
-        arrow[2] = {r - 5, a - 2};
-        arrow[3] = {r - ARROW_LENGTH, a - 2};
-        arrow[4] = {r - ARROW_LENGTH, a + 2};
-        arrow[5] = {r - 5, a + 2};
-        arrow[6] = {r - 5, a + ARROW_HALF};
+        arrow[0] = {r - u, a};
+        arrow[1] = {r - 5 * u, a - half};
+        arrow[2] = {r - 5 * u, a - 2 * u};
+        arrow[3] = {r - along, a - 2 * u};
+        arrow[4] = {r - along, a + 2 * u};
+        arrow[5] = {r - 5 * u, a + 2 * u};
+        arrow[6] = {r - 5 * u, a + half};
       } else {
         // Beside today's number, never over it: on its right, or on its
         // left when the next cell's number stands there.
@@ -315,19 +317,19 @@ void CalendarCtrl::DrawBands(HDC dc, const Snapshot& s, const Labels& labels) {
           WCHAR text[8];
           const int n = WcsFormat(text, 8, u"%2d", FromDateKey(ToDateKey(AddDays(s.firstDay, todayIndex))).wDay);
           const int cellStart = d.left + todayIndex * c;
-          a = labels.HasNumber(todayIndex + 1) ? cellStart - ARROW_HALF - 2
-                                                 : cellStart + Extent(dc, text, n).cx + ARROW_HALF + 2;
+          a = labels.HasNumber(todayIndex + 1) ? cellStart - half - 2 * u
+                                                 : cellStart + Extent(dc, text, n).cx + half + 2 * u;
         }
         // Above the month names' row.
         const int top = b.top;
-        const int length = std::max(6, std::min(ARROW_LENGTH, b.bottom - labels.labelFontHeight - top - 1));
-        arrow[0] = {a, top + 1};
-        arrow[1] = {a - ARROW_HALF, top + 5};
-        arrow[2] = {a - 2, top + 5};
-        arrow[3] = {a - 2, top + length};
-        arrow[4] = {a + 2, top + length};
-        arrow[5] = {a + 2, top + 5};
-        arrow[6] = {a + ARROW_HALF, top + 5};
+        const int length = std::max(6 * u, std::min(along, b.bottom - labels.labelFontHeight - top - 1));
+        arrow[0] = {a, top + u};
+        arrow[1] = {a - half, top + 5 * u};
+        arrow[2] = {a - 2 * u, top + 5 * u};
+        arrow[3] = {a - 2 * u, top + length};
+        arrow[4] = {a + 2 * u, top + length};
+        arrow[5] = {a + 2 * u, top + 5 * u};
+        arrow[6] = {a + half, top + 5 * u};
       }
       arrow[7] = arrow[0];
       platform::SelectIn contextBrush(dc, initialBrush);
@@ -409,7 +411,7 @@ void CalendarCtrl::DrawDays(HDC dc, const Snapshot& s, const Labels& labels) {
     const int n = WcsFormat(text, 8, u"%d", dayOfMonth);
     int right = d.left - 1;
     if (todayShown && index == today) {
-      right = d.left - ARROW_LENGTH - 2;
+      right = d.left - (ARROW_LENGTH + 2) * platform::Scaled(1);
       const int room = right - g.bands.left;
       const int width = Extent(dc, text, n).cx;
       if (width > room && width > 0) {

@@ -313,7 +313,7 @@ void GraphControl::DrawCurve(HDC dc, const Snapshot& s) {
   {
     // Markers take the context's own black pen and white brush.
     HGDIOBJ contextPen = GetCurrentObject(dc, OBJ_PEN);
-    platform::GdiObject curve(CreatePen(PS_SOLID, CURVE_WIDTH, CURVE_RED));
+    platform::GdiObject curve(CreatePen(PS_SOLID, platform::Scaled(CURVE_WIDTH), CURVE_RED));
     platform::SelectIn curvePen(dc, curve);
     auto pixelOf = [&](size_t index) {
       return POINT{s.points[index].x, s.transform.ToPixel(s.points[index].value)};
@@ -323,7 +323,8 @@ void GraphControl::DrawCurve(HDC dc, const Snapshot& s) {
       if (static_cast<std::int64_t>(index) == s.selected) {
         Rectangle(dc, p.x - 5, p.y - 5, p.x + 6, p.y + 6);
       } else {
-        Ellipse(dc, p.x - 3, p.y - 3, p.x + 4, p.y + 4);
+        const int u = platform::Scaled(1);
+        Ellipse(dc, p.x - 3 * u, p.y - 3 * u, p.x + 4 * u, p.y + 4 * u);
       }
     };
     // Point 0 starts the curve even without a value of its own.
@@ -349,7 +350,8 @@ void GraphControl::StartDrag(int x, int y) {
   int hit = -1;
   for (int i = 0; i < pointCount_ && hit < 0; ++i) {
     POINT p = PixelOf(i);
-    if (x - 5 < p.x && p.x < x + 5 && y - 5 < p.y && p.y < y + 5) hit = i;
+    const int reach = platform::Scaled(5);  // a point a stylus can hit
+    if (x - reach < p.x && p.x < x + reach && y - reach < p.y && p.y < y + reach) hit = i;
   }
   if (hit < 0) return;
   std::uint32_t generation = dataGeneration_;
@@ -408,7 +410,8 @@ void GraphControl::DrawBand() const {
   const POINT b = band_[1];
   {
     platform::SelectIn square(dc, drag_->ContextPen());
-    Rectangle(dc, b.x - 3, b.y - 3, b.x + 4, b.y + 4);
+    const int u = platform::Scaled(1);
+    Rectangle(dc, b.x - 3 * u, b.y - 3 * u, b.x + 4 * u, b.y + 4 * u);
   }
   Polyline(dc, band_, 3);
 }

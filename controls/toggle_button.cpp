@@ -9,7 +9,7 @@ constexpr int CAPTION_CHARS = 32;
 
 // One edge pair of the frame, with its own pen that is gone again afterwards.
 void Edge(HDC dc, COLORREF color, const POINT (&points)[3]) {
-  platform::GdiObject pen(CreatePen(PS_SOLID, EDGE_WIDTH, color));
+  platform::GdiObject pen(CreatePen(PS_SOLID, platform::Scaled(EDGE_WIDTH), color));
   platform::SelectIn selected(dc, pen);
   Polyline(dc, points, 3);
 }

@@ -3,8 +3,10 @@
 //   draw_program_bitmaps resources/bitmaps
 // The rose beside the Graph view's date line (25 x 30), the six toolbar
 // images in a row (96 x 16, magenta where the bar shows through) and the
-// word-mark of the About box (238 x 63). Run it again after changing a picture
-// here and look at the files before committing them.
+// word-mark of the About box (238 x 63), each also drawn anew at twice and
+// three times that size for 192 and 288 DPI (rose@2x.png, rose@3x.png, ...).
+// Run it again after changing a picture here and look at the files before
+// committing them.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +15,12 @@
 #include "platform/surface.h"
 
 namespace {
+
+// The size the pictures are drawn at: every coordinate and pen width of the
+// 96-DPI drawing times this.
+int g_scale = 1;
+
+POINT At(POINT p) { return {p.x * g_scale, p.y * g_scale}; }
 
 constexpr COLORREF MAGENTA = RGB(0xFF, 0x00, 0xFF);
 constexpr COLORREF BLACK = RGB(0x00, 0x00, 0x00);
@@ -33,7 +41,7 @@ constexpr COLORREF LIGHT_PINK = RGB(0xF8, 0xB0, 0xD0);
 // Pen and brush of one colour for the scope; `fill` null: outline only.
 struct Ink {
   Ink(HDC dc, COLORREF pen, int width, const COLORREF* fill)
-      : penObject(CreatePen(PS_SOLID, width, pen)),
+      : penObject(CreatePen(PS_SOLID, width * g_scale, pen)),
         brushObject(fill ? CreateSolidBrush(*fill) : GetStockObject(NULL_BRUSH)),
         pen(dc, penObject),
         brush(dc, brushObject) {}
@@ -45,23 +53,31 @@ struct Ink {
 
 void Fill(HDC dc, int l, int t, int r, int b, COLORREF c) {
   platform::GdiObject brush(CreateSolidBrush(c));
-  RECT rect{l, t, r, b};
+  RECT rect{l * g_scale, t * g_scale, r * g_scale, b * g_scale};
   FillRect(dc, &rect, static_cast<HBRUSH>(brush.Get()));
+}
+
+std::vector<POINT> Scaled(std::initializer_list<POINT> points) {
+  std::vector<POINT> out;
+  for (POINT p : points) out.push_back(At(p));
+  return out;
 }
 
 void Line(HDC dc, COLORREF c, int width, std::initializer_list<POINT> points) {
   Ink ink(dc, c, width, nullptr);
-  Polyline(dc, points.begin(), static_cast<int>(points.size()));
+  const std::vector<POINT> at = Scaled(points);
+  Polyline(dc, at.data(), static_cast<int>(at.size()));
 }
 
 void Shape(HDC dc, COLORREF outline, COLORREF fill, std::initializer_list<POINT> points) {
   Ink ink(dc, outline, 1, &fill);
-  Polygon(dc, points.begin(), static_cast<int>(points.size()));
+  const std::vector<POINT> at = Scaled(points);
+  Polygon(dc, at.data(), static_cast<int>(at.size()));
 }
 
 void Oval(HDC dc, COLORREF outline, COLORREF fill, int l, int t, int r, int b) {
   Ink ink(dc, outline, 1, &fill);
-  Ellipse(dc, l, t, r, b);
+  Ellipse(dc, l * g_scale, t * g_scale, r * g_scale, b * g_scale);
 }
 
 void DrawRose(HDC dc) {
@@ -150,7 +166,7 @@ void DrawToolbar(HDC dc) {
 void DrawWordmark(HDC dc) {
   Fill(dc, 0, 0, 238, 63, WHITE);
   LOGFONTW font{};
-  font.lfHeight = -44;
+  font.lfHeight = -44 * g_scale;
   font.lfWeight = FW_BOLD;
   font.lfItalic = 1;
   platform::GdiObject face(CreateFontIndirectW(&font));
@@ -158,13 +174,16 @@ void DrawWordmark(HDC dc) {
   platform::TextState text(dc);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, WORDMARK_PINK);
-  RECT box{0, 0, 238, 56};
+  RECT box{0, 0, 238 * g_scale, 56 * g_scale};
   DrawTextW(dc, u"Lunetta", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   // A light swash under the name.
   Line(dc, LIGHT_PINK, 2, {{34, 56}, {90, 53}, {150, 53}, {204, 56}});
 }
 
-bool Write(const std::string& folder, const char* name, int width, int height, void (*draw)(HDC)) {
+bool Write(const std::string& folder, std::string name, int width, int height, void (*draw)(HDC)) {
+  width *= g_scale;
+  height *= g_scale;
+  if (g_scale > 1) name.insert(name.rfind('.'), "@" + std::to_string(g_scale) + "x");
   platform::Surface picture(width, height);
   HDC dc = platform::CreateSurfaceDC(&picture, {0, 0}, {0, 0, width, height});
   draw(dc);
@@ -186,7 +205,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string folder = argv[1];
-  bool ok = Write(folder, "rose.png", 25, 30, DrawRose) && Write(folder, "toolbar.png", 96, 16, DrawToolbar) &&
-            Write(folder, "wordmark.png", 238, 63, DrawWordmark);
+  bool ok = true;
+  for (g_scale = 1; g_scale <= 3 && ok; ++g_scale) {
+    ok = Write(folder, "rose.png", 25, 30, DrawRose) && Write(folder, "toolbar.png", 96, 16, DrawToolbar) &&
+         Write(folder, "wordmark.png", 238, 63, DrawWordmark);
+  }
   return ok ? 0 : 1;
 }

@@ -259,6 +259,39 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 // The face name of the selected font as it was asked for; returns its length.
 int GetTextFaceW(HDC dc, int count, LPWSTR face);
 
+// --- The logical DPI ---------------------------------------------------------
+
+// GetDeviceCaps
+inline constexpr int HORZRES = 8;     // the screen's width in pixels
+inline constexpr int VERTRES = 10;    // its height
+inline constexpr int LOGPIXELSX = 88;  // the logical DPI: 96 on the handheld, 192 on a high-resolution one
+inline constexpr int LOGPIXELSY = 90;
+inline constexpr int BITSPIXEL = 12;
+inline constexpr int PLANES = 14;
+// Any context (or null) answers for the screen; a memory context for its bitmap's size.
+int GetDeviceCaps(HDC dc, int index);
+
+// a * b / c rounded to nearest, halves away from zero; -1 when c is 0.
+int MulDiv(int a, int b, int c);
+
+namespace platform {
+// LUNETTA_SCALE, a whole number from 1 to 16, as it was at the first call; 0
+// when unset or not such a number (said on stderr).
+int RequestedScale();
+// The logical DPI, 96 times a whole scale (1 to 16): what GetDeviceCaps
+// answers, the size in pixels of fonts given in points and of the system
+// metrics. 96 x LUNETTA_SCALE (96 without it) until the host sets the
+// display's at its start; it then stays.
+int LogicalDpi();
+void SetLogicalDpi(int dpi);
+// A fixed measure of the program's, in pixels at 96 DPI, at the logical DPI:
+// what a high-resolution-aware handheld program multiplies its own pixel
+// measures by (whole scales, so 1 stays 1 at 96 DPI and lines stay crisp).
+inline int Scaled(int pixels) { return pixels * (LogicalDpi() / 96); }
+// Points (1/72 inch) to the pixel height of a font's characters, rounded.
+inline int PointsToPixels(int points) { return MulDiv(points, LogicalDpi(), 72); }
+}  // namespace platform
+
 // --- Bitmaps and blits -------------------------------------------------------
 
 // Raster operations of the blits: the device's codes, whose third byte is the

@@ -15,5 +15,8 @@ void KeyUp(UINT virtualKey);
 void Char(WCHAR ch);
 // The user closed the host window.
 void Quit();
+// The host window's area for the screen took this size: the screen follows
+// (ResizeScreen in platform/surface.h) before the next message is taken.
+void ScreenSize(int width, int height);
 
 }  // namespace platform::input

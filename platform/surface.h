@@ -36,8 +36,19 @@ constexpr COLORREF FromPixel(std::uint32_t p) {
   return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
-// The logical screen, sized from LUNETTA_SCREEN=WxH (240 x 320 when unset) on first use.
+// The logical screen, sized on first use from LUNETTA_SCREEN=WxH, else the
+// handheld's 240 x 320 at the logical DPI's scale (480 x 640 at 192 DPI).
 Surface& Screen();
+
+// LUNETTA_SCREEN fixes the screen's size: the host window's size does not change it.
+bool ScreenSizeFixed();
+
+// A new size for the screen (the host's window was resized): the shell's bars
+// and the work area follow, top-level windows that filled the old work area or
+// screen fill the new one (laying themselves out on WM_SIZE), others are moved
+// back onto it, every top-level window is told WM_SETTINGCHANGE
+// (SPI_SETWORKAREA), and everything is painted again.
+void ResizeScreen(int width, int height);
 
 // A device context drawing into `target`: logical (0, 0) lies at `origin` in
 // target pixels, and nothing outside `clip` (target pixels) is ever touched.

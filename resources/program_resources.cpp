@@ -2,7 +2,9 @@
 // come from PNG files read here, at start.
 #include "resources/program_resources.h"
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -35,11 +37,16 @@ std::vector<std::unique_ptr<std::vector<unsigned char>>>& Kept() {
   return *kept;
 }
 
-// Registers the picture when the file holds a PNG of its size; otherwise
-// registers nothing and says why.
+// Registers the picture drawn for the DPI nearest the logical one (1x, 2x or
+// 3x: "rose.png", "rose@2x.png", "rose@3x.png") when the file holds a PNG of
+// its size; otherwise registers nothing and says why.
 bool RegisterPicture(const std::string& folder, const Picture& picture, std::string* error) {
   platform::RegisterBitmapResource({picture.id});  // until it proves good: LoadBitmapW fails cleanly
-  std::string path = folder + "/" + picture.file;
+  const int scale = std::clamp(platform::LogicalDpi() / 96, 1, 3);
+  std::string file = picture.file;
+  if (scale > 1) file.insert(file.rfind('.'), "@" + std::to_string(scale) + "x");
+  const int width = picture.width * scale, height = picture.height * scale;
+  std::string path = folder + "/" + file;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = "cannot read the picture " + path;
@@ -51,13 +58,12 @@ bool RegisterPicture(const std::string& folder, const Picture& picture, std::str
   platform::RegisterBitmapResource(resource);
   HBITMAP bitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(picture.id));
   BITMAP size{};
-  bool fits = bitmap && GetObjectW(bitmap, sizeof(size), &size) && size.bmWidth == picture.width &&
-              size.bmHeight == picture.height;
+  bool fits = bitmap && GetObjectW(bitmap, sizeof(size), &size) && size.bmWidth == width && size.bmHeight == height;
   if (bitmap) DeleteObject(bitmap);
   if (!fits) {
     platform::RegisterBitmapResource({picture.id});
-    *error = bitmap ? "the picture " + path + " is not " + std::to_string(picture.width) + " x " +
-                          std::to_string(picture.height) + " pixels"
+    *error = bitmap ? "the picture " + path + " is not " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels"
                     : "the picture " + path + " is damaged (not a PNG file)";
     return false;
   }

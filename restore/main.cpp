@@ -15,12 +15,14 @@ int main(int argc, char** argv) {
       platform::Tr("Puts a backup of the last user's diary back in place while Lunetta is not running, then may start\n"
                    "Lunetta. Exit status -1 (255) after a restore sequence, 0 when none ran."));
   if (status >= 0) return status;
+  if (!platform::StartHost("Lunetta")) return 1;
+  // After the host: the pictures are those drawn for its DPI.
   std::string error;
   if (!RegisterProgramResources(DefaultBitmapFolder(), &error)) {
     std::fprintf(stderr, "lunetta-restore: %s\n", error.c_str());
+    platform::StopHost();
     return 1;
   }
-  if (!platform::StartHost("Lunetta")) return 1;
   const int code = RunRestoreProgram();
   platform::StopHost();
   return code;

@@ -91,6 +91,12 @@ int DiaryView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_DESTROY:
       OnDestroy();
       break;
+    case WM_SIZE:
+      // A new screen size: the strip keeps its number of days, the rows follow its cells.
+      PlaceChildren();
+      FitRows();
+      UpdateColumns();
+      break;
     case WM_PAINT: {
       WCHAR text[32];
       GetWindowTextW(Handle(), text, 32);
@@ -141,12 +147,33 @@ int DiaryView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 }
 
 void DiaryView::OnCreate() {
+  CreateWindowExW(0, u"scrollbar", u"", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, Handle(),
+                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_DIARY_SCROLLBAR)), ModuleInstance(), nullptr);
+  calendar_.Create(u"CalendarCtrl", WS_CHILD | WS_VISIBLE | CCS_VERTICAL, 0, 0, 0, 0, Handle(), IDC_DIARY_CALENDAR);
+  agenda_.Create(u"AgendaCtrl", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Handle(), IDC_DIARY_AGENDA);
+  PlaceChildren();
+
+  store_.AddListener(this);
+
+  views::SetInitialScrollRange(ScrollBar(), store_);
+
+  FitRows();
+
+  ReadViewSetting(SHOW_FLAGS_VALUE, DIARY_SHOW_ALL, showFlags_);
+  UpdateColumns();
+  SetFirstDay(AddDays(store_.GetCurrentDay(), -ROWS_ABOVE));
+
+  predicted_.Load(ModuleInstance(), IDB_MARK_PREDICTED);
+  drop_.Load(ModuleInstance(), IDB_DROP);
+  discarded_.Load(ModuleInstance(), IDB_MARK_DISCARDED);
+  note_.Load(ModuleInstance(), IDB_NOTE);
+}
+
+void DiaryView::PlaceChildren() {
   RECT c;
   GetClientRect(Handle(), &c);
   const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
-  CreateWindowExW(0, u"scrollbar", u"", WS_CHILD | WS_VISIBLE | SBS_VERT, c.left, c.top, barWidth, c.bottom - c.top,
-                  Handle(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDC_DIARY_SCROLLBAR)), ModuleInstance(),
-                  nullptr);
+  MoveWindow(ScrollBar(), c.left, c.top, barWidth, c.bottom - c.top, TRUE);
 
   TEXTMETRICW metrics{};
   if (HDC dc = GetDC(Handle())) {
@@ -161,29 +188,16 @@ void DiaryView::OnCreate() {
   const int calendarWidth = 3 * lineHeight >= 2 * cell ? 3 * lineHeight : 3 * cell;
   const int calendarLeft = c.left + barWidth - 1;
   const int calendarRight = calendarLeft + calendarWidth;
-  calendar_.Create(u"CalendarCtrl", WS_CHILD | WS_VISIBLE | CCS_VERTICAL, calendarLeft, c.top, calendarWidth,
-                   c.bottom - c.top, Handle(), IDC_DIARY_CALENDAR);
-  agenda_.Create(u"AgendaCtrl", WS_CHILD | WS_VISIBLE, calendarRight - 1, c.top, c.right - calendarRight,
-                 c.bottom - c.top, Handle(), IDC_DIARY_AGENDA);
+  MoveWindow(calendar_.Handle(), calendarLeft, c.top, calendarWidth, c.bottom - c.top, TRUE);
+  MoveWindow(agenda_.Handle(), calendarRight - 1, c.top, c.right - calendarRight, c.bottom - c.top, TRUE);
+}
 
-  store_.AddListener(this);
-
-  views::SetInitialScrollRange(ScrollBar(), store_);
-
+void DiaryView::FitRows() {
   calendar_.SetDayCount(DAYS_ASKED);
   CalendarHitTest hit{};
   hit.pt = POINT{0, 0};
   calendar_.HitTest(&hit);
   rowHeight_ = std::max<int>(1, hit.cell.bottom - hit.cell.top);
-
-  ReadViewSetting(SHOW_FLAGS_VALUE, DIARY_SHOW_ALL, showFlags_);
-  UpdateColumns();
-  SetFirstDay(AddDays(store_.GetCurrentDay(), -ROWS_ABOVE));
-
-  predicted_.Load(ModuleInstance(), IDB_MARK_PREDICTED);
-  drop_.Load(ModuleInstance(), IDB_DROP);
-  discarded_.Load(ModuleInstance(), IDB_MARK_DISCARDED);
-  note_.Load(ModuleInstance(), IDB_NOTE);
 }
 
 void DiaryView::OnDestroy() {

@@ -113,6 +113,10 @@ class DiaryView : public Window, public UserDataListener {
   };
 
   void OnCreate();
+  // Places the scroll bar, the calendar strip and the agenda in the client area.
+  void PlaceChildren();
+  // The strip shows its days in cells of the height it now has; the agenda's rows match them.
+  void FitRows();
   void OnDestroy();
   void OnVScroll(int code, HWND bar);
   void OnKeyDown(UINT key);

@@ -46,6 +46,7 @@ LRESULT ValueBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcW(g_valueBoxProc, box, message, wParam, lParam);
 }
 constexpr int DAYS_ASKED = 15;
+constexpr int MIN_LEFT_MARGIN = 34;
 constexpr int DAYS_BEFORE_CURRENT = 7;
 
 constexpr GraphScale TEMPERATURE_SCALES[] = {
@@ -104,6 +105,12 @@ int GraphView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       break;
     case WM_DESTROY:
       OnDestroy();
+      break;
+    case WM_SIZE:
+      PlaceChildren();
+      FitDays();
+      graph_.ResetData();
+      InvalidateRect(Handle(), nullptr, TRUE);
       break;
     case WM_PAINT:
       PaintWindow(Handle(), [this](HDC dc) { OnPaint(dc); });
@@ -187,11 +194,56 @@ int GraphView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
 }
 
 void GraphView::OnCreate() {
+  HWND self = Handle();
+  auto child = [&](DWORD exStyle, LPCWSTR cls, DWORD style, UINT id) {
+    CreateWindowExW(exStyle, cls, u"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, self,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ModuleInstance(), nullptr);
+  };
+  child(WS_EX_STATICEDGE, u"SysDateTimePick32", WS_TABSTOP, IDC_GRAPH_DATE);
+  child(WS_EX_STATICEDGE, u"edit", WS_TABSTOP | ES_CENTER | ES_MULTILINE, IDC_GRAPH_VALUE);
+  HWND valueBox = Child(IDC_GRAPH_VALUE);
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongW(valueBox, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ValueBoxProc)));
+  if (previous != &ValueBoxProc) g_valueBoxProc = previous;
+  child(0, u"msctls_updown32", UDS_AUTOBUDDY | UDS_ARROWKEYS, IDC_GRAPH_UPDOWN);
+  calendar_.Create(u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, self, IDC_GRAPH_CALENDAR);
+  child(0, u"scrollbar", SBS_HORZ, IDC_GRAPH_SCROLLBAR);
+  fahrenheit_.Create(u"°F", 0, 0, 0, 0, self, IDC_GRAPH_FAHRENHEIT);
+  celsius_.Create(u"°C", 0, 0, 0, 0, self, IDC_GRAPH_CELSIUS);
+  picture_.Load(ModuleInstance(), IDB_ROSE);
+  graph_.Create(u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, self, IDC_GRAPH_GRAPH);
+  PlaceChildren();
+
+  store_.AddListener(this);
+
+  views::SetInitialScrollRange(Child(IDC_GRAPH_SCROLLBAR), store_);
+
+  FitDays();
+
+  DWORD unit = UNIT_FAHRENHEIT;
+  DWORD mode = GRAPH_TEMPERATURE;
+  if (ReadViewSetting(UNIT_VALUE, UNIT_FAHRENHEIT, unit) && ReadViewSetting(MODE_VALUE, GRAPH_BLEEDING, mode)) {
+    // Only the two units and the two modes are ever written; anything else
+    // read back is taken as if nothing had been stored.
+    if (unit != UNIT_CELSIUS) unit = UNIT_FAHRENHEIT;
+    if (mode != GRAPH_TEMPERATURE) mode = GRAPH_BLEEDING;
+  }
+  mode_ = static_cast<int>(mode);
+  ApplyUnit(static_cast<int>(unit));
+  ShowModeControls(mode_);
+  SetFirstDay(AddDays(store_.GetCurrentDay(), -DAYS_BEFORE_CURRENT));
+  // The picker shows the current day from the start.
+  SYSTEMTIME current = store_.GetCurrentDay();
+  SendMessageW(Child(IDC_GRAPH_DATE), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&current));
+}
+
+void GraphView::PlaceChildren() {
   RECT c;
   GetClientRect(Handle(), &c);
   HWND self = Handle();
   TEXTMETRICW metrics{};
   SIZE date{}, value{}, englishDate{}, englishValue{};
+  leftMargin_ = platform::Scaled(MIN_LEFT_MARGIN);
   if (HDC dc = GetDC(self)) {
     GetTextMetricsW(dc, &metrics);
     auto measure = [dc](LPCWSTR text, int length) {
@@ -223,72 +275,43 @@ void GraphView::OnCreate() {
   const int line = metrics.tmHeight;
   const int hs = GetSystemMetrics(SM_CYHSCROLL);
   const int vs = GetSystemMetrics(SM_CXVSCROLL);
+  // The view's own measures at 96 DPI, scaled as the system's are.
+  const int indent = platform::Scaled(10), gap = platform::Scaled(5), rise = platform::Scaled(4);
   const int labelTop = c.bottom - (3 * line) / 2;
   // The date picker and the value box are as wide as the English labels leave
   // them, which their widest texts fill. Longer labels (a translation) stand
   // on a line of their own above them instead, and the graph gives up that line.
   const bool stacked = date.cx > englishDate.cx || value.cx > englishValue.cx;
-  const int labelsTop = stacked ? labelTop - 4 - line - 2 : labelTop;
-  dateLabelRect_ = RECT{10, labelsTop, 10 + date.cx, labelsTop + date.cy};
+  const int labelsTop = stacked ? labelTop - rise - line - platform::Scaled(2) : labelTop;
+  dateLabelRect_ = RECT{indent, labelsTop, indent + date.cx, labelsTop + date.cy};
   const int valueLeft = c.left + (c.right - c.left) / 2;
   valueLabelRect_ = RECT{valueLeft, labelsTop, valueLeft + value.cx, labelsTop + value.cy};
   const int pickerLeft = stacked ? dateLabelRect_.left : dateLabelRect_.right;
   const int valueBoxLeft = stacked ? valueLabelRect_.left : valueLabelRect_.right;
-  const int calTop = c.bottom - 5 * line - hs - (stacked ? line + 6 : 0);
-  auto child = [&](DWORD exStyle, LPCWSTR cls, DWORD style, int x, int y, int w, int h, UINT id) {
-    CreateWindowExW(exStyle, cls, u"", WS_CHILD | WS_VISIBLE | style, x, y, w, h, self,
-                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ModuleInstance(), nullptr);
-  };
-  child(WS_EX_STATICEDGE, u"SysDateTimePick32", WS_TABSTOP, pickerLeft, labelTop - 4, valueLeft - 5 - pickerLeft,
-        line + 8, IDC_GRAPH_DATE);
-  child(WS_EX_STATICEDGE, u"edit", WS_TABSTOP | ES_CENTER | ES_MULTILINE, valueBoxLeft, labelTop - 4,
-        c.right - valueBoxLeft - 5 - vs + 1, line + 8, IDC_GRAPH_VALUE);
-  HWND valueBox = Child(IDC_GRAPH_VALUE);
-  const auto previous = reinterpret_cast<WNDPROC>(
-      SetWindowLongW(valueBox, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ValueBoxProc)));
-  if (previous != &ValueBoxProc) g_valueBoxProc = previous;
-  child(0, u"msctls_updown32", UDS_AUTOBUDDY | UDS_ARROWKEYS, c.right - 5 - vs, labelTop - 4, vs, line + 8,
-        IDC_GRAPH_UPDOWN);
-  calendar_.Create(u"", WS_CHILD | WS_VISIBLE, c.left + leftMargin_, calTop, c.right - leftMargin_, 3 * line, self,
-                   IDC_GRAPH_CALENDAR);
-  child(0, u"scrollbar", SBS_HORZ, c.left + leftMargin_, calTop + 3 * line, c.right - leftMargin_, hs,
-        IDC_GRAPH_SCROLLBAR);
+  const int calTop = c.bottom - 5 * line - hs - (stacked ? line + platform::Scaled(6) : 0);
+  auto move = [](HWND window, int x, int y, int w, int h) { MoveWindow(window, x, y, w, h, TRUE); };
+  move(Child(IDC_GRAPH_DATE), pickerLeft, labelTop - rise, valueLeft - gap - pickerLeft, line + 2 * rise);
+  move(Child(IDC_GRAPH_VALUE), valueBoxLeft, labelTop - rise, c.right - valueBoxLeft - gap - vs + 1, line + 2 * rise);
+  move(Child(IDC_GRAPH_UPDOWN), c.right - gap - vs, labelTop - rise, vs, line + 2 * rise);
+  move(calendar_.Handle(), c.left + leftMargin_, calTop, c.right - leftMargin_, 3 * line);
+  move(Child(IDC_GRAPH_SCROLLBAR), c.left + leftMargin_, calTop + 3 * line, c.right - leftMargin_, hs);
   const int buttonHeight = (3 * line + hs) / 2;
-  fahrenheit_.Create(u"°F", c.left, calTop, leftMargin_, buttonHeight, self, IDC_GRAPH_FAHRENHEIT);
-  celsius_.Create(u"°C", c.left, calTop + buttonHeight, leftMargin_, buttonHeight, self, IDC_GRAPH_CELSIUS);
+  move(fahrenheit_.Handle(), c.left, calTop, leftMargin_, buttonHeight);
+  move(celsius_.Handle(), c.left, calTop + buttonHeight, leftMargin_, buttonHeight);
 
-  picture_.Load(ModuleInstance(), IDB_ROSE);
   pictureRect_ = RECT{c.left, calTop + line, c.left + leftMargin_, calTop + line + buttonHeight};
-  pictureRect_.left += (leftMargin_ - 25) / 2;
-  pictureRect_.top += (buttonHeight - 30) / 2;
+  pictureRect_.left += (leftMargin_ - platform::Scaled(25)) / 2;
+  pictureRect_.top += (buttonHeight - platform::Scaled(30)) / 2;
 
-  graph_.Create(u"", WS_CHILD | WS_VISIBLE, c.left, c.top, c.right - c.left, calTop - c.top, self, IDC_GRAPH_GRAPH);
+  move(graph_.Handle(), c.left, c.top, c.right - c.left, calTop - c.top);
   graph_.SetMargin(leftMargin_);
+}
 
-  store_.AddListener(this);
-
-  views::SetInitialScrollRange(Child(IDC_GRAPH_SCROLLBAR), store_);
-
+void GraphView::FitDays() {
   calendar_.SetDayCount(DAYS_ASKED);
   CalendarHitTest hit{};
   calendar_.HitTest(&hit);
   dayWidth_ = std::max<int>(1, hit.cell.bottom - hit.cell.top);
-
-  DWORD unit = UNIT_FAHRENHEIT;
-  DWORD mode = GRAPH_TEMPERATURE;
-  if (ReadViewSetting(UNIT_VALUE, UNIT_FAHRENHEIT, unit) && ReadViewSetting(MODE_VALUE, GRAPH_BLEEDING, mode)) {
-    // Only the two units and the two modes are ever written; anything else
-    // read back is taken as if nothing had been stored.
-    if (unit != UNIT_CELSIUS) unit = UNIT_FAHRENHEIT;
-    if (mode != GRAPH_TEMPERATURE) mode = GRAPH_BLEEDING;
-  }
-  mode_ = static_cast<int>(mode);
-  ApplyUnit(static_cast<int>(unit));
-  ShowModeControls(mode_);
-  SetFirstDay(AddDays(store_.GetCurrentDay(), -DAYS_BEFORE_CURRENT));
-  // The picker shows the current day from the start.
-  SYSTEMTIME current = store_.GetCurrentDay();
-  SendMessageW(Child(IDC_GRAPH_DATE), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&current));
 }
 
 void GraphView::OnDestroy() {
@@ -307,7 +330,7 @@ void GraphView::OnPaint(HDC dc) {
   FillRect(dc, &value, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   if (mode_ == GRAPH_BLEEDING) {
     DrawTextW(dc, platform::Tr(BLEEDING_LABEL), -1, &value, DT_LEFT | DT_TOP);
-    picture_.Draw(dc, RECT{pictureRect_.left, pictureRect_.top, pictureRect_.left + 25, pictureRect_.top + 30},
+    picture_.Draw(dc, RECT{pictureRect_.left, pictureRect_.top, pictureRect_.left + platform::Scaled(25), pictureRect_.top + platform::Scaled(30)},
                   SRCCOPY, FALSE);
   } else if (mode_ == GRAPH_TEMPERATURE) {
     DrawTextW(dc, platform::Tr(unit_ == UNIT_CELSIUS ? TEMPERATURE_LABEL_C : TEMPERATURE_LABEL_F), -1, &value,

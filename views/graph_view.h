@@ -131,6 +131,10 @@ class GraphView : public Window, public UserDataListener, public ToggleButtonSin
 
  private:
   void OnCreate();
+  // Places the controls, labels and the rose in the client area.
+  void PlaceChildren();
+  // The day strip's days in cells of its width, and the graph's day width from them.
+  void FitDays();
   void OnDestroy();
   void OnPaint(HDC dc);
   void OnHScroll(int code, HWND bar);

@@ -194,7 +194,7 @@ class Button : public Control {
     bool enabled = Enabled();
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    int side = std::min<int>({tm.tmAscent, static_cast<int>(client.bottom - client.top), 13});
+    int side = std::min<int>({tm.tmAscent, static_cast<int>(client.bottom - client.top), platform::Scaled(13)});
     side = std::max(side, 9);
     bool right = Style() & BS_LEFTTEXT;
     int top = (client.bottom - client.top - side) / 2;
@@ -206,12 +206,12 @@ class Button : public Control {
     Frame(dc, box, frame);
     if (check_ != BST_UNCHECKED) {
       COLORREF tick = check_ == BST_CHECKED && enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
-      DrawTick(dc, Inset(box, 2), tick);
+      DrawTick(dc, Inset(box, platform::Scaled(2)), tick);
     }
     if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     std::u16string caption = WindowText();
-    RECT text = right ? RECT{client.left, client.top, box.left - CHECK_GAP, client.bottom}
-                      : RECT{box.right + CHECK_GAP, client.top, client.right, client.bottom};
+    RECT text = right ? RECT{client.left, client.top, box.left - platform::Scaled(CHECK_GAP), client.bottom}
+                      : RECT{box.right + platform::Scaled(CHECK_GAP), client.top, client.right, client.bottom};
     DrawCaption(dc, caption, text, right ? DT_RIGHT : DT_LEFT);
     if (HasFocus()) {
       SIZE size = MeasureText(dc, caption, text.right - text.left, CaptionFormat(caption, DT_LEFT));

@@ -216,7 +216,7 @@ class ComboBox : public Control {
     if (!Enabled()) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     if (sel_ < 0) return;
     SetBkMode(dc, TRANSPARENT);
-    text.left += TEXT_INSET - 1;
+    text.left += platform::Scaled(TEXT_INSET) - 1;
     DrawTextW(dc, items_[sel_].c_str(), static_cast<int>(items_[sel_].size()), &text,
               DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
@@ -478,7 +478,7 @@ void DropList::Paint(HDC dc, const RECT& client) {
     bool hot = i == owner_->Hot();
     if (hot) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    RECT text{row.left + TEXT_INSET, row.top, row.right - 1, row.bottom};
+    RECT text{row.left + platform::Scaled(TEXT_INSET), row.top, row.right - 1, row.bottom};
     DrawTextW(dc, items[i].c_str(), static_cast<int>(items[i].size()), &text,
               DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }

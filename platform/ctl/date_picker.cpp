@@ -7,6 +7,7 @@
 #include "platform/ctl/month_drop_down.h"
 #include "platform/ctl/scroll_paint.h"
 #include "platform/datetime.h"
+#include "platform/gdi.h"
 
 namespace platform::ctl {
 namespace {
@@ -81,7 +82,7 @@ class DatePicker : public Control {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     int top = (client.bottom - metrics.tmHeight) / 2;
-    ExtTextOutW(dc, TEXT_INDENT, top, 0, nullptr, text, static_cast<UINT>(length), nullptr);
+    ExtTextOutW(dc, platform::Scaled(TEXT_INDENT), top, 0, nullptr, text, static_cast<UINT>(length), nullptr);
     // A field that opens a calendar shows where to tap for it.
     PaintArrowBox(dc, ButtonRect(client), ArrowDirection::Down, dropDown_ != nullptr, Enabled());
 
@@ -91,10 +92,10 @@ class DatePicker : public Control {
       SIZE before{}, field{};
       GetTextExtentPoint32W(dc, text, span.start, &before);
       GetTextExtentPoint32W(dc, text + span.start, span.length, &field);
-      RECT mark{TEXT_INDENT + before.cx - 1, top, TEXT_INDENT + before.cx + field.cx + 1, top + metrics.tmHeight};
+      RECT mark{platform::Scaled(TEXT_INDENT) + before.cx - 1, top, platform::Scaled(TEXT_INDENT) + before.cx + field.cx + 1, top + metrics.tmHeight};
       FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-      ExtTextOutW(dc, TEXT_INDENT + before.cx, top, 0, nullptr, text + span.start, static_cast<UINT>(span.length),
+      ExtTextOutW(dc, platform::Scaled(TEXT_INDENT) + before.cx, top, 0, nullptr, text + span.start, static_cast<UINT>(span.length),
                   nullptr);
     }
   }

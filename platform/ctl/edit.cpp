@@ -262,7 +262,7 @@ class Edit : public Control {
         int cx = std::min(x + xs[caret_ - line.start], static_cast<int>(area.right) - 1);
         RECT bar{std::max(cx, static_cast<int>(area.left) - 1), std::max(y, static_cast<int>(area.top)), 0,
                  std::min(y + lineHeight_, static_cast<int>(area.bottom))};
-        bar.right = bar.left + 1;
+        bar.right = bar.left + platform::Scaled(1);  // a line a pixel wide at 96 DPI
         GdiObject ink(CreateSolidBrush(GetTextColor(dc)));
         FillRect(dc, &bar, static_cast<HBRUSH>(ink.Get()));
       }
@@ -499,7 +499,7 @@ class Edit : public Control {
   }
 
   RECT TextArea(const RECT& client) const {
-    RECT area{client.left + MARGIN, client.top, client.right - MARGIN, client.bottom};
+    RECT area{client.left + platform::Scaled(MARGIN), client.top, client.right - platform::Scaled(MARGIN), client.bottom};
     if (Multiline()) {
       area.top += 1;
     } else {

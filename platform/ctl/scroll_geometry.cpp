@@ -1,5 +1,7 @@
 #include "platform/ctl/scroll_geometry.h"
 
+#include "platform/gdi.h"
+
 #include <algorithm>
 
 namespace platform::ctl {
@@ -26,7 +28,7 @@ ScrollGeometry::ScrollGeometry(const RECT& bar, bool vertical, const ScrollModel
   long long span = static_cast<long long>(model.High()) - model.Low() + 1;
   int wanted = model.Page() > 0 ? static_cast<int>(track * static_cast<long long>(model.Page()) / span)
                                 : thickness;
-  thumbLength_ = std::max(wanted, std::min(MIN_THUMB, thickness));
+  thumbLength_ = std::max(wanted, std::min(platform::Scaled(MIN_THUMB), thickness));
   if (thumbLength_ > track || thumbLength_ <= 0) {
     thumbLength_ = 0;
     return;

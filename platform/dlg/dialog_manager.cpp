@@ -8,6 +8,7 @@
 #include "core/last_error.h"
 #include "core/translation.h"
 #include "platform/controls.h"
+#include "platform/dc_scope.h"
 #include "platform/dialog.h"
 
 namespace {
@@ -289,19 +290,30 @@ HWND MakeDialog(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc,
 // --- Units ---
 
 LONG GetDialogBaseUnits() {
-  static LONG units = [] {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, DialogFont());
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SIZE letters{};
-    GetTextExtentPoint32W(dc, u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    // The average over both cases, rounded.
-    auto width = static_cast<WORD>((letters.cx / 26 + 1) / 2);
-    return static_cast<LONG>(MAKELONG(std::max<WORD>(width, 1), static_cast<WORD>(std::max<LONG>(metrics.tmHeight, 1))));
-  }();
+  // The units of the handheld's system font at 96 DPI, times the DPI's scale:
+  // a template laid out for the 240-pixel screen fills the same share of a
+  // high-resolution one, whatever the font's hinting makes of its larger size.
+  static LONG units = 0;
+  static int unitsDpi = 0;
+  if (unitsDpi == platform::LogicalDpi()) return units;
+  unitsDpi = platform::LogicalDpi();
+  const int scale = unitsDpi / 96;
+  LOGFONTW font{};
+  GetObjectW(DialogFont(), sizeof font, &font);
+  font.lfHeight /= scale;
+  platform::GdiObject handheld(CreateFontIndirectW(&font));
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, handheld.Get());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SIZE letters{};
+  GetTextExtentPoint32W(dc, u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  // The average over both cases, rounded.
+  const int width = std::max<int>((letters.cx / 26 + 1) / 2, 1) * scale;
+  const int height = std::max<int>(metrics.tmHeight, 1) * scale;
+  units = static_cast<LONG>(MAKELONG(static_cast<WORD>(width), static_cast<WORD>(height)));
   return units;
 }
 

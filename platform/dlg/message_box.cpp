@@ -41,26 +41,29 @@ SIZE TextExtent(HDC dc, LPCWSTR text, int width, UINT format) {
   return {r.right, r.bottom};
 }
 
+// The icons are drawn on a grid of 32 x 32 units, a unit platform::Scaled(1) pixels.
 void DrawInformation(HDC dc, int x, int y) {
+  const int u = platform::Scaled(1);
   platform::GdiObject fill(CreateSolidBrush(RGB(0x1E, 0x5A, 0xC8)));
   platform::GdiObject pen(CreatePen(PS_SOLID, 1, RGB(0x10, 0x3C, 0x8C)));
   platform::SelectIn brushIn(dc, fill);
   platform::SelectIn penIn(dc, pen);
-  Ellipse(dc, x, y, x + 32, y + 32);
-  RECT dot{x + 14, y + 7, x + 18, y + 11};
-  RECT stem{x + 14, y + 13, x + 18, y + 25};
+  Ellipse(dc, x, y, x + 32 * u, y + 32 * u);
+  RECT dot{x + 14 * u, y + 7 * u, x + 18 * u, y + 11 * u};
+  RECT stem{x + 14 * u, y + 13 * u, x + 18 * u, y + 25 * u};
   FillRect(dc, &dot, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   FillRect(dc, &stem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
 void DrawExclamation(HDC dc, int x, int y) {
+  const int u = platform::Scaled(1);
   platform::GdiObject fill(CreateSolidBrush(RGB(0xFF, 0xD2, 0x1E)));
   platform::SelectIn brushIn(dc, fill);
   platform::SelectIn penIn(dc, GetStockObject(BLACK_PEN));
-  POINT triangle[] = {{x + 16, y + 1}, {x + 31, y + 30}, {x + 1, y + 30}};
+  POINT triangle[] = {{x + 16 * u, y + u}, {x + 31 * u, y + 30 * u}, {x + u, y + 30 * u}};
   Polygon(dc, triangle, 3);
-  RECT stem{x + 14, y + 10, x + 18, y + 22};
-  RECT dot{x + 14, y + 24, x + 18, y + 28};
+  RECT stem{x + 14 * u, y + 10 * u, x + 18 * u, y + 22 * u};
+  RECT dot{x + 14 * u, y + 24 * u, x + 18 * u, y + 28 * u};
   FillRect(dc, &stem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   FillRect(dc, &dot, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
@@ -76,55 +79,57 @@ bool Layout(HWND window, Box& box) {
                      static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
   int frameWidth = frame.right - frame.left;
   int frameHeight = frame.bottom - frame.top;
-  int clientWidth = work.right - work.left - 2 * MARGIN - frameWidth;
-  int maxClientHeight = work.bottom - work.top - 2 * MARGIN - frameHeight;
+  int clientWidth = work.right - work.left - 2 * platform::Scaled(MARGIN) - frameWidth;
+  int maxClientHeight = work.bottom - work.top - 2 * platform::Scaled(MARGIN) - frameHeight;
 
   HDC dc = GetDC(window);
   platform::SelectIn font(dc, GetStockObject(SYSTEM_FONT));
   int iconSize = box.icon ? GetSystemMetrics(SM_CXICON) : 0;
-  int textLeft = MARGIN + (iconSize ? iconSize + MARGIN : 0);
-  int textWidth = std::max(clientWidth - textLeft - MARGIN, 1);
+  int textLeft = platform::Scaled(MARGIN) + (iconSize ? iconSize + platform::Scaled(MARGIN) : 0);
+  int textWidth = std::max(clientWidth - textLeft - platform::Scaled(MARGIN), 1);
   SIZE text = TextExtent(dc, box.text, textWidth, DT_WORDBREAK | DT_NOPREFIX);
   // The buttons are as wide as the widest caption needs; when three such do
   // not fit side by side (a translation's longer captions), each is as wide
   // as its own.
+  const int minWidth = platform::Scaled(BUTTON_MIN_WIDTH), gap = platform::Scaled(BUTTON_GAP);
   std::vector<int> widths;
-  int buttonWidth = BUTTON_MIN_WIDTH;
+  int buttonWidth = minWidth;
   for (const Button& b : box.buttons) {
-    widths.push_back(TextExtent(dc, platform::Tr(b.text), 0, DT_SINGLELINE).cx + 16);
+    widths.push_back(TextExtent(dc, platform::Tr(b.text), 0, DT_SINGLELINE).cx + platform::Scaled(16));
     buttonWidth = std::max(buttonWidth, widths.back());
   }
   const int count = static_cast<int>(box.buttons.size());
-  if (count * buttonWidth + (count - 1) * BUTTON_GAP > clientWidth) {
-    for (int& w : widths) w = std::max(w, std::min(BUTTON_MIN_WIDTH, clientWidth / count - BUTTON_GAP));
+  if (count * buttonWidth + (count - 1) * gap > clientWidth) {
+    for (int& w : widths) w = std::max(w, std::min(minWidth, clientWidth / count - gap));
   } else {
     std::fill(widths.begin(), widths.end(), buttonWidth);
   }
   ReleaseDC(window, dc);
 
   int contentHeight = std::max<int>(iconSize, text.cy);
-  int buttonsTop = MARGIN + contentHeight + MARGIN + 4;
-  int clientHeight = std::min(buttonsTop + BUTTON_HEIGHT + MARGIN, maxClientHeight);
-  buttonsTop = clientHeight - MARGIN - BUTTON_HEIGHT;
+  int buttonsTop = platform::Scaled(MARGIN) + contentHeight + platform::Scaled(MARGIN) + platform::Scaled(4);
+  int clientHeight = std::min(buttonsTop + platform::Scaled(BUTTON_HEIGHT) + platform::Scaled(MARGIN), maxClientHeight);
+  buttonsTop = clientHeight - platform::Scaled(MARGIN) - platform::Scaled(BUTTON_HEIGHT);
   // A short text sits level with the middle of the icon.
-  int textTop = MARGIN + (text.cy < iconSize ? (iconSize - text.cy) / 2 : 0);
-  RECT textRect{textLeft, textTop, textLeft + textWidth, std::max(textTop, buttonsTop - MARGIN)};
+  int textTop = platform::Scaled(MARGIN) + (text.cy < iconSize ? (iconSize - text.cy) / 2 : 0);
+  RECT textRect{textLeft, textTop, textLeft + textWidth, std::max(textTop, buttonsTop - platform::Scaled(MARGIN))};
 
   HWND label = CreateWindowExW(0, WC_STATIC, box.text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textRect.left,
                                textRect.top, textRect.right - textRect.left, textRect.bottom - textRect.top, window,
                                reinterpret_cast<HMENU>(static_cast<std::intptr_t>(MESSAGE_TEXT_ID)), nullptr, nullptr);
   if (!label) return false;
 
-  int rowWidth = (count - 1) * BUTTON_GAP;
+  int rowWidth = (count - 1) * gap;
   for (int w : widths) rowWidth += w;
   int x = (clientWidth - rowWidth) / 2;
   for (size_t i = 0; i < box.buttons.size(); ++i) {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    HWND button = CreateWindowExW(
-        0, WC_BUTTON, platform::Tr(box.buttons[i].text), style, x, buttonsTop, widths[i], BUTTON_HEIGHT, window,
-        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(box.buttons[i].id)), nullptr, nullptr);
+    HWND button = CreateWindowExW(0, WC_BUTTON, platform::Tr(box.buttons[i].text), style, x, buttonsTop, widths[i],
+                                  platform::Scaled(BUTTON_HEIGHT), window,
+                                  reinterpret_cast<HMENU>(static_cast<std::intptr_t>(box.buttons[i].id)), nullptr,
+                                  nullptr);
     if (!button) return false;
-    x += widths[i] + BUTTON_GAP;
+    x += widths[i] + gap;
   }
   int width = clientWidth + frameWidth, height = clientHeight + frameHeight;
   SetWindowPos(window, nullptr, work.left + (work.right - work.left - width) / 2,
@@ -135,8 +140,8 @@ bool Layout(HWND window, Box& box) {
 void PaintIcon(HWND window, const Box& box) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  if (dc && box.icon == MB_ICONINFORMATION) DrawInformation(dc, MARGIN, MARGIN);
-  if (dc && box.icon == MB_ICONEXCLAMATION) DrawExclamation(dc, MARGIN, MARGIN);
+  if (dc && box.icon == MB_ICONINFORMATION) DrawInformation(dc, platform::Scaled(MARGIN), platform::Scaled(MARGIN));
+  if (dc && box.icon == MB_ICONEXCLAMATION) DrawExclamation(dc, platform::Scaled(MARGIN), platform::Scaled(MARGIN));
   EndPaint(window, &ps);
 }
 

@@ -20,9 +20,8 @@ constexpr const char* FONT_DIR = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* REGULAR_FILE = "DejaVuSans.ttf";
 constexpr const char* BOLD_FILE = "DejaVuSans-Bold.ttf";
 
-// The system font's character height, and the range sizes are kept in: a
-// glyph of 512 pixels is already larger than any screen the program runs on.
-constexpr int DEFAULT_EM = 12;
+// The range sizes are kept in: a glyph of 512 pixels is already larger than
+// any screen the program runs on.
 constexpr int MAX_EM = 512;
 
 // DejaVu Sans's vertical metrics (font units), used when its file is missing
@@ -154,7 +153,7 @@ void FontFace::Render(char32_t codePoint, Glyph& glyph) {
 
 FontFace& FaceFor(const LOGFONTW& font) {
   long long h = font.lfHeight;
-  int em = DEFAULT_EM, cell = 0;
+  int em = PointsToPixels(SYSTEM_FONT_POINTS), cell = 0;  // 0: the system font's
   if (h < 0) {
     em = static_cast<int>(std::min<long long>(-h, MAX_EM));
   } else if (h > 0) {

@@ -2,6 +2,8 @@
 #include "platform/gdi/objects.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <unordered_map>
@@ -63,9 +65,15 @@ HBRUSH__* StockBrush(bool hollow, COLORREF color) {
   return MakeStock(brush);
 }
 
+// LUNETTA_SCALE's DPI (96 without it) until the host sets another.
+int& Dpi() {
+  static int dpi = 96 * std::max(1, platform::RequestedScale());
+  return dpi;
+}
+
 HFONT__* StockFont() {
   auto* font = new HFONT__;
-  font->logfont.lfHeight = -12;  // a 14-pixel line: 22 lines on the 320-pixel screen
+  font->logfont.lfHeight = -platform::PointsToPixels(SYSTEM_FONT_POINTS);
   font->logfont.lfWeight = FW_NORMAL;
   font->logfont.lfCharSet = DEFAULT_CHARSET;
   font->logfont.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
@@ -344,6 +352,62 @@ int GetObjectW(HGDIOBJ handle, int size, void* out) {
 }
 
 // --- Device contexts ---------------------------------------------------------
+
+int GetDeviceCaps(HDC handle, int index) {
+  HDC__* dc = handle ? Dc(handle) : nullptr;
+  const platform::Surface* target = dc ? dc->Target() : &platform::Screen();
+  switch (index) {
+    case HORZRES: return target->width;
+    case VERTRES: return target->height;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return Dpi();
+    case BITSPIXEL: return dc && dc->Mono() ? 1 : 32;
+    case PLANES: return 1;
+    default: return 0;
+  }
+}
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  long long product = static_cast<long long>(a) * b;
+  long long half = (c > 0 ? c : -c) / 2;
+  bool negative = (product < 0) != (c < 0);
+  long long q = ((product < 0 ? -product : product) + half) / (c > 0 ? c : -c);
+  return static_cast<int>(negative ? -q : q);
+}
+
+namespace platform {
+
+int RequestedScale() {
+  // Read once: the host and the first use of the DPI both ask.
+  static const int scale = [] {
+    const char* text = std::getenv("LUNETTA_SCALE");
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (*end || value < 1 || value > 16) {
+      std::fprintf(stderr, "lunetta: LUNETTA_SCALE=%s is not a whole number from 1 to 16; ignored\n", text);
+      return 0;
+    }
+    return static_cast<int>(value);
+  }();
+  return scale;
+}
+
+int LogicalDpi() { return Dpi(); }
+
+void SetLogicalDpi(int dpi) {
+  Dpi() = std::clamp(dpi / 96, 1, 16) * 96;
+  // The stock fonts follow: contexts holding them measure at the new size.
+  Stock& stock = Stocks();
+  for (int id : {SYSTEM_FONT, DEFAULT_GUI_FONT}) {
+    auto* font = static_cast<HFONT__*>(stock.objects[id]);
+    font->logfont.lfHeight = -PointsToPixels(SYSTEM_FONT_POINTS);
+    font->face = nullptr;
+  }
+}
+
+}  // namespace platform
 
 HDC CreateCompatibleDC(HDC other) {
   if (other && !Dc(other)) {

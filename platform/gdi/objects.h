@@ -9,6 +9,10 @@
 
 namespace platform::gdi {
 
+// The system font is 9 points: at 96 DPI a 12-pixel character height and a
+// 14-pixel line, 22 lines on the 320-pixel screen.
+inline constexpr int SYSTEM_FONT_POINTS = 9;
+
 enum class Kind : std::uint8_t { Pen, Brush, Font, Bitmap, Region, Dc };
 
 struct Object {

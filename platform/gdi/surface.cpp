@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/gdi.h"
 #include "platform/surface.h"
 
 namespace platform {
@@ -18,20 +19,30 @@ constexpr int DEFAULT_WIDTH = 240;
 constexpr int DEFAULT_HEIGHT = 320;
 constexpr int MAX_SIDE = 8192;
 
-// "WxH" with both sides in 1..8192; anything else keeps the default, said once on stderr.
-Surface MakeScreen() {
-  int width = DEFAULT_WIDTH, height = DEFAULT_HEIGHT;
-  if (const char* env = std::getenv("LUNETTA_SCREEN"); env && *env) {
-    int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(env, "%dx%d%c", &w, &h, &tail) == 2 && w >= 1 && h >= 1 && w <= MAX_SIDE && h <= MAX_SIDE) {
-      width = w;
-      height = h;
-    } else {
-      std::fprintf(stderr, "lunetta: LUNETTA_SCREEN=%s is not WIDTHxHEIGHT (1..%d each); using %dx%d\n", env,
-                   MAX_SIDE, width, height);
-    }
+// LUNETTA_SCREEN: "WxH" with both sides in 1..8192; anything else counts as
+// unset, said once on stderr.
+bool FixedSize(int* width, int* height) {
+  const char* env = std::getenv("LUNETTA_SCREEN");
+  if (!env || !*env) return false;
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(env, "%dx%d%c", &w, &h, &tail) == 2 && w >= 1 && h >= 1 && w <= MAX_SIDE && h <= MAX_SIDE) {
+    *width = w;
+    *height = h;
+    return true;
   }
+  static bool told = false;
+  if (!told) {
+    std::fprintf(stderr, "lunetta: LUNETTA_SCREEN=%s is not WIDTHxHEIGHT (1..%d each); ignored\n", env, MAX_SIDE);
+  }
+  told = true;
+  return false;
+}
+
+Surface MakeScreen() {
+  const int scale = LogicalDpi() / 96;
+  int width = DEFAULT_WIDTH * scale, height = DEFAULT_HEIGHT * scale;
+  FixedSize(&width, &height);
   return Surface(width, height);
 }
 
@@ -50,6 +61,11 @@ bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
 Surface& Screen() {
   static Surface screen = MakeScreen();
   return screen;
+}
+
+bool ScreenSizeFixed() {
+  int w = 0, h = 0;
+  return FixedSize(&w, &h);
 }
 
 bool SaveSurfacePng(const Surface& surface, const std::string& path, const RECT* area) {

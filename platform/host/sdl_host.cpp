@@ -11,6 +11,7 @@
 
 #include "core/unicode.h"
 #include "platform/host/sdl_x11.h"
+#include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/screenshot.h"
 #include "platform/surface.h"
@@ -19,13 +20,36 @@ namespace platform::host {
 
 namespace {
 
-// The largest scale, up to the requested one, at which the window fits the
-// display it opens on.
-int ScaleForDisplay(int requested, int screenWidth, int screenHeight) {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return requested;
-  int fits = std::min(usable.w / screenWidth, usable.h / screenHeight);
-  return std::clamp(fits, 1, requested);
+// The handheld's screen at 96 DPI: a new window is its size at the logical
+// DPI's scale, and never smaller than its square at that scale, which keeps
+// the menu bar whole.
+constexpr int HANDHELD_WIDTH = 240, HANDHELD_HEIGHT = 320, MINIMUM_SIDE = 240;
+
+// The desktop's own scale: GDK_SCALE, else its Xft.dpi, else what SDL
+// reports for the display; 1 when none says.
+int DesktopScale() {
+  if (const char* gdk = std::getenv("GDK_SCALE"); gdk && *gdk) {
+    int scale = std::atoi(gdk);
+    if (scale >= 1 && scale <= 16) return scale;
+  }
+  if (int xft = XftScale()) return std::min(xft, 16);
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    return std::clamp(static_cast<int>(dpi / 96 + 0.5f), 1, 16);
+  }
+  return 1;
+}
+
+// The logical DPI's scale: LUNETTA_SCALE, else twice the desktop's, which
+// opens a high-resolution handheld's 480 x 640 window on a 96-DPI desktop -
+// as large as the window that showed the 240 x 320 screen doubled before, but
+// drawn at its own pixels - and is made smaller until that window fits the
+// desktop's usable area.
+int ChooseScale(const SDL_Rect* usable) {
+  if (int requested = RequestedScale()) return requested;
+  int scale = std::min(2 * DesktopScale(), 16);
+  while (usable && scale > 1 && (HANDHELD_WIDTH * scale > usable->w || HANDHELD_HEIGHT * scale > usable->h)) --scale;
+  return scale;
 }
 
 // The host is the program's only user of SDL: once the window is gone SDL is
@@ -59,15 +83,29 @@ std::unique_ptr<SdlHost> SdlHost::Open(const std::string& title, std::string& er
   // On X11 the window's own shared-memory image takes the pixels as they
   // are; SDL would otherwise load a whole GL stack just to copy them.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const Surface& screen = Screen();
-  int scale = ScaleForDisplay(RequestedScale(), screen.width, screen.height);
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        screen.width * scale, screen.height * scale, SDL_WINDOW_RESIZABLE);
+  SDL_Rect usable{};
+  const bool haveUsable = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  const int scale = ChooseScale(haveUsable ? &usable : nullptr);
+  SetLogicalDpi(96 * scale);
+  int width = Screen().width, height = Screen().height;
+  if (!ScreenSizeFixed()) {
+    width = HANDHELD_WIDTH * scale;
+    height = HANDHELD_HEIGHT * scale;
+    if (haveUsable) {
+      width = std::min(width, usable.w);
+      height = std::min(height, usable.h);
+    }
+    ResizeScreen(width, height);
+  }
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_RESIZABLE);
   if (!window) {
     error = SDL_GetError();
     QuitVideo();
     return nullptr;
   }
+  const int minimum = std::min({MINIMUM_SIDE * scale, width, height});
+  SDL_SetWindowMinimumSize(window, minimum, minimum);
   if (driver == "x11") CatchDisplayLoss();
   std::unique_ptr<SdlHost> host(new SdlHost(window));
   host->Relayout();
@@ -85,9 +123,17 @@ void SdlHost::Relayout() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   const Surface& screen = Screen();
-  viewport_ = Viewport::Fit(surface->w, surface->h, screen.width, screen.height);
+  int width = screen.width, height = screen.height;
+  // The window is the screen, unless LUNETTA_SCREEN fixed it; the window
+  // manager gives the screen the new size before it takes the next message.
+  if (!ScreenSizeFixed()) {
+    width = surface->w;
+    height = surface->h;
+    if (width != screen.width || height != screen.height) input::ScreenSize(width, height);
+  }
+  viewport_ = Viewport::Fit(surface->w, surface->h, width, height);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  pending_ = {0, 0, screen.width, screen.height};
+  pending_ = {0, 0, width, height};
 }
 
 void SdlHost::SetTextInput(bool on) {
@@ -119,41 +165,39 @@ void SdlHost::Flush() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   const Surface& screen = Screen();
-  const int s = viewport_.scale;
-  // The part of the dirty rectangle that is on the screen and in the window.
+  // The part of the dirty rectangle that is on the screen and in the window
+  // (a screen not yet resized to a smaller window reaches past it).
   const int left = std::max<int>(dirty.left, 0);
   const int top = std::max<int>(dirty.top, 0);
-  const int right = std::min<int>({dirty.right, screen.width, (surface->w - viewport_.left) / s});
-  const int bottom = std::min<int>({dirty.bottom, screen.height, (surface->h - viewport_.top) / s});
+  const int right = std::min<int>({dirty.right, screen.width, surface->w - viewport_.left});
+  const int bottom = std::min<int>({dirty.bottom, screen.height, surface->h - viewport_.top});
   if (left >= right || top >= bottom) return;
 
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   // The usual window format takes our pixels as they are; any other gets each
   // one mapped.
-  const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                          surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  const bool sameFormat = (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                           surface->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+                          surface->format->BytesPerPixel == 4;
+  const int bpp = surface->format->BytesPerPixel;
   for (int y = top; y < bottom; ++y) {
     const std::uint32_t* from = screen.Row(y) + left;
-    for (int dy = 0; dy < s; ++dy) {
-      auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) +
-                  static_cast<size_t>(viewport_.top + y * s + dy) * static_cast<size_t>(surface->pitch);
-      auto* to = reinterpret_cast<std::uint32_t*>(row) + viewport_.left + left * s;
-      if (sameFormat && surface->format->BytesPerPixel == 4) {
-        for (int x = 0; x < right - left; ++x)
-          for (int dx = 0; dx < s; ++dx) *to++ = from[x] | 0xFF000000u;
-      } else {
-        const int bpp = surface->format->BytesPerPixel;
-        auto* bytes = row + static_cast<size_t>(viewport_.left + left * s) * static_cast<size_t>(bpp);
-        for (int x = 0; x < right - left; ++x) {
-          std::uint32_t p = from[x];
-          std::uint32_t mapped = SDL_MapRGB(surface->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-          for (int dx = 0; dx < s; ++dx, bytes += bpp) std::memcpy(bytes, &mapped, static_cast<size_t>(bpp));
-        }
+    auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) +
+                static_cast<size_t>(viewport_.top + y) * static_cast<size_t>(surface->pitch);
+    if (sameFormat) {
+      auto* to = reinterpret_cast<std::uint32_t*>(row) + viewport_.left + left;
+      for (int x = 0; x < right - left; ++x) to[x] = from[x] | 0xFF000000u;
+    } else {
+      auto* bytes = row + static_cast<size_t>(viewport_.left + left) * static_cast<size_t>(bpp);
+      for (int x = 0; x < right - left; ++x, bytes += bpp) {
+        std::uint32_t p = from[x];
+        std::uint32_t mapped = SDL_MapRGB(surface->format, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        std::memcpy(bytes, &mapped, static_cast<size_t>(bpp));
       }
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_Rect area{viewport_.left + left * s, viewport_.top + top * s, (right - left) * s, (bottom - top) * s};
+  SDL_Rect area{viewport_.left + left, viewport_.top + top, right - left, bottom - top};
   SDL_UpdateWindowSurfaceRects(window_, &area, 1);
   presented_ = true;
 }

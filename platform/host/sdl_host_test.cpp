@@ -23,12 +23,12 @@ class SdlHostTest : public ::testing::Test {
     host_ = SdlHost::Open("test", error);
     ASSERT_TRUE(host_) << error;
     SetHost(host_.get());
-    // A window a bit larger than the scaled screen: the screen sits centred in a border.
-    SDL_SetWindowSize(host_->Window(), 500, 700);
+    // A window a bit larger than the screen LUNETTA_SCREEN fixed: the screen
+    // sits centred in a border, pixel for pixel.
+    SDL_SetWindowSize(host_->Window(), 260, 360);
     host_->WaitForInput(0);
-    ASSERT_EQ(host_->Layout().scale, 2);
     ASSERT_EQ(host_->Layout().left, 10);
-    ASSERT_EQ(host_->Layout().top, 30);
+    ASSERT_EQ(host_->Layout().top, 20);
   }
   void TearDown() override {
     SetHost(nullptr);
@@ -59,7 +59,7 @@ class SdlHostTest : public ::testing::Test {
     Push(e);
   }
 
-  TestEnvVar driver_{"SDL_VIDEODRIVER", "dummy"}, scale_{"LUNETTA_SCALE", "2"};
+  TestEnvVar driver_{"SDL_VIDEODRIVER", "dummy"}, screen_{"LUNETTA_SCREEN", "240x320"};
   // No desktop bus: SDL would otherwise try to start one.
   TestEnvVar bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
       systemBus_{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent"};
@@ -76,9 +76,9 @@ TEST_F(SdlHostTest, EventsBecomeStylusKeysAndCharactersInScreenPixels) {
   Button(SDL_MOUSEBUTTONUP, 5, 5);
   Motion(100, 100);                    // no stylus touches
   Button(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);
-  Button(SDL_MOUSEBUTTONDOWN, 10 + 2 * 7 + 1, 30 + 2 * 9);
-  Motion(10 + 2 * 20, 30 + 2 * 21 + 1);
-  Button(SDL_MOUSEBUTTONUP, 10 + 2 * 20, 30 + 2 * 21);
+  Button(SDL_MOUSEBUTTONDOWN, 10 + 7, 20 + 9);
+  Motion(10 + 20, 20 + 21);
+  Button(SDL_MOUSEBUTTONUP, 10 + 20, 20 + 21);
   Key(SDL_KEYDOWN, SDLK_LEFT);
   Key(SDL_KEYUP, SDLK_LEFT);
   Key(SDL_KEYDOWN, SDLK_F13);  // no device key
@@ -123,7 +123,7 @@ TEST_F(SdlHostTest, EventsBecomeStylusKeysAndCharactersInScreenPixels) {
   EXPECT_FALSE(IsWindow(w));
 }
 
-TEST_F(SdlHostTest, PresentedPixelsAreShownScaledOnceTheProgramWaits) {
+TEST_F(SdlHostTest, PresentedPixelsAreShownOnceTheProgramWaits) {
   Surface& screen = Screen();
   const Surface saved = screen;
   screen.Row(0)[0] = 0xFF0000;
@@ -139,17 +139,49 @@ TEST_F(SdlHostTest, PresentedPixelsAreShownScaledOnceTheProgramWaits) {
     SDL_GetRGB(p, window->format, &r, &g, &b);
     return Uint32(r) << 16 | Uint32(g) << 8 | b;
   };
-  const Uint32 before = shown(10, 30);
+  const Uint32 before = shown(10, 20);
   EXPECT_NE(before, 0xFF0000u) << "not shown before the program waits";
   host_->WaitForInput(0);
-  for (int dy = 0; dy < 2; ++dy) {
-    for (int dx = 0; dx < 2; ++dx) {
-      EXPECT_EQ(shown(10 + dx, 30 + dy), 0xFF0000u);
-      EXPECT_EQ(shown(12 + dx, 32 + dy), 0x00FF00u);
-    }
-  }
-  EXPECT_EQ(shown(9, 29), 0u) << "the border stays black";
+  EXPECT_EQ(shown(10, 20), 0xFF0000u);
+  EXPECT_EQ(shown(11, 21), 0x00FF00u);
+  EXPECT_EQ(shown(11, 20), screen.At(1, 0)) << "each pixel once, not blown up";
+  EXPECT_EQ(shown(9, 19), 0u) << "the border stays black";
   screen = saved;
+}
+
+// Without LUNETTA_SCREEN the window is the screen: a new window size becomes
+// the screen's before the next message, and a window that filled the old
+// screen fills the new one.
+TEST(SdlHostResizeTest, TheScreenFollowsTheWindow) {
+  TestEnvVar driver{"SDL_VIDEODRIVER", "dummy"}, screenSize{"LUNETTA_SCREEN", nullptr}, scale{"LUNETTA_SCALE", "1"};
+  TestEnvVar bus{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+      systemBus{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent"};
+  wmtest::Reset();
+  std::string error;
+  std::unique_ptr<SdlHost> host = SdlHost::Open("test", error);
+  ASSERT_TRUE(host) << error;
+  SetHost(host.get());
+  int w = 0, h = 0;
+  SDL_GetWindowSize(host->Window(), &w, &h);
+  EXPECT_EQ(Screen().width, w);
+  EXPECT_EQ(Screen().height, h);
+  HWND full = wmtest::Make(nullptr, 0, 0, Screen().width, Screen().height, WS_POPUP | WS_VISIBLE);
+
+  SDL_SetWindowSize(host->Window(), 400, 300);
+  host->WaitForInput(0);
+  wmtest::Pump();
+  EXPECT_EQ(Screen().width, 400);
+  EXPECT_EQ(Screen().height, 300);
+  EXPECT_EQ(host->Layout().left, 0);
+  RECT r{};
+  GetWindowRect(full, &r);
+  EXPECT_EQ(r.right - r.left, 400);
+  EXPECT_EQ(r.bottom - r.top, 300);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 400);
+
+  SetHost(nullptr);
+  host.reset();
+  wmtest::Reset();
 }
 
 }  // namespace

@@ -3,43 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include "platform/window.h"
 
 namespace platform::host {
 
-namespace {
-
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-}  // namespace
-
 Viewport Viewport::Fit(int windowWidth, int windowHeight, int screenWidth, int screenHeight) {
-  Viewport v;
-  if (screenWidth > 0 && screenHeight > 0)
-    v.scale = std::max(1, std::min(windowWidth / screenWidth, windowHeight / screenHeight));
-  v.left = std::max(0, (windowWidth - screenWidth * v.scale) / 2);
-  v.top = std::max(0, (windowHeight - screenHeight * v.scale) / 2);
-  return v;
-}
-
-POINT Viewport::ToScreen(int windowX, int windowY) const {
-  return {FloorDiv(windowX - left, scale), FloorDiv(windowY - top, scale)};
-}
-
-int RequestedScale() {
-  const char* text = std::getenv("LUNETTA_SCALE");
-  if (!text || !*text) return 2;
-  char* end = nullptr;
-  long scale = std::strtol(text, &end, 10);
-  if (*end || scale < 1 || scale > 16) {
-    std::fprintf(stderr, "lunetta: LUNETTA_SCALE=%s is not a whole number from 1 to 16; using 2\n", text);
-    return 2;
-  }
-  return static_cast<int>(scale);
+  return {std::max(0, (windowWidth - screenWidth) / 2), std::max(0, (windowHeight - screenHeight) / 2)};
 }
 
 UINT VirtualKeyFromSdl(int sdlKey) {

@@ -10,61 +10,25 @@
 namespace platform::host {
 namespace {
 
-TEST(ViewportTest, ScreenIsScaledWholeAndCentred) {
+TEST(ViewportTest, TheScreenIsShownPixelForPixelCentredInALargerWindow) {
   struct Case {
     int windowW, windowH;
     Viewport expected;
   };
   const Case cases[] = {
-      {480, 640, {2, 0, 0}},     // opened at scale 2
-      {500, 700, {2, 10, 30}},   // a bit larger: same scale, centred
-      {1080, 2340, {4, 60, 530}},  // a phone's full screen
-      {200, 100, {1, 0, 0}},     // smaller than the screen: scale 1, cut
+      {480, 640, {0, 0}},     // the window is the screen
+      {500, 700, {10, 30}},   // larger than a fixed screen: centred
+      {200, 100, {0, 0}},     // smaller: cut at the right and bottom
   };
   for (const auto& c : cases) {
-    Viewport v = Viewport::Fit(c.windowW, c.windowH, 240, 320);
-    EXPECT_EQ(v.scale, c.expected.scale) << c.windowW << "x" << c.windowH;
+    Viewport v = Viewport::Fit(c.windowW, c.windowH, 480, 640);
     EXPECT_EQ(v.left, c.expected.left) << c.windowW << "x" << c.windowH;
     EXPECT_EQ(v.top, c.expected.top) << c.windowW << "x" << c.windowH;
   }
-}
-
-TEST(ViewportTest, WindowPixelsMapToTheScreenPixelTheyShow) {
-  const Viewport v{3, 10, 20};
-  struct Case {
-    int x, y;
-    LONG sx, sy;
-  } const cases[] = {
-      {10, 20, 0, 0}, {12, 22, 0, 0}, {13, 23, 1, 1},
-      {9, 19, -1, -1},  // the border left of and above the screen
-      {10 + 3 * 240 - 1, 20 + 3 * 320 - 1, 239, 319},
-  };
-  for (const auto& c : cases) {
-    POINT p = v.ToScreen(c.x, c.y);
-    EXPECT_EQ(p.x, c.sx) << c.x;
-    EXPECT_EQ(p.y, c.sy) << c.y;
-  }
-}
-
-TEST(ScaleTest, ComesFromTheEnvironmentWithinLimits) {
-  struct Case {
-    const char* value;
-    int scale;
-    bool reported;
-  } const cases[] = {{nullptr, 2, false}, {"", 2, false},  {"1", 1, false},  {"3", 3, false},  {"16", 16, false},
-                     {"0", 2, true},      {"17", 2, true}, {"2x", 2, true},  {"-1", 2, true}};
-  for (const auto& c : cases) {
-    if (c.value) {
-      ::setenv("LUNETTA_SCALE", c.value, 1);
-    } else {
-      ::unsetenv("LUNETTA_SCALE");
-    }
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(RequestedScale(), c.scale) << (c.value ? c.value : "unset");
-    std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(!said.empty(), c.reported) << said;
-  }
-  ::unsetenv("LUNETTA_SCALE");
+  const Viewport v{10, 20};
+  EXPECT_EQ(v.ToScreen(10, 20).x, 0);
+  EXPECT_EQ(v.ToScreen(13, 23).y, 3);
+  EXPECT_EQ(v.ToScreen(9, 19).x, -1);  // the border left of and above the screen
 }
 
 TEST(KeyTest, SdlKeysBecomeDeviceVirtualKeys) {

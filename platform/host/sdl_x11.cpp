@@ -7,6 +7,11 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/start_host.h"
 
 namespace platform::host {
@@ -31,6 +36,21 @@ int X11ConnectionFd(SDL_Window* window) {
   (void)window;
 #endif
   return -1;
+}
+
+int XftScale() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0;
+  int scale = 0;
+  // The desktop's font DPI, as its own programs read it: "Xft.dpi:\t192".
+  if (const char* resources = XResourceManagerString(display)) {
+    if (const char* entry = std::strstr(resources, "Xft.dpi:")) {
+      double dpi = std::strtod(entry + 8, nullptr);
+      if (dpi > 0) scale = std::max(1, static_cast<int>(std::lround(dpi / 96)));
+    }
+  }
+  XCloseDisplay(display);
+  return scale;
 }
 
 }  // namespace platform::host

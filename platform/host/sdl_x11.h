@@ -20,4 +20,8 @@ int X11ConnectionFd(SDL_Window* window);
 // and the process ends with its status without touching the display again.
 void CatchDisplayLoss();
 
+// The desktop's scale from its Xft.dpi resource (192 is 2), or 0 when it has
+// none or there is no X display.
+int XftScale();
+
 }  // namespace platform::host

@@ -63,13 +63,13 @@ void Layout(HWND window, Bar& bar) {
       b.rect = {};
       continue;
     }
-    int width = IMAGE_BUTTON_WIDTH;
+    int width = Scaled(IMAGE_BUTTON_WIDTH);
     if (!b.text.empty()) {
       SIZE extent{};
       GetTextExtentPoint32W(dc, b.text.c_str(), static_cast<int>(b.text.size()), &extent);
-      width = extent.cx + 2 * TEXT_PADDING + ((b.style & TBSTYLE_DROPDOWN) ? ARROW_WIDTH : 0);
+      width = extent.cx + 2 * Scaled(TEXT_PADDING) + ((b.style & TBSTYLE_DROPDOWN) ? Scaled(ARROW_WIDTH) : 0);
     }
-    b.rect = {x, 1, x + width, BAR_HEIGHT};
+    b.rect = {x, Scaled(1), x + width, BarHeight()};
     x += width;
   }
   ReleaseDC(window, dc);
@@ -108,10 +108,10 @@ void ShowTip(HWND window, Bar& bar, int index) {
   ReleaseDC(nullptr, dc);
   RECT bar_{};
   GetWindowRect(window, &bar_);
-  int width = extent.cx + 10, height = tm.tmHeight + 6;
+  int width = extent.cx + Scaled(10), height = tm.tmHeight + Scaled(6);
   int x = std::clamp<int>(bar_.left + b.rect.left, 0, std::max(0, Screen().width - width));
   bar.tip = CreateWindowExW(WS_EX_NOACTIVATE, TOOL_TIP_CLASS, b.tip.c_str(), WS_POPUP | WS_VISIBLE, x,
-                            bar_.top - height - 2, width, height, window, nullptr, nullptr, nullptr);
+                            bar_.top - height - Scaled(2), width, height, window, nullptr, nullptr, nullptr);
 }
 
 // A tapped check button turns over; a check-group button is checked and the
@@ -157,7 +157,7 @@ void Paint(HWND window, Bar& bar) {
   RECT client{};
   GetClientRect(window, &client);
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  RECT line{client.left, client.top, client.right, client.top + 1};
+  RECT line{client.left, client.top, client.right, client.top + Scaled(1)};
   GdiObject lineBrush(CreateSolidBrush(BAR_LINE));
   FillRect(dc, &line, static_cast<HBRUSH>(lineBrush.Get()));
   SelectIn font(dc, GetStockObject(SYSTEM_FONT));
@@ -167,7 +167,8 @@ void Paint(HWND window, Bar& bar) {
     const Button& b = bar.buttons[i];
     if (Hidden(b)) continue;
     bool down = (static_cast<int>(i) == bar.pressed && bar.pressedInside) || static_cast<int>(i) == bar.dropped;
-    RECT face{b.rect.left + 1, b.rect.top + 1, b.rect.right - 1, b.rect.bottom - 1};
+    const int inset = Scaled(1);
+    RECT face{b.rect.left + inset, b.rect.top + inset, b.rect.right - inset, b.rect.bottom - inset};
     if (down) {
       FillRect(dc, &face, GetSysColorBrush(COLOR_HIGHLIGHT));
     } else if (b.state & TBSTATE_CHECKED) {
@@ -184,18 +185,19 @@ void Paint(HWND window, Bar& bar) {
     COLORREF ink = down ? GetSysColor(COLOR_HIGHLIGHTTEXT) : Enabled(b) ? RGB(0, 0, 0) : GREY_TEXT;
     if (!b.text.empty()) {
       SetTextColor(dc, ink);
-      RECT label{b.rect.left + TEXT_PADDING, b.rect.top, b.rect.right - TEXT_PADDING, b.rect.bottom};
-      if (b.style & TBSTYLE_DROPDOWN) label.right -= ARROW_WIDTH;
+      RECT label{b.rect.left + Scaled(TEXT_PADDING), b.rect.top, b.rect.right - Scaled(TEXT_PADDING), b.rect.bottom};
+      if (b.style & TBSTYLE_DROPDOWN) label.right -= Scaled(ARROW_WIDTH);
       DrawTextW(dc, b.text.c_str(), static_cast<int>(b.text.size()), &label,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       if (b.style & TBSTYLE_DROPDOWN) {
         // The menu opens upwards: the arrow points up.
-        int x = label.right + 3, y = (b.rect.top + b.rect.bottom) / 2 + 2;
+        int x = label.right + Scaled(3), y = (b.rect.top + b.rect.bottom) / 2 + Scaled(2);
         GdiObject inkPen(CreatePen(PS_SOLID, 1, ink));
         GdiObject inkBrush(CreateSolidBrush(ink));
         SelectIn pen(dc, inkPen);
         SelectIn brush(dc, inkBrush);
-        POINT arrow[3] = {{x, y}, {x + 6, y}, {x + 3, y - 3}};
+        const int a = Scaled(3);
+        POINT arrow[3] = {{x, y}, {x + 2 * a, y}, {x + a, y - a}};
         Polygon(dc, arrow, 3);
       }
     }
@@ -491,8 +493,8 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
   }
   RegisterClasses();
   const platform::Surface& screen = platform::Screen();
-  HWND window = CreateWindowExW(WS_EX_NOACTIVATE, MENU_BAR_CLASS, u"", WS_POPUP, 0, screen.height - BAR_HEIGHT,
-                                screen.width, BAR_HEIGHT, owner, nullptr, info->hInstRes, nullptr);
+  HWND window = CreateWindowExW(WS_EX_NOACTIVATE, MENU_BAR_CLASS, u"", WS_POPUP, 0, screen.height - BarHeight(),
+                                screen.width, BarHeight(), owner, nullptr, info->hInstRes, nullptr);
   if (!window) {
     if (bar->menu) DestroyMenu(bar->menu);
     if (bar->images) DeleteObject(bar->images);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi.h"
 #include "platform/menu.h"
 
 namespace platform::shell {
@@ -44,7 +45,7 @@ bool MenuOpen();
 UINT TrackBarMenu(HMENU menu, int x, int y, HWND owner, int* step);
 
 // --- Look ---
-inline constexpr int BAR_HEIGHT = 26;  // the navigation bar and the menu bar
+inline int BarHeight() { return Scaled(26); }  // the navigation bar and the menu bar
 inline constexpr COLORREF BAR_LINE = RGB(0x80, 0x80, 0x80);
 inline constexpr COLORREF GREY_TEXT = RGB(0x80, 0x80, 0x80);
 

@@ -42,24 +42,25 @@ struct Tracker {
 Tracker* g_tracker = nullptr;  // one menu at a time: the user-interface thread has one stylus
 
 int ItemHeight(const Tracker& t, const MenuItem& item) {
-  return (item.flags & MF_SEPARATOR) ? SEPARATOR_HEIGHT : t.itemHeight;
+  return (item.flags & MF_SEPARATOR) ? Scaled(SEPARATOR_HEIGHT) : t.itemHeight;
 }
 
 bool Choosable(const MenuItem& item) { return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
 
 // Item rectangle in the level window's client coordinates (inside its 1-pixel frame).
 RECT ItemRect(const Tracker& t, const Level& level, int index) {
-  int top = 1;
+  const int frame = Scaled(1);
+  int top = frame;
   for (int i = 0; i < index; ++i) top += ItemHeight(t, level.menu->items[static_cast<size_t>(i)]);
   int width = level.rect.right - level.rect.left;
-  return {1, top, width - 1, top + ItemHeight(t, level.menu->items[static_cast<size_t>(index)])};
+  return {frame, top, width - frame, top + ItemHeight(t, level.menu->items[static_cast<size_t>(index)])};
 }
 
 SIZE Measure(const Tracker& t, const Menu* menu) {
   HDC dc = GetDC(nullptr);
   SelectIn font(dc, GetStockObject(SYSTEM_FONT));
   int width = 0;
-  int height = 2;
+  int height = 2 * Scaled(1);
   for (const MenuItem& item : menu->items) {
     height += ItemHeight(t, item);
     if (item.flags & MF_SEPARATOR) continue;
@@ -69,7 +70,7 @@ SIZE Measure(const Tracker& t, const Menu* menu) {
     width = std::max<int>(width, extent.cx);
   }
   ReleaseDC(nullptr, dc);
-  return {width + CHECK_COLUMN + ARROW_COLUMN + 2, height};
+  return {width + Scaled(CHECK_COLUMN) + Scaled(ARROW_COLUMN) + 2 * Scaled(1), height};
 }
 
 // Across the screen, and between the shell's bars when they leave room.
@@ -126,8 +127,8 @@ void OpenSub(Tracker& t, size_t depth) {
   SIZE size = Measure(t, item.sub);
   // Beside the menu, right or else left; on a screen too narrow for both, as
   // far right as it goes, so that the left part of the menu still shows.
-  int x = parent.right - 2;
-  if (x + size.cx > Screen().width) x = parent.left - size.cx + 2;
+  int x = parent.right - Scaled(2);
+  if (x + size.cx > Screen().width) x = parent.left - size.cx + Scaled(2);
   if (x < 0) x = Screen().width - size.cx;
   Open(t, item.sub, {x, parent.top + at.top - 1, 0, 0});
 }
@@ -251,17 +252,19 @@ bool IsStylus(UINT message) {
 }
 
 void DrawCheck(HDC dc, const RECT& item) {
-  int x = item.left + 4, y = (item.top + item.bottom) / 2;
-  for (int i = 0; i < 2; ++i) {  // two pixels thick
-    MoveToEx(dc, x, y - 1 + i, nullptr);
-    LineTo(dc, x + 3, y + 2 + i);
-    LineTo(dc, x + 9, y - 4 + i);
+  const int s = Scaled(1);
+  int x = item.left + 4 * s, y = (item.top + item.bottom) / 2;
+  for (int i = 0; i < 2 * s; ++i) {  // two pixels thick at 96 DPI
+    MoveToEx(dc, x, y - s + i, nullptr);
+    LineTo(dc, x + 3 * s, y + 2 * s + i);
+    LineTo(dc, x + 9 * s, y - 4 * s + i);
   }
 }
 
 void DrawArrow(HDC dc, const RECT& item) {
-  int x = item.right - 10, y = (item.top + item.bottom) / 2;
-  POINT points[3] = {{x, y - 4}, {x + 4, y}, {x, y + 4}};
+  const int s = Scaled(1);
+  int x = item.right - 10 * s, y = (item.top + item.bottom) / 2;
+  POINT points[3] = {{x, y - 4 * s}, {x + 4 * s, y}, {x, y + 4 * s}};
   Polygon(dc, points, 3);
 }
 
@@ -286,7 +289,7 @@ void Paint(HWND window) {
       const MenuItem& item = level->menu->items[i];
       RECT r = ItemRect(*t, *level, static_cast<int>(i));
       if (item.flags & MF_SEPARATOR) {
-        RECT line{r.left + 2, (r.top + r.bottom) / 2, r.right - 2, (r.top + r.bottom) / 2 + 1};
+        RECT line{r.left + Scaled(2), (r.top + r.bottom) / 2, r.right - Scaled(2), (r.top + r.bottom) / 2 + Scaled(1)};
         FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
         continue;
       }
@@ -299,7 +302,7 @@ void Paint(HWND window) {
       GdiObject inkBrush(CreateSolidBrush(ink));
       SelectIn markPen(dc, inkPen);
       SelectIn markBrush(dc, inkBrush);
-      RECT label{r.left + CHECK_COLUMN, r.top, r.right - ARROW_COLUMN, r.bottom};
+      RECT label{r.left + Scaled(CHECK_COLUMN), r.top, r.right - Scaled(ARROW_COLUMN), r.bottom};
       // "&x" underlines the item's mnemonic.
       DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &label,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -334,8 +337,14 @@ UINT Track(Menu* menu, UINT flags, int x, int y, HWND owner, bool barKeys, int* 
     platform::SelectIn font(dc, GetStockObject(SYSTEM_FONT));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    t.itemHeight = tm.tmHeight + ITEM_PADDING;
+    t.itemHeight = tm.tmHeight + platform::Scaled(ITEM_PADDING);
     ReleaseDC(nullptr, dc);
+    // A menu taller than the screen above the menu bar (a landscape screen)
+    // gives up its rows' padding as far as it must, rather than cover the
+    // bar that opened it, where the lifted stylus would pick an item.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    while (t.itemHeight > tm.tmHeight && Measure(t, menu).cy > work.bottom) --t.itemHeight;
   }
   SIZE size = Measure(t, menu);
   if (flags & TPM_RIGHTALIGN) x -= size.cx;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/last_error.h"
@@ -49,7 +50,10 @@ HWND Subject(bool* wantsOk) {
   return active;
 }
 
-RECT OkButton(const RECT& client) { return {client.right - OK_BUTTON_WIDTH - 3, 3, client.right - 3, client.bottom - 3}; }
+RECT OkButton(const RECT& client) {
+  const int inset = Scaled(3);
+  return {client.right - Scaled(OK_BUTTON_WIDTH) - inset, inset, client.right - inset, client.bottom - inset};
+}
 
 WORD MinuteOfDay() {
   SYSTEMTIME now{};
@@ -70,18 +74,18 @@ void PaintNavigationBar(HWND window) {
 
   bool wantsOk = false;
   HWND subject = Subject(&wantsOk);
-  int right = client.right - 4;
+  int right = client.right - Scaled(4);
   if (wantsOk) {
     RECT ok = OkButton(client);
     GdiObject frame(CreatePen(PS_SOLID, 1, NAV_TEXT));
     GdiObject fill(CreateSolidBrush(Nav().okPressed ? NAV_TEXT : NAV_BACKGROUND));
     SelectIn pen(dc, frame);
     SelectIn brush(dc, fill);
-    RoundRect(dc, ok.left, ok.top, ok.right, ok.bottom, 6, 6);
+    RoundRect(dc, ok.left, ok.top, ok.right, ok.bottom, Scaled(6), Scaled(6));
     SetTextColor(dc, Nav().okPressed ? NAV_BACKGROUND : NAV_TEXT);
     DrawTextW(dc, u"ok", 2, &ok, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SetTextColor(dc, NAV_TEXT);
-    right = ok.left - 6;
+    right = ok.left - Scaled(6);
   }
 
   WORD minute = MinuteOfDay();
@@ -96,7 +100,7 @@ void PaintNavigationBar(HWND window) {
   if (subject) {
     WCHAR title[128] = {};
     GetWindowTextW(subject, title, 128);
-    RECT titleRect{client.left + 6, client.top, clockRect.left - 6, client.bottom};
+    RECT titleRect{client.left + Scaled(6), client.top, clockRect.left - Scaled(6), client.bottom};
     // Bold when it fits; a long title ("Menstrual Period History") keeps its
     // last letters in the regular face instead.
     LOGFONTW bold{};
@@ -120,6 +124,7 @@ void Refresh() {
 void StopShell() {
   Nav() = NavState{};
   wm::S().shellObserver = nullptr;
+  wm::S().screenObserver = nullptr;
   RECT screen{0, 0, Screen().width, Screen().height};
   SystemParametersInfoW(SPI_SETWORKAREA, 0, &screen, 0);
 }
@@ -237,10 +242,24 @@ void RegisterClasses() {
 
 RECT WorkArea() {
   const Surface& screen = Screen();
-  return {0, BAR_HEIGHT, screen.width, std::max(BAR_HEIGHT, screen.height - BAR_HEIGHT)};
+  return {0, BarHeight(), screen.width, std::max(BarHeight(), screen.height - BarHeight())};
 }
 
 bool ShellRunning() { return Nav().bar && IsWindow(Nav().bar); }
+
+// The screen changed size: the navigation bar spans the top again, every menu
+// bar the bottom, and the work area lies between them.
+void FollowScreen() {
+  const Surface& screen = Screen();
+  if (ShellRunning()) MoveWindow(Nav().bar, 0, 0, screen.width, BarHeight(), TRUE);
+  std::vector<HWND> menuBars;
+  for (wm::Wnd* w : wm::S().desktop->children) {
+    if (!w->dead && wm::SameClassName(w->cls->name, MENU_BAR_CLASS)) menuBars.push_back(w->handle);
+  }
+  for (HWND bar : menuBars) MoveWindow(bar, 0, screen.height - BarHeight(), screen.width, BarHeight(), TRUE);
+  RECT work = WorkArea();
+  SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0);
+}
 
 }  // namespace platform::shell
 
@@ -252,12 +271,13 @@ BOOL StartShell() {
   if (ShellRunning()) return TRUE;
   RegisterClasses();
   HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, NAV_BAR_CLASS, u"", WS_POPUP | WS_VISIBLE, 0, 0, Screen().width,
-                             BAR_HEIGHT, nullptr, nullptr, nullptr, nullptr);
+                             BarHeight(), nullptr, nullptr, nullptr, nullptr);
   if (!bar) return FALSE;
   Nav().bar = bar;
   RECT work = WorkArea();
   SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0);
   wm::S().shellObserver = Refresh;
+  wm::S().screenObserver = FollowScreen;
   // The clock shows minutes; a tick a second keeps it at most a second late.
   SetTimer(bar, CLOCK_TIMER, 1000, nullptr);
   return TRUE;

@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "platform/input.h"
 #include "platform/scrollbar.h"
+#include "platform/surface.h"
 #include "platform/wm/state.h"
 
 namespace platform::wm {
@@ -133,6 +134,10 @@ void Taken(const MSG& msg) {
 // where no WM_PAINT is due are painted on the way.
 bool Take(MSG* msg, HWND window, UINT low, UINT high, bool remove) {
   State& s = S();
+  if (s.screenSizePending) {
+    s.screenSizePending = false;
+    ResizeScreen(s.pendingScreen.cx, s.pendingScreen.cy);
+  }
   for (auto it = s.queue.begin(); it != s.queue.end();) {
     bool routed = it->source == Source::Posted;
     if (!routed && !Route(*it)) {
@@ -431,6 +436,11 @@ void StylusUp(int x, int y) { QueueStylus(WM_LBUTTONUP, x, y); }
 void KeyDown(UINT virtualKey) { QueueKey(WM_KEYDOWN, virtualKey); }
 void KeyUp(UINT virtualKey) { QueueKey(WM_KEYUP, virtualKey); }
 void Char(WCHAR ch) { QueueKey(WM_CHAR, ch); }
+
+void ScreenSize(int width, int height) {
+  S().screenSizePending = true;
+  S().pendingScreen = {width, height};
+}
 
 void Quit() {
   // Closing the host window closes what the user sees in front: a dialog

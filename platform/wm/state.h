@@ -105,6 +105,13 @@ struct State {
   // Told when the active window or a top-level window's text changed (the
   // shell's navigation bar shows them).
   void (*shellObserver)() = nullptr;
+  // Told when the screen changed size, before the windows are fitted to it:
+  // the shell moves its bars and sets the work area.
+  void (*screenObserver)() = nullptr;
+  // The host's window took a new size; the screen follows when the next
+  // message is taken, outside the host's wait.
+  bool screenSizePending = false;
+  SIZE pendingScreen{};
 };
 
 State& S();

@@ -1,8 +1,10 @@
 // System metrics, system colours and the work area.
 //
-// The sizes are those of a 240 x 320 handheld and stay the same on larger
-// screens: the program lays itself out from them and from its font.
+// The sizes are those of a 240 x 320 handheld at 96 DPI, multiplied by the
+// logical DPI's scale as a high-resolution handheld's are: the program lays
+// itself out from them and from its font.
 #include "core/last_error.h"
+#include "platform/gdi.h"
 #include "platform/surface.h"
 #include "platform/wm/state.h"
 
@@ -40,18 +42,9 @@ constexpr COLORREF SYSTEM_COLORS[COLOR_COUNT] = {
     RGB(0x00, 0x00, 0x00),  // static text
 };
 
-}  // namespace
-
-int GetSystemMetrics(int index) {
+// The sizes at 96 DPI.
+int UnscaledMetric(int index) {
   switch (index) {
-    case SM_CXSCREEN: return platform::Screen().width;
-    case SM_CYSCREEN: return platform::Screen().height;
-    case SM_CXFULLSCREEN:
-    case SM_CYFULLSCREEN: {
-      RECT work{};
-      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-      return index == SM_CXFULLSCREEN ? work.right - work.left : work.bottom - work.top;
-    }
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
@@ -74,6 +67,22 @@ int GetSystemMetrics(int index) {
     case SM_CYDOUBLECLK: return 4;
   }
   return 0;
+}
+
+}  // namespace
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN: return platform::Screen().width;
+    case SM_CYSCREEN: return platform::Screen().height;
+    case SM_CXFULLSCREEN:
+    case SM_CYFULLSCREEN: {
+      RECT work{};
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      return index == SM_CXFULLSCREEN ? work.right - work.left : work.bottom - work.top;
+    }
+  }
+  return platform::Scaled(UnscaledMetric(index));
 }
 
 COLORREF GetSysColor(int index) { return index >= 0 && index < COLOR_COUNT ? SYSTEM_COLORS[index] : 0; }

@@ -1,6 +1,9 @@
 # What the end-to-end tests share: an X server of their own, a program in a
 # real window on it, and a person's taps, drags and keys through xdotool, in
-# the device's pixels (the window shows each one as SCALE x SCALE).
+# the handheld's pixels at 96 DPI. The programs run at SCALE x 96 DPI in a
+# window of the handheld's screen times SCALE, drawn at its own pixels: every
+# measure is the handheld's times SCALE, so a handheld pixel is the middle of
+# a SCALE x SCALE square of the window.
 # Sourced by the tests; every wait is bounded and everything started is
 # stopped when the test ends, whatever happened.
 set -euo pipefail
@@ -91,7 +94,7 @@ wait_line() {
   fail "$1 never printed '$2'"
 }
 
-# Device pixels to the middle of their block in the window.
+# Handheld pixels to the middle of their square in the window.
 px() { echo $(( $1 * SCALE + SCALE / 2 )); }
 
 tap() { xdotool mousemove --window "$WINDOW" "$(px "$1")" "$(px "$2")" click 1; sleep 0.2; }

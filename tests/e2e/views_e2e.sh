@@ -11,8 +11,9 @@ start_x
 # The Diary view: tap today's Notes cell, tick "Cramps", type, OK.
 start_program diary "$BUILD/demos/views_demo" diary Eve
 wait_window "Lunetta views"
+# The demo tells where in its screen's pixels; taps are in the handheld's.
 read -r x y <<<"$(wait_line diary "notes cell of today: ")"
-tap "$x" "$y"
+tap $(( x / SCALE )) $(( y / SCALE ))
 key Tab                      # from "PMS" to "Cramps"
 key space
 key Tab                      # into the note
@@ -36,6 +37,7 @@ start_program graph "$BUILD/demos/views_demo" graph Eve
 wait_window "Lunetta views"
 key t
 read -r x y <<<"$(wait_line graph "point of today: " 2)"
+x=$(( x / SCALE )) y=$(( y / SCALE ))
 drag "$x" "$y" "$x" $(( y - 20 ))
 key_last Escape
 wait_exit "$LAST_PID" || fail "views_demo graph ended with failure"

@@ -33,9 +33,11 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// The programs run at 192 DPI: the window is the handheld's screen at twice
+// its size, drawn pixel for pixel.
 constexpr int SCALE = 2;
-constexpr int SCREEN_W = 240;
-constexpr int SCREEN_H = 320;
+constexpr int SCREEN_W = 240 * SCALE;
+constexpr int SCREEN_H = 320 * SCALE;
 constexpr const char* TITLE = "Lunetta Xvfb check";
 
 std::optional<std::string> FindProgram(const std::string& name) {
@@ -106,13 +108,10 @@ struct Capture {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
   std::uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-  // One screen pixel is a SCALE x SCALE block: its colour, or nothing when the block is not one colour.
+  // The screen pixel there, nothing outside the window.
   std::optional<std::uint32_t> Screen(int x, int y) const {
-    std::uint32_t c = At(x * SCALE, y * SCALE);
-    for (int dy = 0; dy < SCALE; ++dy)
-      for (int dx = 0; dx < SCALE; ++dx)
-        if (At(x * SCALE + dx, y * SCALE + dy) != c) return std::nullopt;
-    return c;
+    if (x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
+    return At(x, y);
   }
 };
 
@@ -240,7 +239,9 @@ class XvfbTest : public ::testing::Test {
   Capture WaitFor(const std::function<bool(const Capture&)>& ready, std::chrono::milliseconds limit = 30s) {
     Capture c;
     for (auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms)) {
-      c = Grab(display_, window_, SCREEN_W * SCALE, SCREEN_H * SCALE);
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display_, window_, &attributes)) continue;
+      c = Grab(display_, window_, attributes.width, attributes.height);
       if (!c.pixels.empty() && ready(c)) break;
     }
     return c;
@@ -248,7 +249,7 @@ class XvfbTest : public ::testing::Test {
 
   // Moves the pointer there for real, then presses and releases the left button.
   void Tap(int x, int y) {
-    const int wx = x * SCALE + 1, wy = y * SCALE + 1;
+    const int wx = x, wy = y;
     XWarpPointer(display_, None, window_, 0, 0, 0, 0, wx, wy);
     for (int type : {ButtonPress, ButtonRelease}) {
       XEvent e{};
@@ -333,10 +334,10 @@ TEST_F(XvfbTest, RealWindowShowsTheScreenAndTakesStylusAndKeys) {
   ASSERT_NE(window_, 0u) << "no window titled " << TITLE;
   XWindowAttributes attributes;
   ASSERT_TRUE(XGetWindowAttributes(display_, window_, &attributes));
-  EXPECT_EQ(attributes.width, SCREEN_W * SCALE);
-  EXPECT_EQ(attributes.height, SCREEN_H * SCALE);
+  EXPECT_EQ(attributes.width, SCREEN_W);
+  EXPECT_EQ(attributes.height, SCREEN_H);
 
-  // The drawing, each screen pixel a 2 x 2 block; FillRect stops short of right and bottom.
+  // The drawing, pixel for pixel; FillRect stops short of right and bottom.
   struct Probe {
     int x, y;
     std::uint32_t colour;
@@ -410,9 +411,23 @@ TEST_F(XvfbTest, ADialogTakesTypingATickAndItsOkInTheNavigationBar) {
   ASSERT_NE(window_, 0u) << "no window titled " << TITLE;
 
   // The navigation bar shows the dialog's OK button at its right end: white on the bar's blue.
-  constexpr int OK_X = SCREEN_W - 18, OK_Y = 13;
-  auto okShown = [&](const Capture& c) { return c.Screen(2, 2) == 0x000080 && c.Screen(OK_X - 15, OK_Y) == WHITE; };
+  constexpr int OK_X = SCREEN_W - 18 * SCALE, OK_Y = 13 * SCALE;
+  auto okShown = [&](const Capture& c) {
+    return c.Screen(2, 2) == 0x000080 && c.Screen(OK_X - 15 * SCALE, OK_Y) == WHITE;
+  };
   EXPECT_TRUE(okShown(WaitFor(okShown))) << "no navigation bar with an OK button";
+
+  // A wider window is a wider screen: the navigation bar and the full-screen
+  // dialog are laid out again, the OK button at the new right end, and
+  // nothing of the old one stays behind.
+  constexpr int WIDER = SCREEN_W + 160, WIDER_OK_X = WIDER - 18 * SCALE;
+  XResizeWindow(display_, window_, WIDER, SCREEN_H);
+  XFlush(display_);
+  auto okMoved = [&](const Capture& c) {
+    return c.width == WIDER && c.Screen(WIDER_OK_X - 15 * SCALE, OK_Y) == WHITE &&
+           c.Screen(OK_X - 15 * SCALE, OK_Y) == 0x000080 && c.Screen(WIDER - 2, SCREEN_H / 2) == WHITE;
+  };
+  EXPECT_TRUE(okMoved(WaitFor(okMoved))) << "the window was not laid out again at its new width";
 
   // The focus starts on the first tab stop, the PMS box: Space ticks it; two
   // tabs on, past Cramps, the note takes the typing.
@@ -422,7 +437,7 @@ TEST_F(XvfbTest, ADialogTakesTypingATickAndItsOkInTheNavigationBar) {
     std::this_thread::sleep_for(50ms);
   }
   std::this_thread::sleep_for(300ms);
-  Tap(OK_X, OK_Y);
+  Tap(WIDER_OK_X, OK_Y);
   auto status = demo_->WaitExit(30s);
   ASSERT_TRUE(status) << "the dialog did not end on its OK: " << ReadFile(dir_ / "demo.log");
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;

@@ -1,0 +1,105 @@
+// The views and the largest dialog on a phone-sized screen at 288 DPI
+// (1080 x 1920, everything three times the handheld's size), over a 40-year
+// diary: a full repaint of each view, laying a view out again after the
+// screen turned (1080 x 1920 to 1920 x 1080 and back, each a relayout and a
+// repaint), and opening and painting the period history dialog.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "controls/control_test_screen.h"
+#include "core/clock.h"
+#include "framework/dialog.h"
+#include "platform/common_controls.h"
+#include "platform/gdi.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+#include "resources/program_resources.h"
+#include "samples/sample_diary.h"
+#include "views/diary_view.h"
+#include "views/graph_view.h"
+
+namespace {
+
+constexpr int WIDTH = 1080, HEIGHT = 1920, DPI = 288, YEARS = 40;
+
+// Before anything is drawn or measured: the DPI, then the screen.
+[[maybe_unused]] const bool highDpi = (platform::SetLogicalDpi(DPI), controltest::UseScreenOf("1920x1920"), true);
+
+UserData& FortyYears() {
+  static UserData store;
+  static const bool filled = [] {
+    std::string error;
+    RegisterProgramResources(DefaultBitmapFolder(), &error);
+    const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&common);
+    SYSTEMTIME today{};
+    GetLocalTime(&today);
+    samples::FillSampleDiary(store, today, YEARS * 12);
+    store.SetCurrentDay(today);
+    return true;
+  }();
+  (void)filled;
+  return store;
+}
+
+template <class View>
+void BM_ViewRepaint(benchmark::State& state) {
+  if (!controltest::ScreenHolds(WIDTH, HEIGHT)) return state.SkipWithError(controltest::SCREEN_TOO_SMALL);
+  UserData& store = FortyYears();
+  HWND backdrop = controltest::Backdrop();
+  View view(store);
+  if (!backdrop || !view.Create(backdrop, 0, 0, WIDTH, HEIGHT)) return state.SkipWithError("cannot create the view");
+  UpdateWindow(backdrop);
+  for (auto _ : state) {
+    InvalidateRect(view.Handle(), nullptr, TRUE);
+    UpdateWindow(backdrop);
+    benchmark::DoNotOptimize(platform::Screen().pixels.data());
+  }
+  DestroyWindow(backdrop);
+}
+BENCHMARK_TEMPLATE(BM_ViewRepaint, DiaryView)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ViewRepaint, GraphView)->Unit(benchmark::kMicrosecond);
+
+// Each iteration turns the view once: its new size, its children placed
+// again, its days fitted, and everything painted.
+template <class View>
+void BM_ViewRelayout(benchmark::State& state) {
+  if (!controltest::ScreenHolds(HEIGHT, HEIGHT)) return state.SkipWithError(controltest::SCREEN_TOO_SMALL);
+  UserData& store = FortyYears();
+  HWND backdrop = controltest::Backdrop();
+  View view(store);
+  if (!backdrop || !view.Create(backdrop, 0, 0, WIDTH, HEIGHT)) return state.SkipWithError("cannot create the view");
+  UpdateWindow(backdrop);
+  bool landscape = false;
+  for (auto _ : state) {
+    landscape = !landscape;
+    MoveWindow(view.Handle(), 0, 0, landscape ? HEIGHT : WIDTH, landscape ? WIDTH : HEIGHT, TRUE);
+    UpdateWindow(backdrop);
+    benchmark::DoNotOptimize(platform::Screen().pixels.data());
+  }
+  DestroyWindow(backdrop);
+}
+BENCHMARK_TEMPLATE(BM_ViewRelayout, DiaryView)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ViewRelayout, GraphView)->Unit(benchmark::kMicrosecond);
+
+// The period history is the largest dialog: twelve controls.
+void BM_OpenPeriodHistory(benchmark::State& state) {
+  FortyYears();
+  for (auto _ : state) {
+    Dialog dialog;
+    if (!Dialog::CreateModeless(&dialog, IDD_PERIOD_HISTORY, nullptr)) return state.SkipWithError("cannot make it");
+    SetWindowPos(dialog.Handle(), nullptr, 0, 0, WIDTH, HEIGHT, SWP_NOZORDER);
+    ShowWindow(dialog.Handle(), SW_SHOW);
+    UpdateWindow(dialog.Handle());
+    benchmark::DoNotOptimize(platform::Screen().pixels.data());
+    state.PauseTiming();
+    DestroyWindow(dialog.Handle());
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenPeriodHistory)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
