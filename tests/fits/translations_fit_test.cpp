@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -351,6 +353,29 @@ TEST_F(TranslationsFit, EveryMenuItemOfEveryLanguageHasAnUnderlinedLetterOfItsOw
       }
     }
     DestroyMenu(bar);
+  }
+}
+
+// Every translated help page has the English page's sections and links, so a
+// section added in English and not yet translated shows here.
+TEST(HelpPages, EachLanguageHasTheEnglishPagesSectionsAndLinks) {
+  const auto anchors = [](const std::string& language) {
+    const std::string name = language == "en" ? "Lunetta.htm" : "Lunetta." + language + ".htm";
+    std::ifstream file(std::string(LUNETTA_SOURCE_DIR) + "/resources/help/" + name);
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::set<std::string> found;
+    const std::regex anchor(R"((id|href)="#?[^"]*")");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), anchor); it != std::sregex_iterator(); ++it) {
+      found.insert(it->str());
+    }
+    return found;
+  };
+  const std::set<std::string> english = anchors("en");
+  ASSERT_TRUE(english.count("id=\"keys\"")) << "the English page is missing, or lacks its keyboard section";
+  for (const char* language : LANGUAGES) {
+    const std::string l = language;
+    if (l == "en" || l.find('@') != std::string::npos) continue;  // English's own page serves them
+    EXPECT_EQ(anchors(l), english) << l;
   }
 }
 
