@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,27 @@ bool IsKnown(const std::string& fault) {
            fault.compare(space, place.size(), place) == 0;
   });
 }
+
+// The letter "&x" underlines, in upper case (the Latin and Cyrillic letters
+// the catalogues use), or 0 for a text without one.
+char16_t UnderlinedLetter(const std::u16string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    const char16_t c = text[++i];
+    if (c == u'&') continue;
+    if ((c >= u'a' && c <= u'z') || (c >= u'\u00e0' && c <= u'\u00fe' && c != u'\u00f7') ||
+        (c >= u'\u0430' && c <= u'\u044f')) {
+      return static_cast<char16_t>(c - 0x20);
+    }
+    if (c >= u'\u0450' && c <= u'\u045f') return static_cast<char16_t>(c - 0x50);
+    return c;
+  }
+  return 0;
+}
+
+// Languages whose underlined letters answer no key yet: the menu takes only
+// A to Z and the digits, and a Cyrillic letter is neither.
+constexpr const char* LETTERS_WITHOUT_KEYS[] = {"ru"};
 
 class TranslationsFit : public viewtest::ViewTest {
  protected:
@@ -296,6 +320,63 @@ TEST_F(TranslationsFit, EveryTextOfEveryLanguageFitsItsPlace) {
   for (const std::string& f : faults_) (IsKnown(f) ? known : unknown) += f + "\n";
   std::printf("Known places that do not fit yet:\n%s", known.c_str());
   EXPECT_EQ(unknown, "");
+}
+
+// In every language each item of a menu has an underlined letter of its own,
+// so that its key chooses that one item.
+TEST_F(TranslationsFit, EveryMenuItemOfEveryLanguageHasAnUnderlinedLetterOfItsOwn) {
+  platform::TestEnvVar all("LC_ALL", "C.UTF-8");
+  for (const char* language : LANGUAGES) {
+    platform::TestEnvVar chosen("LANGUAGE", language);
+    platform::StartTranslations();
+    const bool keys = std::none_of(std::begin(LETTERS_WITHOUT_KEYS), std::end(LETTERS_WITHOUT_KEYS),
+                                   [&](const char* l) { return std::string(l) == language; });
+    HMENU bar = LoadMenuW(nullptr, MAKEINTRESOURCEW(IDR_MENU_BAR));
+    ASSERT_TRUE(bar) << language;
+    std::vector<HMENU> menus{GetSubMenu(bar, 0)};
+    for (size_t m = 0; m < menus.size(); ++m) {
+      std::set<char16_t> letters;
+      for (int i = 0; i < GetMenuItemCount(menus[m]); ++i) {
+        if (HMENU sub = GetSubMenu(menus[m], i)) menus.push_back(sub);
+        WCHAR buffer[128];
+        GetMenuStringW(menus[m], static_cast<UINT>(i), buffer, 128, MF_BYPOSITION);
+        const std::u16string text = buffer;
+        if (text.empty()) continue;  // a separator
+        const char16_t letter = UnderlinedLetter(text);
+        const std::string where = std::string(language) + " '" + platform::ToUtf8(text) + "'";
+        EXPECT_NE(letter, 0) << where << ": no underlined letter";
+        EXPECT_TRUE(letters.insert(letter).second) << where << ": its letter underlines another item too";
+        if (keys) {
+          EXPECT_TRUE((letter >= u'A' && letter <= u'Z') || (letter >= u'0' && letter <= u'9'))
+              << where << ": no key answers to its letter";
+        }
+      }
+    }
+    DestroyMenu(bar);
+  }
+}
+
+// Every translated help page has the English page's sections and links, so a
+// section added in English and not yet translated shows here.
+TEST(HelpPages, EachLanguageHasTheEnglishPagesSectionsAndLinks) {
+  const auto anchors = [](const std::string& language) {
+    const std::string name = language == "en" ? "Lunetta.htm" : "Lunetta." + language + ".htm";
+    std::ifstream file(std::string(LUNETTA_SOURCE_DIR) + "/resources/help/" + name);
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::set<std::string> found;
+    const std::regex anchor(R"((id|href)="#?[^"]*")");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), anchor); it != std::sregex_iterator(); ++it) {
+      found.insert(it->str());
+    }
+    return found;
+  };
+  const std::set<std::string> english = anchors("en");
+  ASSERT_TRUE(english.count("id=\"keys\"")) << "the English page is missing, or lacks its keyboard section";
+  for (const char* language : LANGUAGES) {
+    const std::string l = language;
+    if (l == "en" || l.find('@') != std::string::npos) continue;  // English's own page serves them
+    EXPECT_EQ(anchors(l), english) << l;
+  }
 }
 
 }  // namespace
