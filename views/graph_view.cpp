@@ -14,6 +14,7 @@
 #include "platform/gdi.h"
 #include "platform/menu.h"
 #include "platform/process.h"
+#include "core/host_locale.h"
 #include "platform/scrollbar.h"
 #include "platform/updown.h"
 #include "resources/program_resources.h"
@@ -253,9 +254,12 @@ void GraphView::OnCreate() {
   calendar_.HitTest(&hit);
   dayWidth_ = std::max<int>(1, hit.cell.bottom - hit.cell.top);
 
-  DWORD unit = UNIT_FAHRENHEIT;
+  // Until the user picks a unit (and it is stored), the measurement system
+  // of her locale gives it: Celsius except where Fahrenheit is the custom.
+  const DWORD localeUnit = platform::UsesFahrenheit() ? UNIT_FAHRENHEIT : UNIT_CELSIUS;
+  DWORD unit = localeUnit;
   DWORD mode = GRAPH_TEMPERATURE;
-  if (ReadViewSetting(UNIT_VALUE, UNIT_FAHRENHEIT, unit) && ReadViewSetting(MODE_VALUE, GRAPH_BLEEDING, mode)) {
+  if (ReadViewSetting(UNIT_VALUE, localeUnit, unit) && ReadViewSetting(MODE_VALUE, GRAPH_BLEEDING, mode)) {
     // Only the two units and the two modes are ever written; anything else
     // read back is taken as if nothing had been stored.
     if (unit != UNIT_CELSIUS) unit = UNIT_FAHRENHEIT;
