@@ -8,6 +8,8 @@
 //   graph-celsius-WxH.png       ... in °C
 //   graph-bleeding-WxH.png      the Graph view in bleeding mode
 //   notes-WxH.png               the notes dialog of a day with a note
+//   notes-cjk-WxH.png           ... whose note is in Japanese with emoji,
+//                               drawn from the fonts that have them
 // Today is 11 March 2024 unless LUNETTA_CLOCK says otherwise; LUNETTA_SCREEN
 // sets the screen. The device root is a temporary folder (the registry holds
 // the views' settings). Exits 1 when a window cannot be made or a file not written.
@@ -77,16 +79,16 @@ class Pictures {
     return ViewPicture<GraphView>(store, name);
   }
 
-  bool Notes(const SYSTEMTIME& day) {
+  bool Notes(const SYSTEMTIME& day, LPCWSTR text, const char* name) {
     Host host;
     if (!host.Make()) return false;
     NotesDialog dialog(&host);
     dialog.date = day;
     dialog.cramps = 1;
-    WcsCopy(dialog.text, u"Headache in the evening.\r\nTook a long walk.");
+    WcsCopy(dialog.text, text);
     if (!Dialog::CreateModeless(&dialog, IDD_NOTES, &host)) return false;
     ShowWindow(dialog.Handle(), SW_SHOW);
-    const bool saved = Save("notes", dialog.Handle());
+    const bool saved = Save(name, dialog.Handle());
     DestroyWindow(dialog.Handle());
     DestroyWindow(host.Handle());
     return saved;
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
                   pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_FAHRENHEIT, "graph-fahrenheit") &&
                   pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_CELSIUS, "graph-celsius") &&
                   pictures.Graph(store, GRAPH_BLEEDING, UNIT_FAHRENHEIT, "graph-bleeding") &&
-                  pictures.Notes(AddDays(today, -3));
+                  pictures.Notes(AddDays(today, -3), u"Headache in the evening.\r\nTook a long walk.", "notes") &&
+                  pictures.Notes(AddDays(today, -3), u"夜に頭痛。長い散歩をした 🌙🌸😀\r\n★ 良く眠れた", "notes-cjk");
   return ok ? 0 : 1;
 }

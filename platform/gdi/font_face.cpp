@@ -83,7 +83,9 @@ class Library {
     if (!w.sorted && config_) {
       if (FcPattern* pattern = Pattern(bold)) {
         FcResult result = FcResultNoMatch;
-        w.sorted = FcFontSort(config_, pattern, FcTrue, nullptr, &result);
+        // Untrimmed: a font that adds nothing to those before it may still be
+        // the one without colour for a character.
+        w.sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
         FcPatternDestroy(pattern);
       }
     }
