@@ -63,7 +63,10 @@ class DrawingFits : public viewtest::ViewTest {
       for (size_t j = i + 1; j < items_.size(); ++j) {
         const platform::DrawnItem& b = items_[j];
         if (b.target != a.target || Empty(b.ink) || (!a.text && !b.text)) continue;
-        const bool same = a.text == b.text && a.what == b.what && a.ink.left == b.ink.left && a.ink.top == b.ink.top;
+        // The same text drawn over itself (the agenda's date line, bold over
+        // regular) is one text, whichever of the two shows more ink.
+        const bool same = a.text == b.text && a.what == b.what && a.ink.left == b.ink.left &&
+                          (Inside(a.ink, b.ink) || Inside(b.ink, a.ink));
         if (!same && Overlap(a.ink, b.ink)) {
           faults.push_back(where + ": " + Name(a) + " at " + Text(a.ink) + " and " + Name(b) + " at " + Text(b.ink) +
                            " overlap");
