@@ -124,11 +124,13 @@ bool IsSameDay(const SYSTEMTIME& a, const SYSTEMTIME& b) {
 LPWSTR FormatDayLabel(const SYSTEMTIME& day, LPWSTR buffer, size_t size, Weekday weekday) {
   const LPCWSTR month = platform::AbbreviatedMonthNameInDate(day.wMonth);
   const LPCWSTR dayName = platform::AbbreviatedDayName(day.wDayOfWeek);
-  const bool shown = weekday == Weekday::SHOWN;
-  if (platform::ShortDateOrder() == platform::DateOrder::DAY_MONTH_YEAR) {
-    WcsFormat(buffer, size, shown ? u"%s, %d %s" : u"%s%d %s", shown ? dayName : u"", day.wDay, month);
+  const bool dayFirst = platform::ShortDateOrder() == platform::DateOrder::DAY_MONTH_YEAR;
+  if (weekday == Weekday::LEFT_OUT) {
+    if (dayFirst) WcsFormat(buffer, size, u"%d %s", day.wDay, month);
+    else WcsFormat(buffer, size, u"%s, %02d", month, day.wDay);
   } else {
-    WcsFormat(buffer, size, shown ? u"%s %s, %02d" : u"%s%s, %02d", shown ? dayName : u"", month, day.wDay);
+    if (dayFirst) WcsFormat(buffer, size, u"%s, %d %s", dayName, day.wDay, month);
+    else WcsFormat(buffer, size, u"%s %s, %02d", dayName, month, day.wDay);
   }
   return buffer;
 }

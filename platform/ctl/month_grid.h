@@ -29,9 +29,9 @@ SYSTEMTIME AddDaysWithin(const SYSTEMTIME& date, int days);
 SYSTEMTIME AddMonthsWithin(const SYSTEMTIME& date, int months);
 
 // One month laid out in 6 weeks of 7 days, each beginning on the locale's
-// first day of the week (Sunday in the US, Monday in most of Europe). The cells before
-// the 1st and after the last day hold the neighbouring months' days, so that
-// a row is never half empty and those days can be picked as well.
+// first day of the week (Sunday in the US, Monday in most of Europe). The
+// cells before the 1st and after the last day hold the neighbouring months'
+// days, so that a row is never half empty and those days can be picked too.
 class MonthGrid {
  public:
   static constexpr int COLUMNS = 7;
