@@ -2,6 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -47,7 +50,17 @@ class Library {
  public:
   Library() {
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+#ifdef __SANITIZE_ADDRESS__
+    // fontconfig 2.14 loses a pattern while it reads a <rejectfont> rule
+    // (Debian's 70-no-bitmaps.conf), once per process: its memory, not ours,
+    // and nothing here can free it. Only this call is exempt; every pattern
+    // and font set made below is still checked.
+    __lsan_disable();
     config_ = FcInitLoadConfigAndFonts();
+    __lsan_enable();
+#else
+    config_ = FcInitLoadConfigAndFonts();
+#endif
   }
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
