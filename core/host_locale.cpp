@@ -58,6 +58,7 @@ class Converter {
     char* inPtr = in.data();
     char* outPtr = out.data();
     size_t inLeft = in.size(), outLeft = out.size();
+    iconv(iconv_, nullptr, nullptr, nullptr, nullptr);  // each name from the initial shift state
     if (iconv(iconv_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return ToUtf16(text);
     out.resize(out.size() - outLeft);
     return ToUtf16(out);
@@ -124,9 +125,11 @@ Conventions Read() {
     // practice).
     auto week = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(nl_langinfo_l(_NL_TIME_WEEK_1STDAY, time)));
     int first = *nl_langinfo_l(_NL_TIME_FIRST_WEEKDAY, time);
-    std::int64_t days = DaysFrom1601(int(week / 10000), int(week / 100 % 100), int(week % 100));
-    int weekDayOfWeek = static_cast<int>((days + 1) % 7);  // 1 January 1601 was a Monday
-    if (first >= 1 && first <= 7) c.firstDayOfWeek = (weekDayOfWeek + first - 1) % 7;
+    if (week / 10000 >= 1601 && first >= 1 && first <= 7) {
+      std::int64_t days = DaysFrom1601(int(week / 10000), int(week / 100 % 100), int(week % 100));
+      int weekDayOfWeek = static_cast<int>((days + 1) % 7);  // 1 January 1601 was a Monday
+      c.firstDayOfWeek = (weekDayOfWeek + first - 1) % 7;
+    }
   }
   freelocale(time);
 
