@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/main_frame.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "framework/window.h"
 #include "platform/shell.h"
@@ -33,11 +34,13 @@ std::string BitmapFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::StartTranslations();
   const int status = WindowProgramCommandLine(
       argc, argv, "lunetta",
-      "Lunetta, a personal menstrual-cycle diary: bleeding, temperature and notes day by day, periods and\n"
-      "cycles derived from them, and a year's prediction. The diary opens in a window; lunetta-tool reads\n"
-      "and writes it from the command line, lunetta-restore puts a backup back in place.");
+      platform::Tr(
+          "Lunetta, a personal menstrual-cycle diary: bleeding, temperature and notes day by day, periods and\n"
+          "cycles derived from them, and a year's prediction. The diary opens in a window; lunetta-tool reads\n"
+          "and writes it from the command line, lunetta-restore puts a backup back in place."));
   if (status >= 0) return status;
   std::string error;
   if (!RegisterProgramResources(BitmapFolder(), &error)) {
