@@ -37,8 +37,11 @@ function(lunetta_layer name)
     target_compile_definitions(${name}_tests PRIVATE
       LUNETTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LUNETTA_BINARY_DIR="${PROJECT_BINARY_DIR}")
     # Tests that do not make a device root of their own get one in the build
-    # folder, never the user's real diary.
+    # folder, never the user's real diary. Dates and units take the C locale's
+    # conventions, whatever the developer's are; a test of another locale
+    # sets it itself (core/test_locale.h).
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "LUNETTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUNETTA_ROOT=${PROJECT_BINARY_DIR}/test-root")
+      PROPERTIES ENVIRONMENT
+        "LUNETTA_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUNETTA_ROOT=${PROJECT_BINARY_DIR}/test-root;LC_ALL=;LC_TIME=C;LC_MEASUREMENT=C")
   endif()
 endfunction()

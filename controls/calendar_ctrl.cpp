@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/clock.h"
+#include "core/host_locale.h"
 #include "core/wstr.h"
 #include "foundation/date.h"
 #include "platform/dc_scope.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr COLORREF WHITE = RGB(255, 255, 255);
-constexpr WCHAR kWeekdayLetters[] = u"SMTWTFS";  // index: day of week, 0 = Sunday
-constexpr WCHAR kMonthNames[] = u"JanFebMarAprMayJunJulAugSepOctNovDec";
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -336,8 +335,10 @@ void CalendarCtrl::DrawBands(HDC dc, const Snapshot& s, const Labels& labels) {
       Polygon(dc, arrow, 8);
     }
 
-    const WCHAR* name = kMonthNames + 3 * (band.month - 1);
-    const SIZE size = Extent(dc, name, 3);  // of the text as if unturned
+    // The locale's abbreviation, standing alone ("Jan", "Mär", "янв").
+    const WCHAR* name = platform::AbbreviatedMonthName(band.month);
+    const int length = static_cast<int>(WcsLen(name));
+    const SIZE size = Extent(dc, name, length);  // of the text as if unturned
     if (g.vertical) {
       // Turned, beside the numbers: in the stretch of rows nearest the
       // band's middle that holds no number and no arrow; left out when the
@@ -353,11 +354,11 @@ void CalendarCtrl::DrawBands(HDC dc, const Snapshot& s, const Labels& labels) {
       for (int shift = 0; shift <= w; ++shift) {
         const int at = (shift % 2 == 0 ? centred + shift / 2 : centred - (shift + 1) / 2);
         if (at < pos || at + size.cx > pos + w || !free(at)) continue;
-        TextAt(dc, b.left + size.cy, at, name, 3);
+        TextAt(dc, b.left + size.cy, at, name, length);
         break;
       }
     } else if (size.cx <= w) {  // a band too short for its name (at an end of the strip) shows none
-      TextAt(dc, pos + (w - size.cx) / 2, b.bottom - size.cy, name, 3);
+      TextAt(dc, pos + (w - size.cx) / 2, b.bottom - size.cy, name, length);
     }
   }
 }
@@ -376,8 +377,12 @@ void CalendarCtrl::DrawDays(HDC dc, const Snapshot& s, const Labels& labels) {
   {
     platform::GdiObject font(CreateCellFont(dc, labels.cellFontHeight, false));
     platform::SelectIn selectedFont(dc, font);
+    WCHAR letters[7];  // index: day of week, 0 = Sunday
     int letterOffset[7];
-    for (int i = 0; i < 7; ++i) letterOffset[i] = (c - Extent(dc, kWeekdayLetters + i, 1).cx) / 2 + 1;
+    for (int i = 0; i < 7; ++i) {
+      letters[i] = platform::WeekdayLetter(i);
+      letterOffset[i] = (c - Extent(dc, letters + i, 1).cx) / 2 + 1;
+    }
     DayWalk day(s.firstDay);
     for (int pos = g.start; pos < g.end; pos += c, day.Next()) {
       if (g.vertical) {
@@ -387,9 +392,9 @@ void CalendarCtrl::DrawDays(HDC dc, const Snapshot& s, const Labels& labels) {
       }
       if (g.end - pos < c) continue;  // a cell cut by the strip's end shows no letter
       if (g.vertical) {
-        TextAt(dc, d.left + letterOffset[day.weekday], pos + yoff, kWeekdayLetters + day.weekday, 1);
+        TextAt(dc, d.left + letterOffset[day.weekday], pos + yoff, letters + day.weekday, 1);
       } else {
-        TextAt(dc, pos + letterOffset[day.weekday], d.top + yoff, kWeekdayLetters + day.weekday, 1);
+        TextAt(dc, pos + letterOffset[day.weekday], d.top + yoff, letters + day.weekday, 1);
       }
     }
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "demos/picture_program.h"
+#include "foundation/date.h"
 #include "platform/combobox.h"
 #include "platform/common_controls.h"
 #include "platform/controls.h"
@@ -149,12 +150,15 @@ void FillIn(UINT id, HWND dialog) {
       SetDlgItemTextW(dialog, IDC_OLD_PASSWORD, u"secret");
       SetDlgItemTextW(dialog, IDC_PASSWORD, u"moonlight");
       break;
-    case IDD_NOTES:
-      SetDlgItemTextW(dialog, IDC_NOTE_DATE, u"Sat Mar, 07");
+    case IDD_NOTES: {
+      WCHAR date[32];
+      FormatDayLabel(FromDateKey(ToDateKey(SYSTEMTIME{2026, 3, 0, 7, 0, 0, 0, 0})), date, 32, Weekday::SHOWN);
+      SetDlgItemTextW(dialog, IDC_NOTE_DATE, date);
       SendDlgItemMessageW(dialog, IDC_CRAMPS, BM_SETCHECK, BST_CHECKED, 0);
       SetDlgItemTextW(dialog, IDC_NOTE_TEXT,
                       u"Slept badly, a long walk in the afternoon helped.\r\nTea with ginger in the evening.");
       break;
+    }
     case IDD_PERIOD_HISTORY: {
       SYSTEMTIME start{2026, 2, 0, 8, 0, 0, 0, 0}, end{2026, 2, 0, 12, 0, 0, 0, 0};
       SendDlgItemMessageW(dialog, IDC_START_DATE, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&start));

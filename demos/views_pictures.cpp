@@ -11,6 +11,8 @@
 //   graph-focus-WxH.png         the Graph view with the focus on the graph
 //   graph-unit-focus-WxH.png    ... on the °C button
 //   notes-WxH.png               the notes dialog of a day with a note
+//   notes-cjk-WxH.png           ... whose note is in Japanese with emoji,
+//                               drawn from the fonts that have them
 // Today is 11 March 2024 unless LUNETTA_CLOCK says otherwise; LUNETTA_SCREEN
 // sets the screen. The device root is a temporary folder (the registry holds
 // the views' settings). Exits 1 when a window cannot be made or a file not written.
@@ -83,16 +85,16 @@ class Pictures {
     return ViewPicture<GraphView>(store, name, then);
   }
 
-  bool Notes(const SYSTEMTIME& day) {
+  bool Notes(const SYSTEMTIME& day, LPCWSTR text, const char* name) {
     Host host;
     if (!host.Make()) return false;
     NotesDialog dialog(&host);
     dialog.date = day;
     dialog.cramps = 1;
-    WcsCopy(dialog.text, u"Headache in the evening.\r\nTook a long walk.");
+    WcsCopy(dialog.text, text);
     if (!Dialog::CreateModeless(&dialog, IDD_NOTES, &host)) return false;
     ShowWindow(dialog.Handle(), SW_SHOW);
-    const bool saved = Save("notes", dialog.Handle());
+    const bool saved = Save(name, dialog.Handle());
     DestroyWindow(dialog.Handle());
     DestroyWindow(host.Handle());
     return saved;
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
                                  [](GraphView& view) { SetFocus(view.Handle()); }) &&
                   pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_FAHRENHEIT, "graph-unit-focus",
                                  [](GraphView& view) { SetFocus(view.CelsiusButton().Handle()); }) &&
-                  pictures.Notes(AddDays(today, -3));
+                  pictures.Notes(AddDays(today, -3), u"Headache in the evening.\r\nTook a long walk.", "notes") &&
+                  pictures.Notes(AddDays(today, -3), u"夜に頭痛。長い散歩をした 🌙🌸😀\r\n★ 良く眠れた", "notes-cjk");
   return ok ? 0 : 1;
 }

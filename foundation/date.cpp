@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "core/clock.h"
+#include "core/host_locale.h"
 #include "core/wstr.h"
 
 namespace {
 
 constexpr LPCWSTR kMonths[] = {u"???", u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
                                u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
-constexpr LPCWSTR kMonthsComma[] = {u"???,", u"Jan,", u"Feb,", u"Mar,", u"Apr,", u"May,", u"Jun,",
-                                    u"Jul,", u"Aug,", u"Sep,", u"Oct,", u"Nov,", u"Dec,"};
 
 int MonthIndex(WORD month) { return month >= 1 && month <= 12 ? month : 0; }
 
@@ -122,8 +121,17 @@ bool IsSameDay(const SYSTEMTIME& a, const SYSTEMTIME& b) {
   return a.wDay == b.wDay && a.wDayOfWeek == b.wDayOfWeek && a.wMonth == b.wMonth && a.wYear == b.wYear;
 }
 
-LPWSTR FormatDayLabel(const SYSTEMTIME& day, LPWSTR buffer, size_t size) {
-  WcsFormat(buffer, size, u"%s %02d", kMonthsComma[MonthIndex(day.wMonth)], day.wDay);
+LPWSTR FormatDayLabel(const SYSTEMTIME& day, LPWSTR buffer, size_t size, Weekday weekday) {
+  const LPCWSTR month = platform::AbbreviatedMonthNameInDate(day.wMonth);
+  const LPCWSTR dayName = platform::AbbreviatedDayName(day.wDayOfWeek);
+  const bool dayFirst = platform::ShortDateOrder() == platform::DateOrder::DAY_MONTH_YEAR;
+  if (weekday == Weekday::LEFT_OUT) {
+    if (dayFirst) WcsFormat(buffer, size, u"%d %s", day.wDay, month);
+    else WcsFormat(buffer, size, u"%s, %02d", month, day.wDay);
+  } else {
+    if (dayFirst) WcsFormat(buffer, size, u"%s, %d %s", dayName, day.wDay, month);
+    else WcsFormat(buffer, size, u"%s %s, %02d", dayName, month, day.wDay);
+  }
   return buffer;
 }
 

@@ -50,10 +50,13 @@ bool IsEarlier(const SYSTEMTIME& a, const SYSTEMTIME& b);
 // comparison in practice.
 bool IsSameDay(const SYSTEMTIME& a, const SYSTEMTIME& b);
 
-// "Mar, 07": month abbreviation with comma, blank, two-digit day. At most
-// size - 1 units are written, always terminated. A month outside 1..12 is
-// shown as "???,".
-LPWSTR FormatDayLabel(const SYSTEMTIME& day, LPWSTR buffer, size_t size);
+// Month and day in the locale's order: "Mar, 07" (abbreviation, comma,
+// two-digit day) where the month comes first, "7 Mär" where the day does;
+// with the weekday "Sun Mar, 07" and "So, 7 Mär". At most size - 1 units
+// are written, always terminated. A month or weekday out of range is shown
+// as "???".
+enum class Weekday { LEFT_OUT, SHOWN };
+LPWSTR FormatDayLabel(const SYSTEMTIME& day, LPWSTR buffer, size_t size, Weekday weekday = Weekday::LEFT_OUT);
 
 // "07-Mar-2006 14-05": the default name of a backup made at that moment.
 LPWSTR FormatBackupName(const SYSTEMTIME& moment, LPWSTR buffer, size_t size);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "core/test_locale.h"
 
 namespace {
 
@@ -117,6 +120,32 @@ TEST(DateTest, Texts) {
   EXPECT_EQ(std::u16string(FormatDayLabel(Day(2006, 0, 7), buf, 32)), u"???, 07");
   EXPECT_EQ(std::u16string(FormatBackupName(Day(2006, 3, 7, 14, 5), buf, 32)), u"07-Mar-2006 14-05");
   EXPECT_EQ(std::u16string(FormatBackupName(Day(2007, 1, 5, 9, 4), buf, 32)), u"05-Jan-2007 09-04");
+}
+
+TEST(DateTest, DayLabelsFollowTheLocale) {
+  struct Case {
+    const char* locale;
+    SYSTEMTIME day;
+    Weekday weekday;
+    const char16_t* label;
+  } cases[] = {
+      {"C", FromDateKey(ToDateKey(Day(2006, 3, 7))), Weekday::SHOWN, u"Tue Mar, 07"},
+      {"en_US.UTF-8", FromDateKey(ToDateKey(Day(2006, 3, 7))), Weekday::LEFT_OUT, u"Mar, 07"},
+      {"de_DE.UTF-8", FromDateKey(ToDateKey(Day(2006, 3, 7))), Weekday::LEFT_OUT, u"7 Mär"},
+      {"de_DE.UTF-8", FromDateKey(ToDateKey(Day(2006, 3, 7))), Weekday::SHOWN, u"Di, 7 Mär"},
+      // The month beside a day is the genitive: 7 May is "7 мая", not "7 май".
+      {"ru_RU.UTF-8", FromDateKey(ToDateKey(Day(2006, 5, 7))), Weekday::SHOWN, u"Вс, 7 мая"},
+      {"sv_SE.UTF-8", FromDateKey(ToDateKey(Day(2006, 3, 7))), Weekday::LEFT_OUT, u"mar, 07"},
+  };
+  for (const Case& c : cases) {
+    if (!platform::TestLocale::Installed(c.locale)) {
+      std::printf("%s is not generated here: skipped\n", c.locale);
+      continue;
+    }
+    platform::TestLocale locale(c.locale);
+    WCHAR buf[32];
+    EXPECT_EQ(std::u16string(FormatDayLabel(c.day, buf, 32, c.weekday)), c.label) << c.locale;
+  }
 }
 
 TEST(DateTest, BlendColor) {

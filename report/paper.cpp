@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/host_locale.h"
 #include "core/registry.h"
 #include "report/report.h"
 
@@ -51,17 +52,21 @@ Paper PaperFromLocale() {
 
 TemperatureUnit StoredTemperatureUnit() {
   // The program's key and the Graph view's value, which only the views write.
+  // Nothing stored yet: the unit the Graph view would open in, the locale's.
+  const TemperatureUnit localeUnit =
+      platform::UsesFahrenheit() ? TemperatureUnit::Fahrenheit : TemperatureUnit::Celsius;
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Apps\\Lunetta", 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return TemperatureUnit::Fahrenheit;
+    return localeUnit;
   }
   DWORD stored = 0;
   DWORD size = sizeof stored;
-  const bool celsius = RegQueryValueExW(key, u"TemperatureMeasure", nullptr, nullptr,
-                                        reinterpret_cast<BYTE*>(&stored), &size) == ERROR_SUCCESS &&
-                       size == sizeof stored && stored == 1;
+  const bool read = RegQueryValueExW(key, u"TemperatureMeasure", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored),
+                                     &size) == ERROR_SUCCESS &&
+                    size == sizeof stored;
   RegCloseKey(key);
-  return celsius ? TemperatureUnit::Celsius : TemperatureUnit::Fahrenheit;
+  if (!read) return localeUnit;
+  return stored == 1 ? TemperatureUnit::Celsius : TemperatureUnit::Fahrenheit;
 }
 
 }  // namespace report

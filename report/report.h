@@ -38,7 +38,7 @@ SYSTEMTIME DefaultFrom(const SYSTEMTIME& to);
 Paper PaperFromLocale();
 
 // The unit the diary shows temperatures in (its "TemperatureMeasure" setting;
-// Fahrenheit when none is stored).
+// the locale's when none is stored, as the Graph view opens in).
 TemperatureUnit StoredTemperatureUnit();
 
 }  // namespace report

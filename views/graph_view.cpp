@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/clock.h"
+#include "core/host_locale.h"
 #include "core/translation.h"
 #include "core/wstr.h"
 #include "foundation/date.h"
@@ -220,9 +221,12 @@ void GraphView::OnCreate() {
 
   FitDays();
 
-  DWORD unit = UNIT_FAHRENHEIT;
+  // Until the user picks a unit (and it is stored), the measurement system
+  // of her locale gives it: Celsius except where Fahrenheit is the custom.
+  const DWORD localeUnit = platform::UsesFahrenheit() ? UNIT_FAHRENHEIT : UNIT_CELSIUS;
+  DWORD unit = localeUnit;
   DWORD mode = GRAPH_TEMPERATURE;
-  if (ReadViewSetting(UNIT_VALUE, UNIT_FAHRENHEIT, unit) && ReadViewSetting(MODE_VALUE, GRAPH_BLEEDING, mode)) {
+  if (ReadViewSetting(UNIT_VALUE, localeUnit, unit) && ReadViewSetting(MODE_VALUE, GRAPH_BLEEDING, mode)) {
     // Only the two units and the two modes are ever written; anything else
     // read back is taken as if nothing had been stored.
     if (unit != UNIT_CELSIUS) unit = UNIT_FAHRENHEIT;

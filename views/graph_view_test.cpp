@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/registry.h"
+#include "core/test_locale.h"
+#include "framework/settings.h"
 #include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/scrollbar.h"
@@ -345,6 +349,39 @@ TEST_F(GraphViewTest, AStoredModeOtherThanTheTwoIsTakenAsBleeding) {
   Open(7, 5);
   EXPECT_EQ(view_.GetShowFlags(), GRAPH_BLEEDING);
   EXPECT_EQ(view_.Unit(), UNIT_FAHRENHEIT);
+}
+
+TEST_F(GraphViewTest, WithNoUnitStoredTheLocalesMeasurementChoosesItAndAStoredOneWins) {
+  struct Case {
+    const char* locale;
+    bool stored;
+    DWORD storedUnit;
+    int unit;
+  } cases[] = {
+      {"C", false, 0, UNIT_FAHRENHEIT},  // as the handheld always began
+      {"en_US.UTF-8", false, 0, UNIT_FAHRENHEIT},
+      {"de_DE.UTF-8", false, 0, UNIT_CELSIUS},
+      {"de_DE.UTF-8", true, UNIT_FAHRENHEIT, UNIT_FAHRENHEIT},
+      {"en_US.UTF-8", true, UNIT_CELSIUS, UNIT_CELSIUS},
+  };
+  for (const Case& c : cases) {
+    if (!platform::TestLocale::Installed(c.locale)) {
+      std::printf("%s is not generated here: skipped\n", c.locale);
+      continue;
+    }
+    platform::TestLocale locale(c.locale);
+    WriteViewSetting(u"GraphView_ShowFlags", GRAPH_TEMPERATURE);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, nullptr, 0, 0, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteValueW(key, u"TemperatureMeasure");
+    RegCloseKey(key);
+    if (c.stored) WriteViewSetting(u"TemperatureMeasure", c.storedUnit);
+    GraphView view{store_};
+    ASSERT_TRUE(view.Create(parent_, 0, 0, 240, 294));
+    EXPECT_EQ(view.Unit(), c.unit) << c.locale << (c.stored ? " stored" : "");
+    DestroyWindow(view.Handle());
+  }
 }
 
 TEST_F(GraphViewTest, DraggingAPointOfAnotherDayMovesTheCurrentDayAndStoresTheValue) {

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/wstr.h"
+#include "foundation/date.h"
 #include "platform/shell.h"
 
 NotesDialog::NotesDialog(Window* parent) : Dialog(IDD_NOTES, parent) { GetLocalTime(&date); }
@@ -60,18 +61,6 @@ void NotesDialog::OnCancel() {
 }
 
 void NotesDialog::FormatDateLabel(const SYSTEMTIME& date, LPWSTR buffer, int size) {
-  static constexpr WCHAR WEEKDAYS[] = u"Sun Mon Tue Wed Thu Fri Sat ";
-  static constexpr WCHAR MONTHS[] = u"Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec,";
   if (size <= 0) return;
-  WCHAR label[64];
-  // A date from outside may carry any weekday or month: show question marks
-  // rather than read past the names.
-  const WCHAR* weekday = date.wDayOfWeek < 7 ? WEEKDAYS + 4 * date.wDayOfWeek : u"??? ";
-  const WCHAR* month = date.wMonth >= 1 && date.wMonth <= 12 ? MONTHS + 4 * (date.wMonth - 1) : u"???,";
-  WcsNCopy(label, weekday, 4);
-  WcsNCopy(label + 4, month, 4);
-  WcsFormat(label + 8, 64 - 8, u" %02d", date.wDay);
-  const int keep = size < 32 ? size : 32;
-  WcsNCopy(buffer, label, static_cast<size_t>(keep - 1));
-  buffer[keep - 1] = 0;
+  FormatDayLabel(date, buffer, static_cast<size_t>(size < 32 ? size : 32), Weekday::SHOWN);
 }

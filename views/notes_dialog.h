@@ -24,7 +24,8 @@ class NotesDialog : public Dialog {
   void OnOK() override;
   void OnCancel() override;
 
-  // "Sun Feb, 29": weekday, month and day; cut to 31 units with the terminator.
+  // "Sun Feb, 29": weekday, month and day in the locale's words and order;
+  // cut to 31 units with the terminator.
   static void FormatDateLabel(const SYSTEMTIME& date, LPWSTR buffer, int size);
 
   int cramps = 0;

@@ -2,12 +2,22 @@
 
 #include <algorithm>
 
+#include "core/host_locale.h"
 #include "platform/ctl/month_grid.h"
 
 namespace platform::ctl {
 
 DateFields::DateFields(const SYSTEMTIME& date, int currentYear)
-    : date_(WithDayOfWeek(date)), currentYear_(currentYear) {}
+    : date_(WithDayOfWeek(date)), currentYear_(currentYear), separator_(DateSeparator()) {
+  static constexpr Field ORDERS[][FIELD_COUNT] = {{MONTH, DAY, YEAR}, {DAY, MONTH, YEAR}, {YEAR, MONTH, DAY}};
+  const Field* order = ORDERS[static_cast<int>(ShortDateOrder())];
+  std::copy(order, order + FIELD_COUNT, order_);
+  selected_ = order_[0];
+}
+
+int DateFields::PositionOf(Field field) const {
+  return static_cast<int>(std::find(order_, order_ + FIELD_COUNT, field) - order_);
+}
 
 bool DateFields::SetDate(const SYSTEMTIME& date) {
   if (!IsValidDate(date)) return false;
@@ -23,8 +33,8 @@ bool DateFields::Select(Field field) {
 }
 
 bool DateFields::MoveSelection(int delta) {
-  int next = ((selected_ + delta) % FIELD_COUNT + FIELD_COUNT) % FIELD_COUNT;
-  return Select(static_cast<Field>(next));
+  int next = ((PositionOf(selected_) + delta) % FIELD_COUNT + FIELD_COUNT) % FIELD_COUNT;
+  return Select(order_[next]);
 }
 
 bool DateFields::Step(int delta) {
@@ -45,7 +55,11 @@ bool DateFields::TypeDigit(int digit) {
   if (selected_ == YEAR) {
     typedValue_ = typed_ == 0 ? digit : typedValue_ * 10 + digit;
     ++typed_;
-    return typed_ == 2 && Commit();
+    if (typed_ < 2) return false;
+    bool changed = Commit();
+    // Where the year comes first, its two digits lead on to the month.
+    if (PositionOf(YEAR) + 1 < FIELD_COUNT) selected_ = order_[PositionOf(YEAR) + 1];
+    return changed;
   }
   int maximum = Maximum(selected_);
   int value = typed_ == 1 ? typedValue_ * 10 + digit : digit;
@@ -61,7 +75,8 @@ bool DateFields::TypeDigit(int digit) {
   SYSTEMTIME before = date_;
   Put(selected_, value);
   if (extended || value * 10 > maximum) {
-    selected_ = static_cast<Field>(selected_ + 1);
+    // The last field shown stays selected: nothing follows it.
+    if (PositionOf(selected_) + 1 < FIELD_COUNT) selected_ = order_[PositionOf(selected_) + 1];
   } else {
     typed_ = 1;
     typedValue_ = value;
@@ -85,8 +100,9 @@ int DateFields::Format(WCHAR (&text)[TEXT_SIZE], Span (&spans)[FIELD_COUNT]) con
   const int values[FIELD_COUNT] = {date_.wMonth, date_.wDay, yearTyped ? typedValue_ : date_.wYear % 100};
   const int digits[FIELD_COUNT] = {1, 1, yearTyped ? 1 : 2};
   int length = 0;
-  for (int i = 0; i < FIELD_COUNT; ++i) {
-    if (i > 0) text[length++] = u'/';
+  for (int position = 0; position < FIELD_COUNT; ++position) {
+    int i = order_[position];
+    if (position > 0) text[length++] = separator_;
     spans[i].start = length;
     // Every value here has at most two digits.
     if (values[i] >= 10 || digits[i] == 2) text[length++] = static_cast<WCHAR>(u'0' + values[i] / 10 % 10);

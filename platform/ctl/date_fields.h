@@ -1,5 +1,7 @@
 // The date picker's text and its keyboard editing: the date as month, day
-// and year fields ("3/7/06", the handheld's short date), one of them selected.
+// and year fields in the locale's order and with its separator ("3/7/06",
+// the handheld's short date, in the US; "7.3.06" in Germany), one of them
+// selected; editing starts on the first field shown.
 //
 // Up and Down step the selected field, wrapping day and month and stopping
 // the year at the calendar's ends; a day that the new month or year does not
@@ -17,7 +19,7 @@ namespace platform::ctl {
 
 class DateFields {
  public:
-  enum Field { MONTH, DAY, YEAR };  // in the order shown
+  enum Field { MONTH, DAY, YEAR };
   static constexpr int FIELD_COUNT = 3;
   // Longest text, terminator included: "12/31/99".
   static constexpr int TEXT_SIZE = 9;
@@ -46,7 +48,7 @@ class DateFields {
   // Counts a half-typed year (when the picker loses the focus or drops down).
   bool Commit();
 
-  // The text shown, and where each field stands in it.
+  // The text shown, and where each field stands in it (spans by Field).
   int Format(WCHAR (&text)[TEXT_SIZE], Span (&spans)[FIELD_COUNT]) const;
 
  private:
@@ -54,10 +56,13 @@ class DateFields {
   // Sets one field, keeping the day inside its month.
   void Put(Field field, int value);
   int YearOf(int twoDigits) const;
+  int PositionOf(Field field) const;
 
   SYSTEMTIME date_;
   int currentYear_;
-  Field selected_ = MONTH;
+  Field order_[FIELD_COUNT];  // as shown, from the locale
+  WCHAR separator_;
+  Field selected_;
   int typed_ = 0;       // digits typed into the selected field so far
   int typedValue_ = 0;  // their value
 };

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
+#include "core/test_locale.h"
 #include "platform/ctl/month_grid.h"
 
 namespace platform::ctl {
@@ -96,6 +98,39 @@ TEST(DateFieldsTest, KeysEditTheFields) {
     EXPECT_EQ(fields.Selected(), c.selected) << c.name;
     const SYSTEMTIME& d = fields.Date();
     EXPECT_EQ(d.wDayOfWeek, DayOfWeek(d.wYear, d.wMonth, d.wDay)) << c.name;
+  }
+}
+
+TEST(DateFieldsTest, TheLocalesOrderAndSeparatorLeadTheEditing) {
+  struct Case {
+    const char* locale;
+    const char16_t* text;
+    int dayStart;
+    const char* keys;  // typed from the first field shown
+    const char* date;
+    DateFields::Field selected;
+  } cases[] = {
+      {"de_DE.UTF-8", u"7.3.06", 0, "25" "11" "99", "1999-11-25", DateFields::YEAR},
+      {"de_DE.UTF-8", u"7.3.06", 0, ">+", "2006-4-7", DateFields::MONTH},
+      {"ru_RU.UTF-8", u"7.3.06", 0, "<<+", "2006-4-7", DateFields::MONTH},
+      // A locale writing the year first: its two digits lead on to the month, the day ends.
+      {"sv_SE.UTF-8", u"06-3-7", 5, "99" "11" "25", "1999-11-25", DateFields::DAY},
+  };
+  for (const Case& c : cases) {
+    if (!TestLocale::Installed(c.locale)) {
+      std::printf("%s is not generated here: skipped\n", c.locale);
+      continue;
+    }
+    TestLocale locale(c.locale);
+    DateFields fields(Day(2006, 3, 7), CURRENT_YEAR);
+    WCHAR text[DateFields::TEXT_SIZE];
+    DateFields::Span spans[DateFields::FIELD_COUNT];
+    fields.Format(text, spans);
+    EXPECT_EQ(std::u16string(text), c.text) << c.locale;
+    EXPECT_EQ(spans[DateFields::DAY].start, c.dayStart) << c.locale;
+    Press(fields, c.keys);
+    EXPECT_EQ(Ymd(fields), c.date) << c.locale << " " << c.keys;
+    EXPECT_EQ(fields.Selected(), c.selected) << c.locale << " " << c.keys;
   }
 }
 

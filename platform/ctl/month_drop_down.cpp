@@ -1,6 +1,7 @@
 #include "platform/ctl/month_drop_down.h"
 
 #include "core/clock.h"
+#include "core/host_locale.h"
 #include "platform/ctl/classes.h"
 #include "platform/common_controls.h"
 #include "platform/dc_scope.h"
@@ -8,9 +9,6 @@
 namespace platform::ctl {
 namespace {
 
-constexpr const char16_t* MONTH_NAMES[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                                             u"July",    u"August",   u"September", u"October", u"November", u"December"};
-constexpr char16_t WEEKDAY_LETTERS[MonthGrid::COLUMNS] = {u'S', u'M', u'T', u'W', u'T', u'F', u'S'};
 constexpr COLORREF TODAY_FRAME = RGB(0xD0, 0x00, 0x00);
 
 bool SameDay(const SYSTEMTIME& a, const SYSTEMTIME& b) {
@@ -107,7 +105,8 @@ class MonthDropDown : public Control {
     for (int column = 0; column < MonthGrid::COLUMNS; ++column) {
       RECT box{column * layout_.cellWidth, layout_.titleHeight, (column + 1) * layout_.cellWidth,
                layout_.titleHeight + layout_.cellHeight};
-      DrawTextW(dc, &WEEKDAY_LETTERS[column], 1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      WCHAR letter = WeekdayLetter((page_.FirstDayOfWeek() + column) % 7);
+      DrawTextW(dc, &letter, 1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     RECT line{0, layout_.GridTop() - 1, client.right, layout_.GridTop()};
     FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
@@ -123,7 +122,8 @@ class MonthDropDown : public Control {
     SetTextColor(dc, text);
     WCHAR caption[24];
     int length = 0;
-    for (const char16_t* c = MONTH_NAMES[page_.Month() - 1]; *c; ++c) caption[length++] = *c;
+    // A name is cut where the year would no longer fit the caption.
+    for (const char16_t* c = MonthName(page_.Month()); *c && length < 18; ++c) caption[length++] = *c;
     caption[length++] = u' ';
     for (int divisor = 1000; divisor > 0; divisor /= 10) {
       caption[length++] = static_cast<WCHAR>(u'0' + page_.Year() / divisor % 10);

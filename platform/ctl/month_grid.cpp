@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/clock.h"
+#include "core/host_locale.h"
 
 namespace platform::ctl {
 
@@ -68,7 +69,8 @@ MonthGrid::MonthGrid(int year, int month) {
     year_ = LAST_YEAR;
     month_ = 12;
   }
-  lead_ = DayOfWeek(year_, month_, 1);
+  firstDay_ = platform::FirstDayOfWeek();
+  lead_ = (DayOfWeek(year_, month_, 1) - firstDay_ + 7) % 7;
 }
 
 bool MonthGrid::HasPrevious() const { return year_ > FIRST_YEAR || month_ > 1; }

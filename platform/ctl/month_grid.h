@@ -28,9 +28,10 @@ SYSTEMTIME WithDayOfWeek(SYSTEMTIME date);
 SYSTEMTIME AddDaysWithin(const SYSTEMTIME& date, int days);
 SYSTEMTIME AddMonthsWithin(const SYSTEMTIME& date, int months);
 
-// One month laid out in 6 weeks of 7 days, Sunday first. The cells before
-// the 1st and after the last day hold the neighbouring months' days, so that
-// a row is never half empty and those days can be picked as well.
+// One month laid out in 6 weeks of 7 days, each beginning on the locale's
+// first day of the week (Sunday in the US, Monday in most of Europe). The
+// cells before the 1st and after the last day hold the neighbouring months'
+// days, so that a row is never half empty and those days can be picked too.
 class MonthGrid {
  public:
   static constexpr int COLUMNS = 7;
@@ -42,6 +43,8 @@ class MonthGrid {
 
   int Year() const { return year_; }
   int Month() const { return month_; }
+  // The day of the week of column 0: 0 = Sunday.
+  int FirstDayOfWeek() const { return firstDay_; }
 
   // The grid of the month before or after, or this one at the span's ends.
   MonthGrid Previous() const;
@@ -61,7 +64,8 @@ class MonthGrid {
  private:
   int year_;
   int month_;
-  int lead_;  // cells before the 1st: the weekday of the 1st
+  int firstDay_;
+  int lead_;  // cells before the 1st: how far into its week the 1st falls
 };
 
 }  // namespace platform::ctl

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/test_locale.h"
+
 namespace platform::ctl {
 namespace {
 
@@ -49,6 +51,24 @@ TEST(MonthGridTest, APageStartsOnTheSundayBeforeTheFirstAndShowsTheNeighbours) {
   MonthGrid february(2015, 2);  // 28 days from a Sunday: four whole weeks, the rest is March
   EXPECT_EQ(february.CellOf(2015, 2, 1), 0);
   EXPECT_EQ(february.CellOf(2015, 3, 14), 41);
+}
+
+TEST(MonthGridTest, WhereWeeksBeginOnMondayAPageStartsOnTheMondayBeforeTheFirst) {
+  if (!TestLocale::Installed("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not generated (scripts/install-deps)";
+  TestLocale german("de_DE.UTF-8");
+  MonthGrid march(2006, 3);  // Wednesday the 1st
+  EXPECT_EQ(march.FirstDayOfWeek(), 1);
+  SYSTEMTIME d{};
+  ASSERT_TRUE(march.DateAt(0, &d));
+  EXPECT_EQ(std::make_tuple(d.wMonth, d.wDay, d.wDayOfWeek), std::make_tuple(2, 27, 1));
+  EXPECT_EQ(march.CellOf(2006, 3, 1), 2);
+  EXPECT_TRUE(march.InMonth(2));
+  EXPECT_FALSE(march.InMonth(1));
+
+  MonthGrid october(2006, 10);  // a Sunday the 1st: the last column of the first week
+  EXPECT_EQ(october.CellOf(2006, 10, 1), 6);
+  MonthGrid may(2006, 5);  // a Monday the 1st: no day of April before it
+  EXPECT_EQ(may.CellOf(2006, 5, 1), 0);
 }
 
 TEST(MonthGridTest, PagingCrossesYearsAndStopsAtTheEndsOfTheCalendar) {

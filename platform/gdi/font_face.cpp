@@ -1,6 +1,10 @@
 #include "platform/gdi/font_face.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -10,15 +14,17 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/gdi/objects.h"
 
 namespace platform::gdi {
 namespace {
 
-constexpr const char* FONT_DIR = "/usr/share/fonts/truetype/dejavu/";
-constexpr const char* REGULAR_FILE = "DejaVuSans.ttf";
-constexpr const char* BOLD_FILE = "DejaVuSans-Bold.ttf";
+// The user-interface font, when installed; fontconfig otherwise gives the
+// desktop's sans.
+constexpr const char* UI_FAMILY = "DejaVu Sans";
 
 // The range sizes are kept in: a glyph of 512 pixels is already larger than
 // any screen the program runs on.
@@ -28,32 +34,134 @@ constexpr int MAX_EM = 512;
 // so that layout still has sensible numbers.
 constexpr int UNITS_PER_EM = 2048, WIN_ASCENT = 1901, kWinDescent = 483;
 
-struct Library {
-  FT_Library library = nullptr;
-  FT_Face faces[2] = {};  // regular, bold
-  bool tried[2] = {};
+// Code points that draw nothing in any font: variation selectors (the emoji
+// presentation one follows many emoji), joiners and other format marks. A
+// font that lacks them must not show them as boxes.
+bool IsInvisibleMark(char32_t c) {
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || (c >= 0xFE00 && c <= 0xFE0F) ||
+         c == 0xFEFF || (c >= 0xE0100 && c <= 0xE01EF);
+}
 
+// FreeType and fontconfig, opened once: the user-interface font in its two
+// weights, and the installed fonts that stand in for it, in fontconfig's
+// order of preference, for characters it lacks.
+class Library {
+ public:
   Library() {
-    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+#ifdef __SANITIZE_ADDRESS__
+    // fontconfig 2.14 loses a pattern while it reads a <rejectfont> rule
+    // (Debian's 70-no-bitmaps.conf), once per process: its memory, not ours,
+    // and nothing here can free it. Only this call is exempt; every pattern
+    // and font set made below is still checked.
+    __lsan_disable();
+    config_ = FcInitLoadConfigAndFonts();
+    __lsan_enable();
+#else
+    config_ = FcInitLoadConfigAndFonts();
+#endif
   }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
 
   FT_Face Face(bool bold) {
-    int i = bold ? 1 : 0;
-    if (!tried[i]) {
-      tried[i] = true;
-      std::string path = std::string(FONT_DIR) + (bold ? BOLD_FILE : REGULAR_FILE);
-      if (!library || FT_New_Face(library, path.c_str(), 0, &faces[i]) != 0) {
-        faces[i] = nullptr;
-        std::fprintf(stderr, "lunetta: cannot load the font %s (package fonts-dejavu-core); text will not show\n",
-                     path.c_str());
+    Weight& w = weights_[bold ? 1 : 0];
+    if (!w.tried) {
+      w.tried = true;
+      FcPattern* match = nullptr;
+      if (FcPattern* pattern = Pattern(bold)) {
+        FcResult result = FcResultNoMatch;
+        match = FcFontMatch(config_, pattern, &result);
+        FcPatternDestroy(pattern);
+      }
+      w.face = match ? Load(match) : nullptr;
+      if (match) FcPatternDestroy(match);
+      if (!w.face) {
+        std::fprintf(stderr, "lunetta: no font found for %s (package fonts-dejavu-core); text will not show\n",
+                     UI_FAMILY);
       }
     }
-    return faces[i];
+    return w.face;
   }
+
+  // A font that has the character, in fontconfig's order for the user-interface
+  // font (so the desktop's choice of CJK font counts), or null when no
+  // installed font has it. Colour fonts are passed over: text is drawn in one
+  // colour. Each character is looked up once.
+  FT_Face FallbackFor(char32_t c, bool bold) {
+    Weight& w = weights_[bold ? 1 : 0];
+    auto found = w.fallbacks.find(c);
+    if (found != w.fallbacks.end()) return found->second;
+    if (!w.sorted && config_) {
+      if (FcPattern* pattern = Pattern(bold)) {
+        FcResult result = FcResultNoMatch;
+        // Untrimmed: a font that adds nothing to those before it may still be
+        // the one without colour for a character.
+        w.sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+      }
+    }
+    FT_Face face = nullptr;
+    for (int i = 0; w.sorted && i < w.sorted->nfont && !face; ++i) {
+      FcPattern* font = w.sorted->fonts[i];
+      FcCharSet* chars = nullptr;
+      FcBool colour = FcFalse, outline = FcTrue;
+      FcPatternGetBool(font, FC_COLOR, 0, &colour);
+      FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
+      if (colour || !outline) continue;
+      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch || !FcCharSetHasChar(chars, c)) continue;
+      face = Load(font);
+      if (face && FT_Get_Char_Index(face, c) == 0) face = nullptr;
+    }
+    w.fallbacks.emplace(c, face);
+    return face;
+  }
+
+ private:
+  struct Weight {
+    bool tried = false;
+    FT_Face face = nullptr;
+    FcFontSet* sorted = nullptr;
+    std::unordered_map<char32_t, FT_Face> fallbacks;
+  };
+
+  FcPattern* Pattern(bool bold) const {
+    if (!config_) return nullptr;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(UI_FAMILY));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    return pattern;
+  }
+
+  // One FT_Face per file and index, shared by every size and both weights.
+  FT_Face Load(FcPattern* font) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (!library_ || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    auto key = std::make_pair(std::string(reinterpret_cast<const char*>(file)), index);
+    auto loaded = faces_.find(key);
+    if (loaded != faces_.end()) return loaded->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library_, key.first.c_str(), index, &face) != 0) face = nullptr;
+    faces_.emplace(key, face);
+    return face;
+  }
+
+  FT_Library library_ = nullptr;
+  FcConfig* config_ = nullptr;
+  Weight weights_[2];  // regular, bold
+  std::map<std::pair<std::string, int>, FT_Face> faces_;
 };
 
 Library& Fonts() {
-  static Library library;
+  // Never destroyed: faces stay in use until the very end.
+  static Library& library = *new Library;
   return library;
 }
 
@@ -115,6 +223,12 @@ void FontFace::Render(char32_t codePoint, Glyph& glyph) {
   if (!face) {
     glyph.advance = std::max(1, em / 2);
     return;
+  }
+  if (IsInvisibleMark(codePoint) && FT_Get_Char_Index(face, codePoint) == 0) return;  // no box, no advance
+  // A character the font lacks comes from a font that has it, at the same
+  // size on the same baseline; the box only when no installed font has it.
+  if (codePoint >= 128 && FT_Get_Char_Index(face, codePoint) == 0) {
+    if (FT_Face fallback = Fonts().FallbackFor(codePoint, bold)) face = fallback;
   }
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(em));
   // Italic is the upright outline slanted by about 12 degrees: the package

@@ -1,8 +1,11 @@
 // Fonts, text output and text layout.
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
+#include "platform/gdi/font_face.h"
 #include "platform/gdi/test_canvas.h"
 #include "platform/surface.h"
 
@@ -291,13 +294,46 @@ TEST_F(TextTest, ExtentsCountEveryCodeUnitAndTellHowManyFit) {
   EXPECT_EQ(extents[3], size.cx);
   EXPECT_EQ(size.cy, Metrics().tmHeight);
   // A character beyond the 16-bit plane is two code units; an unpaired half is replaced.
-  const char16_t clef[] = {0xD834, 0xDD1E, u'a', 0xDC00, 0};
-  ASSERT_TRUE(GetTextExtentExPointW(dc_, clef, 4, 1000, &fit, extents, &size));
+  const char16_t moon[] = {0xD83C, 0xDF19, u'a', 0xDC00, 0};  // U+1F319, from a fallback font
+  ASSERT_TRUE(GetTextExtentExPointW(dc_, moon, 4, 1000, &fit, extents, &size));
   EXPECT_EQ(fit, 4);
   EXPECT_EQ(extents[0], extents[1]);
   EXPECT_GT(extents[0], 0);
-  EXPECT_TRUE(ExtTextOutW(dc_, 0, 0, 0, nullptr, clef, 4, nullptr));
+  EXPECT_TRUE(ExtTextOutW(dc_, 0, 0, 0, nullptr, moon, 4, nullptr));
   EXPECT_FALSE(GetTextExtentPoint32W(dc_, u"a", -1, &size));
+}
+
+// A note in several scripts: every character that any installed font has is
+// drawn from one that has it, never as the missing-glyph box. The fallback
+// fonts come with scripts/install-deps (fonts-droid-fallback, fonts-symbola).
+TEST_F(TextTest, ANoteInManyScriptsDrawsNoEmptyBox) {
+  SelectObject(dc_, MakeFont(-14));
+  SetBkMode(dc_, TRANSPARENT);
+  const std::vector<std::uint32_t> blank = Surface(80, 40).pixels;
+  // A private character that no font has: the box.
+  const std::vector<std::uint32_t> boxPixels = Reference(u"\U0010FFFD", 2, 2).pixels;
+  ASSERT_NE(boxPixels, blank) << "the missing-glyph box draws something";
+
+  const std::u16string note = u"日本語のメモ 月経 🌙🌸😀 Ωμέγα Жизнь ★♀✓€";
+  std::vector<char32_t> points;
+  DecodeUtf16(note, points);
+  for (char32_t c : points) {
+    if (c == U' ') continue;
+    std::u16string one;
+    if (c >= 0x10000) {
+      one = {char16_t(0xD800 + ((c - 0x10000) >> 10)), char16_t(0xDC00 + ((c - 0x10000) & 0x3FF))};
+    } else {
+      one = {char16_t(c)};
+    }
+    const std::vector<std::uint32_t> drawn = Reference(one, 2, 2).pixels;
+    EXPECT_NE(drawn, boxPixels) << "U+" << std::hex << std::uppercase << unsigned(c)
+                                << " is an empty box: is its font installed (scripts/install-deps)?";
+    EXPECT_NE(drawn, blank) << "U+" << std::hex << unsigned(c) << " drew nothing";
+  }
+
+  // The emoji presentation selector after an emoji, and joiners, show nothing.
+  EXPECT_EQ(Extent(u"🌙\uFE0F"), Extent(u"🌙"));
+  EXPECT_EQ(Reference(u"\u200D\uFE0F", 2, 2).pixels, blank);
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ inline std::vector<std::string> DrawnFaults(std::vector<platform::DrawnItem>& it
     for (size_t j = i + 1; j < items.size(); ++j) {
       const platform::DrawnItem& b = items[j];
       if (b.target != a.target || Empty(b.ink) || (!a.text && !b.text)) continue;
-      const bool same = a.text == b.text && a.what == b.what && a.ink.left == b.ink.left && a.ink.top == b.ink.top;
+      // The same text drawn over itself (the agenda's date line, bold over
+      // regular) is one text, whichever of the two shows more ink.
+      const bool same = a.text == b.text && a.what == b.what && a.ink.left == b.ink.left &&
+                        (Inside(a.ink, b.ink) || Inside(b.ink, a.ink));
       // A part of a text drawn again over itself (a date picker's selected field).
       const bool part = a.text && b.text && Inside(b.ink, a.ink) && a.what.find(b.what) != std::u16string::npos;
       if (!same && !part && Overlap(a.ink, b.ink)) {
