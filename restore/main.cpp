@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
       "Lunetta. Exit status -1 (255) after a restore sequence, 0 when none ran.");
   if (status >= 0) return status;
   std::string error;
-  if (!RegisterProgramResources(DefaultBitmapFolder(), &error)) {
+  if (!RegisterProgramResources(ProgramBitmapFolder(), &error)) {
     std::fprintf(stderr, "lunetta-restore: %s\n", error.c_str());
     return 1;
   }
