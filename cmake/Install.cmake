@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where a Linux desktop finds what the programs bring besides themselves (the
 # programs install from their own folders, the pictures from resources/). The
 # desktop entry, the metainfo and the icons carry the application id, which

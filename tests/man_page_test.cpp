@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual pages say what the programs' --help says: the same commands with
 // the same arguments, the same options, environment variables and exit
 // statuses. A command or option added to one and not the other fails here.
