@@ -23,6 +23,7 @@
 #include "platform/shell.h"
 #include "resources/program_resources.h"
 #include "resources/strings/string_table.h"
+#include "storage/unsaved_session.h"
 
 namespace {
 
@@ -229,6 +230,7 @@ int MainFrame::OnCreate() {
     KillTimer(Handle(), SIGNAL_TIMER);
     return -1;
   }
+  OfferUnsavedSession();
   store_.SetPredictionWarningSink(this);
 
   // The views fill the client area above the menu bar. The bar may lie over
@@ -289,6 +291,7 @@ bool MainFrame::SaveSession() {
   if (!SessionOpen()) return true;
   const bool saved = store_.Save(settings_.UserName, key_);
   const DWORD code = GetLastError();
+  if (saved && broughtBack_) broughtBack_ = !DiscardUnsavedSession(settings_.UserName);
   TellKeptAside(store_.KeptAside, saver_.TakeKeptAside());
   store_.KeptAside.clear();
   SetLastError(code);
@@ -332,6 +335,7 @@ void MainFrame::Restore() {
       PostQuitMessage(0);
       return;
     }
+    OfferUnsavedSession();
     if (CurrentView() == VIEW_DIARY) {
       ShowDiary();
     } else {
@@ -391,6 +395,13 @@ bool MainFrame::FinalSave(const char* why) {
   std::fprintf(stderr, "lunetta: %s could not be saved: %s\n", why,
                platform::ToUtf8(SaveFailureText(GetLastError()).c_str()).c_str());
   exitCode_ = 1;
+  // Kept where the next login finds it, in case the cause is gone by then.
+  if (KeepUnsavedSession(store_, settings_.UserName, key_)) {
+    std::fprintf(stderr, "lunetta: what the session held was kept; the next login offers to bring it back\n");
+  } else {
+    std::fprintf(stderr, "lunetta: what the session held could not be kept for the next start either: %s\n",
+                 platform::ToUtf8(FailureMessage(GetLastError())).c_str());
+  }
   // Nothing more is tried on the way out: the shut-down must not ask anyone.
   DropSession();
   return false;
@@ -399,6 +410,33 @@ bool MainFrame::FinalSave(const char* why) {
 int MainFrame::ExitStatusWithoutDisplay() {
   FinalSave("the session, its display gone,");
   return exitCode_;
+}
+
+void MainFrame::OfferUnsavedSession() {
+  const LPCWSTR user = settings_.UserName;
+  if (!HasUnsavedSession(user)) return;
+  const int answer = MessageBoxW(
+      Handle(),
+      u"When Lunetta last ended, your diary could not be saved, and the changes of that session were kept.\n\n"
+      u"Bring them back now?\nYes: the diary takes them back, and is saved.\nNo: they are thrown away.\n"
+      u"Cancel: you are asked again at the next login.",
+      StringTableText(IDS_PROGRAM_TITLE), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  if (answer == IDNO) {
+    if (!DiscardUnsavedSession(user)) ShowErrorWarning(Handle(), GetLastError());
+    return;
+  }
+  if (answer != IDYES) return;
+  if (!BringBackUnsavedSession(store_, user, key_)) {
+    const std::u16string text = u"The kept changes could not be brought back: " + FailureMessage(GetLastError()) +
+                                u"\n\nThey stay kept; you are asked again at the next login.";
+    MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  broughtBack_ = true;
+  if (!SaveSession()) {
+    const std::u16string text = SaveFailureText(GetLastError()) + u"\n\nIt is tried again every minute.";
+    MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 void MainFrame::CheckDate() {

@@ -158,6 +158,10 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   // gone): true when it is on disk; a failure is told on standard error and
   // makes the exit status non-zero.
   bool FinalSave(const char* why);
+  // After a login: a session whose last save failed was kept (unsaved_session.h);
+  // the user brings it back, throws it away, or is asked again next time.
+  void OfferUnsavedSession();
+  bool broughtBack_ = false;  // the kept session is in this one: a good save ends the copy
   // Tells which files another program had changed and a save kept aside
   // (files), or that the minute save's child kept some (byChild).
   void TellKeptAside(const std::vector<std::u16string>& files, bool byChild);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "resources/program_resources.h"
 #include "resources/strings/string_table.h"
 #include "storage/test_kdf_limits.h"
+#include "storage/unsaved_session.h"
 #include "storage/user_store.h"
 
 using namespace dialogtest;
@@ -74,13 +76,15 @@ class MainFrameTest : public ::testing::Test {
   }
 
   // The frame made as the program makes it, Ann logging in with `password`.
-  MainFrame& Start(const std::u16string& password = u"rose") {
+  // afterLogin answers what comes up next.
+  MainFrame& Start(const std::u16string& password = u"rose", std::function<void()> afterLogin = nullptr) {
     frame_.emplace();
     host_.Then([password] {
       Retype(GetActiveWindow(), IDC_USER_NAME, u"Ann");
       Retype(GetActiveWindow(), IDC_PASSWORD, password);
       Key(VK_RETURN);
     });
+    if (afterLogin) host_.Then(afterLogin);
     EXPECT_TRUE(frame_->Create(0, nullptr, u"Lunetta", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, nullptr, nullptr, nullptr));
     return *frame_;
@@ -335,6 +339,68 @@ TEST_F(MainFrameTest, AFailedFinalSaveEndsWithAStatusAndItsWords) {
     TearDown();
     SetUp();
   }
+}
+
+// What a failed final save could not write is kept; the next login offers it:
+// Cancel asks again next time, No throws it away, Yes brings it back saved.
+TEST_F(MainFrameTest, ASessionWhoseLastSaveFailedIsOfferedAtTheNextLogin) {
+  // The window goes as at Exit, and its quit request with it.
+  const auto end = [&] {
+    DestroyWindow(frame_->Handle());
+    frame_.reset();
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) {
+    }
+  };
+  const auto failToSave = [&](std::int32_t temperature) {
+    MainFrame& frame = Start(u"");
+    frame.Store().SetCurrentDay(At(2024, 3, 10));
+    ASSERT_TRUE(frame.Store().SetTemperature(temperature));
+    std::filesystem::rename(UserFolder(), UserFolder().string() + "-away");
+    std::ofstream(UserFolder()) << "in the way";
+    ::testing::internal::CaptureStderr();
+    RequestSessionEnd();
+    host_.Then([&] { SendMessageW(frame.Handle(), WM_TIMER, SIGNAL_TIMER, 0); });
+    EXPECT_EQ(frame.RunMessageLoop(), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the next login offers to bring it back"), std::string::npos) << said;
+    EXPECT_TRUE(HasUnsavedSession(u"ann"));
+    std::filesystem::remove(UserFolder());
+    std::filesystem::rename(UserFolder().string() + "-away", UserFolder());
+    end();
+  };
+  const auto onDisk = [] {
+    UserStore reader;
+    EXPECT_TRUE(OpenAnn(reader, u""));
+    return reader.GetTemperature(At(2024, 3, 10));
+  };
+  // A first save makes the diary, so that the key's salt is on disk.
+  Start(u"").Store().SetCurrentDay(At(2024, 3, 9));
+  ASSERT_TRUE(frame_->Store().SetTemperature(9700));
+  end();
+
+  failToSave(9810);
+  std::u16string asked;
+  Start(u"", [&] {
+    asked = ItemText(GetActiveWindow(), MESSAGE_TEXT_ID);
+    Key(VK_ESCAPE);
+  });
+  EXPECT_NE(asked.find(u"could not be saved"), std::u16string::npos);
+  EXPECT_EQ(frame_->Store().GetTemperature(At(2024, 3, 10)), NO_TEMPERATURE);
+  end();
+  EXPECT_TRUE(HasUnsavedSession(u"Ann")) << "Cancel: asked again";
+
+  Start(u"", [] { Type(u"n"); });
+  end();
+  EXPECT_FALSE(HasUnsavedSession(u"Ann")) << "No: thrown away";
+  EXPECT_EQ(onDisk(), NO_TEMPERATURE);
+
+  failToSave(9830);
+  Start(u"", [] { Type(u"y"); });
+  EXPECT_EQ(frame_->Store().GetTemperature(At(2024, 3, 10)), 9830);
+  EXPECT_FALSE(HasUnsavedSession(u"Ann")) << "Yes: saved at once, the copy gone";
+  EXPECT_EQ(onDisk(), 9830);
+  EXPECT_EQ(host_.DryWaits(), 0);
 }
 
 TEST_F(MainFrameTest, ASignalDuringTheLoginEndsItAsACancel) {

@@ -198,6 +198,11 @@ void MessageBoxPicture(HWND owner) {
   PumpMessages();
   ShootSoon("message_box.png", {VK_RETURN});
   MessageBoxW(login, u"Password should be at least 4 long if specified!", u"Warning", MB_OK | MB_ICONEXCLAMATION);
+  ShootSoon("message_box_three_buttons.png", {VK_ESCAPE});
+  MessageBoxW(login,
+              u"When Lunetta last ended, your diary could not be saved, and the changes of that session were "
+              u"kept.\n\nBring them back now?",
+              u"Lunetta", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
   DestroyWindow(login);
   PumpMessages();
 }

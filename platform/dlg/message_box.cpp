@@ -23,6 +23,7 @@ struct Button {
 constexpr Button OK_BUTTONS[] = {{IDOK, u"OK"}};
 constexpr Button OK_CANCEL_BUTTONS[] = {{IDOK, u"OK"}, {IDCANCEL, u"Cancel"}};
 constexpr Button YES_NO_BUTTONS[] = {{IDYES, u"&Yes"}, {IDNO, u"&No"}};
+constexpr Button YES_NO_CANCEL_BUTTONS[] = {{IDYES, u"&Yes"}, {IDNO, u"&No"}, {IDCANCEL, u"Cancel"}};
 
 struct Box {
   LPCWSTR text = u"";
@@ -159,6 +160,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     case MB_OK: box.buttons = OK_BUTTONS; box.escapeAnswer = IDOK; break;
     case MB_OKCANCEL: box.buttons = OK_CANCEL_BUTTONS; box.escapeAnswer = IDCANCEL; break;
     case MB_YESNO: box.buttons = YES_NO_BUTTONS; box.escapeAnswer = IDNO; break;
+    case MB_YESNOCANCEL: box.buttons = YES_NO_CANCEL_BUTTONS; box.escapeAnswer = IDCANCEL; break;
     default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
   }
   UINT icon = type & MB_ICONMASK;

@@ -52,6 +52,8 @@ TEST_F(MessageBoxTest, KeysAndTapsAnswer) {
       {"Tab to No, then Enter", MB_YESNO, [] { Type(VK_TAB), Type(VK_RETURN); }, IDNO},
       {"Escape answers No", MB_YESNO | MB_ICONEXCLAMATION, [] { Type(VK_ESCAPE); }, IDNO},
       {"N answers No", MB_YESNO, [] { Type('N', u'n'); }, IDNO},
+      {"Escape answers Cancel where there is one", MB_YESNOCANCEL, [] { Type(VK_ESCAPE); }, IDCANCEL},
+      {"Tab twice to Cancel", MB_YESNOCANCEL, [] { Type(VK_TAB), Type(VK_TAB), Type(VK_RETURN); }, IDCANCEL},
       {"Y answers Yes", MB_YESNO, [] { Type('Y', u'Y'); }, IDYES},
       {"a tap on No", MB_YESNO, [] { Tap(GetDlgItem(Box(), IDNO)); }, IDNO},
       {"closing the host window answers as Escape", MB_YESNO, [] { input::Quit(); }, IDNO},

@@ -34,10 +34,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # race for its display to a test running beside this one is started again.
 # -noreset: a server that starts over whenever its last client leaves (each
 # xdotool call is one) refuses a program that connects in that moment.
+# -r: no auto-repeat. On a loaded machine xdotool may stall between a key's
+# press and its release, or end between them when the key closed its window;
+# the server would meanwhile repeat the key into whatever window comes next
+# (an Escape that cancels the next program's login).
 start_x() {
   for _ in 1 2 3 4 5; do
     rm -f "$E2E_DIR/display"
-    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp -noreset 3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp -noreset -r 3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
     local pid=$!
     for _ in $(seq 200); do
       kill -0 "$pid" 2>/dev/null || break
