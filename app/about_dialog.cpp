@@ -1,6 +1,9 @@
 #include "app/about_dialog.h"
 
+#include <algorithm>
+
 #include "core/registry.h"
+#include "core/translation.h"
 #include "core/wstr.h"
 #include "platform/dc_scope.h"
 #include "framework/settings.h"
@@ -22,7 +25,7 @@ HFONT MakeFont(LONG height, LONG weight) {
 }
 
 void ReadSiteText(LPWSTR text, size_t size) {
-  WcsNCopy(text, DEFAULT_SITE_TEXT, size - 1);
+  WcsNCopy(text, platform::Tr(DEFAULT_SITE_TEXT), size - 1);
   text[size - 1] = 0;
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, SETTINGS_KEY, 0, nullptr, 0, 0, nullptr, &key, nullptr) != ERROR_SUCCESS)
@@ -92,7 +95,12 @@ void AboutDialog::PaintAbout(HDC dc) {
     platform::GdiObject font(MakeFont(15, FW_HEAVY));
     platform::SelectIn selected(dc, font);
     r.top += lineHeight + 20;
-    DrawTextW(dc, SiteText, -1, &r, DT_CENTER);
+    // A translation may need more than the one line the English text takes.
+    RECT one = r, all = r;
+    DrawTextW(dc, u"A", -1, &one, DT_CENTER | DT_CALCRECT);
+    DrawTextW(dc, SiteText, -1, &all, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+    DrawTextW(dc, SiteText, -1, &r, DT_CENTER | DT_WORDBREAK);
+    r.top += std::max<LONG>(0, (all.bottom - all.top) - (one.bottom - one.top));
   }
   r.top += lineHeight + 20;
   if (HWND ok = GetDlgItem(Handle(), IDOK)) {
@@ -103,5 +111,5 @@ void AboutDialog::PaintAbout(HDC dc) {
     r.top += button.bottom - button.top + lineHeight / 2;
   }
   RECT notice{r.left + 4, r.top, r.right - 4, r.bottom};
-  DrawTextW(dc, ABOUT_NOTICE, -1, &notice, DT_CENTER | DT_WORDBREAK);
+  DrawTextW(dc, platform::Tr(ABOUT_NOTICE), -1, &notice, DT_CENTER | DT_WORDBREAK);
 }

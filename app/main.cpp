@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main_frame.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "framework/window.h"
 #include "platform/shell.h"
@@ -14,11 +15,13 @@
 #include "resources/strings/string_table.h"
 
 int main(int argc, char** argv) {
+  platform::StartTranslations();
   const int status = WindowProgramCommandLine(
       argc, argv, "lunetta",
-      "Lunetta, a personal menstrual-cycle diary: bleeding, temperature and notes day by day, periods and\n"
-      "cycles derived from them, and a year's prediction. The diary opens in a window; lunetta-tool reads\n"
-      "and writes it from the command line, lunetta-restore puts a backup back in place.");
+      platform::Tr(
+          "Lunetta, a personal menstrual-cycle diary: bleeding, temperature and notes day by day, periods and\n"
+          "cycles derived from them, and a year's prediction. The diary opens in a window; lunetta-tool reads\n"
+          "and writes it from the command line, lunetta-restore puts a backup back in place."));
   if (status >= 0) return status;
   std::string error;
   if (!RegisterProgramResources(ProgramBitmapFolder(), &error)) {

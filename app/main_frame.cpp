@@ -12,6 +12,7 @@
 #include "core/device_root.h"
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "foundation/date.h"
 #include "framework/dialog.h"
@@ -36,11 +37,11 @@ constexpr UINT DIARY_BUTTONS[] = {ID_SHOW_NOTES, ID_SHOW_BLEEDING, ID_SHOW_PERIO
                                   ID_SHOW_PREGNANCY};
 constexpr UINT GRAPH_BUTTONS[] = {ID_SHOW_BLEEDING, ID_SHOW_TEMPERATURE};
 
-constexpr WCHAR CAPTION_WARNING[] = u"Warning";
+constexpr WCHAR CAPTION_WARNING[] = u"Warning";  // translated where the box is made, as every caption
 
 // What the user reads when a save failed: the code's words, never nothing.
 std::u16string SaveFailureText(DWORD code) {
-  std::u16string text = u"The diary could not be saved: " + FailureMessage(code);
+  std::u16string text = platform::Tr(u"The diary could not be saved: ") + FailureMessage(code);
   platform::ClearFailureDetail();
   return text;
 }
@@ -186,6 +187,11 @@ int MainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_TIMER:
       OnTimer(wParam);
       break;
+    case WM_SETFOCUS:
+      // Activated again (a dialog or a box closed), the frame gets the
+      // focus from the default handling and hands it on.
+      FocusView();
+      break;
     case WM_SETTINGCHANGE:
       break;  // the shell here keeps its work area itself
     case WM_HELP: {
@@ -276,8 +282,8 @@ void MainFrame::OnDestroy() {
 bool MainFrame::OnClose() {
   while (SessionOpen() && !SaveSession()) {
     const std::u16string text =
-        SaveFailureText(GetLastError()) + u"\n\nTry again? With No the program ends and the files keep what they had "
-                                          u"at the last save.";
+        SaveFailureText(GetLastError()) + u"\n\n" +
+        platform::Tr(u"Try again? With No the program ends and the files keep what they had at the last save.");
     if (MessageBoxW(Handle(), text.c_str(), StringTableText(1), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
       DropSession();
       break;
@@ -300,10 +306,14 @@ bool MainFrame::SaveSession() {
 
 void MainFrame::TellKeptAside(const std::vector<std::u16string>& files, bool byChild) {
   if (files.empty() && !byChild) return;
-  std::u16string text = u"Another program changed your diary's files since Lunetta read them (a copy from "
-                        u"another computer, say). Your session was saved, and the changed files were kept aside:";
+  std::u16string text = platform::ToUtf16(platform::Tr(
+      "Another program changed your diary's files since Lunetta read them (a copy from another computer, say). "
+      "Your session was saved, and the changed files were kept aside:"));
   for (const std::u16string& file : files) text += u"\n" + platform::ToUtf16(platform::HostPath(file.c_str()));
-  if (byChild) text += u"\nin your diary's folder, under names ending in \"changed-elsewhere\" and the time.";
+  if (byChild) {
+    text += u"\n";
+    text += platform::Tr(u"in your diary's folder, under names ending in \"changed-elsewhere\" and the time.");
+  }
   std::fprintf(stderr, "lunetta: %s\n", platform::ToUtf8(text).c_str());
   // Only where somebody may answer: a save on the way out must not wait.
   if (Handle() != nullptr && IsWindowVisible(Handle())) {
@@ -379,7 +389,7 @@ void MainFrame::SaveOnTimer() {
   const DWORD code = GetLastError();
   if (timerSaveFailing_) return;
   timerSaveFailing_ = true;
-  const std::u16string text = SaveFailureText(code) + u"\n\nIt is tried again every minute.";
+  const std::u16string text = SaveFailureText(code) + u"\n\n" + platform::Tr(u"It is tried again every minute.");
   MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -415,26 +425,28 @@ int MainFrame::ExitStatusWithoutDisplay() {
 void MainFrame::OfferUnsavedSession() {
   const LPCWSTR user = settings_.UserName;
   if (!HasUnsavedSession(user)) return;
-  const int answer = MessageBoxW(
-      Handle(),
-      u"When Lunetta last ended, your diary could not be saved, and the changes of that session were kept.\n\n"
-      u"Bring them back now?\nYes: the diary takes them back, and is saved.\nNo: they are thrown away.\n"
-      u"Cancel: you are asked again at the next login.",
-      StringTableText(IDS_PROGRAM_TITLE), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  const std::u16string question = platform::ToUtf16(platform::Tr(
+      "When Lunetta last ended, your diary could not be saved, and the changes of that session were kept.\n\n"
+      "Bring them back now?\nYes: the diary takes them back, and is saved.\nNo: they are thrown away.\n"
+      "Cancel: you are asked again at the next login."));
+  const int answer = MessageBoxW(Handle(), question.c_str(), StringTableText(IDS_PROGRAM_TITLE),
+                                 MB_YESNOCANCEL | MB_ICONEXCLAMATION);
   if (answer == IDNO) {
     if (!DiscardUnsavedSession(user)) ShowErrorWarning(Handle(), GetLastError());
     return;
   }
   if (answer != IDYES) return;
   if (!BringBackUnsavedSession(store_, user, key_)) {
-    const std::u16string text = u"The kept changes could not be brought back: " + FailureMessage(GetLastError()) +
-                                u"\n\nThey stay kept; you are asked again at the next login.";
+    const std::u16string text = platform::Tr(u"The kept changes could not be brought back: ") +
+                                FailureMessage(GetLastError()) + u"\n\n" +
+                                platform::Tr(u"They stay kept; you are asked again at the next login.");
     MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   broughtBack_ = true;
   if (!SaveSession()) {
-    const std::u16string text = SaveFailureText(GetLastError()) + u"\n\nIt is tried again every minute.";
+    const std::u16string text =
+        SaveFailureText(GetLastError()) + u"\n\n" + platform::Tr(u"It is tried again every minute.");
     MessageBoxW(Handle(), text.c_str(), CAPTION_WARNING, MB_OK | MB_ICONEXCLAMATION);
   }
 }
@@ -471,6 +483,9 @@ bool MainFrame::OnCommand(UINT id) {
       return true;
     case ID_REMOVE_VALUE_ACCELERATOR:
       if (CurrentView() == VIEW_GRAPH) graph_.RemoveValue();
+      return true;
+    case ID_TOOLS:  // F10, the Menu key, the left soft key, Alt alone
+      SendMessageW(menuBar_.Handle(), SHCMBM_KEYBOARD, 0, 0);
       return true;
     case ID_ABOUT: {
       AboutDialog about(this);
@@ -556,6 +571,7 @@ void MainFrame::ShowDiary() {
   diary_.Refresh();
   UpdateDiaryControls();
   settings_.CurrentView = VIEW_DIARY;
+  FocusView();
 }
 
 void MainFrame::ShowGraph() {
@@ -564,6 +580,30 @@ void MainFrame::ShowGraph() {
   graph_.Refresh();
   UpdateGraphControls();
   settings_.CurrentView = VIEW_GRAPH;
+  FocusView();
+}
+
+HWND MainFrame::CurrentViewWindow() const {
+  if (CurrentView() == VIEW_DIARY) return diary_.Handle();
+  if (CurrentView() == VIEW_GRAPH) return graph_.Handle();
+  return nullptr;
+}
+
+void MainFrame::FocusView() {
+  // Only while the frame is the active window: taking the focus would
+  // otherwise pull the frame over the dialog that has it (the login).
+  HWND view = CurrentViewWindow();
+  if (view == nullptr || GetActiveWindow() != Handle()) return;
+  HWND focus = GetFocus();
+  if (focus != nullptr && focus != Handle() && (focus == view || IsChild(view, focus))) return;
+  // The place the keyboard last acted in, while it is still in the current
+  // view and can take keys; else the view itself.
+  HWND target = view;
+  if (keptFocus_ != nullptr && IsWindow(keptFocus_) && IsChild(view, keptFocus_) && IsWindowVisible(keptFocus_) &&
+      IsWindowEnabled(keptFocus_)) {
+    target = keptFocus_;
+  }
+  SetFocus(target);
 }
 
 HMENU MainFrame::ToolsMenu() { return GetSubMenu(menuBar_.GetMenu(), 0); }
@@ -698,11 +738,36 @@ HWND MainFrame::KeyTarget(HWND addressee) const {
   return addressee;
 }
 
+bool MainFrame::TranslateFrameKey(const MSG& msg) {
+  const bool ours = Handle() != nullptr && msg.hwnd != nullptr && KeyTarget(msg.hwnd) == Handle();
+  if (msg.message == WM_KEYDOWN) {
+    // Alt alone opens the Tools menu on its release, as F10 does; Alt held
+    // while another key goes is no menu key.
+    altAlone_ = ours && msg.wParam == VK_MENU;
+    if (ours && msg.wParam == VK_TAB && CurrentView() == VIEW_GRAPH && GetKeyState(VK_CONTROL) >= 0) {
+      return graph_.MoveFocus(GetKeyState(VK_SHIFT) < 0);
+    }
+    return false;
+  }
+  if (msg.message == WM_KEYUP && msg.wParam == VK_MENU) {
+    const bool open = altAlone_ && ours;
+    altAlone_ = false;
+    if (open) OnCommand(ID_TOOLS);
+    return open;
+  }
+  if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN) altAlone_ = false;
+  return false;
+}
+
 int MainFrame::RunMessageLoop() {
   accelerators_ = LoadAcceleratorsW(ModuleInstance(), MAKEINTRESOURCEW(IDA_MAIN));
   MSG msg{};
   BOOL got;
   while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+    // Where the keyboard acts before this message runs: a dialog it opens
+    // takes the focus away before the frame hears of it.
+    if (HWND focus = GetFocus(); focus != nullptr && IsChild(Handle(), focus)) keptFocus_ = focus;
+    if (TranslateFrameKey(msg)) continue;
     if (accelerators_ != nullptr && TranslateAcceleratorW(KeyTarget(msg.hwnd), accelerators_, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

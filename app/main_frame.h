@@ -107,6 +107,15 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   // The window a key table's command goes to for a keystroke addressed to
   // `addressee`: the frame for itself and every window inside it, else the addressee.
   HWND KeyTarget(HWND addressee) const;
+  // The keys the frame takes before the key table: Alt pressed and released
+  // alone opens the Tools menu, Tab and Shift+Tab move the focus round the
+  // Graph view. True when the message was used up.
+  bool TranslateFrameKey(const MSG& msg);
+  // The focus into the current view: where it was when the frame lost it
+  // (a menu, a dialog), while that place is still there; else the view.
+  // Nothing while another window is active.
+  void FocusView();
+  HWND CurrentViewWindow() const;
 
   // DiaryViewSink
   void OnShowNotesChanged(DiaryView* view, int shown) override;
@@ -183,5 +192,7 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   BackgroundSave saver_;
   UserSession session_;
   bool timerSaveFailing_ = false;
+  HWND keptFocus_ = nullptr;  // where the keyboard acted when the main loop last looked
+  bool altAlone_ = false;     // Alt is down and no other key went since
   int exitCode_ = 0;  // what the program ends with: not 0 when its last save failed
 };

@@ -260,6 +260,41 @@ TEST_F(MainFrameTest, KeysInsideTheFrameAreTheFramesAndADialogKeepsItsOwn) {
   DestroyWindow(other);
 }
 
+// No pointer: the Tools menu from F10 and from Alt alone, a letter in it,
+// and the keyboard back where it acted each time a menu or a dialog closed.
+TEST_F(MainFrameTest, TheKeysOpenTheToolsMenuAndTheFocusComesBackWhereItWas) {
+  MainFrame& frame = Start();  // no view stored: the Graph view
+  HWND graph = frame.Graph().Handle();
+  HWND date = GetDlgItem(graph, IDC_GRAPH_DATE);
+  HWND atStart = nullptr, afterMenu = nullptr, afterDialog = nullptr;
+  bool aboutShown = false;
+  host_.Then([&] {
+    atStart = GetFocus();
+    Key(VK_TAB);  // from the view to the date field
+    for (UINT key : {VK_F10, VK_DOWN, VK_ESCAPE}) Key(key);
+  });
+  host_.Then([&] {
+    afterMenu = GetFocus();
+    Key(VK_MENU);  // alone: the menu again, where "A" is About
+    Key('A');
+  });
+  host_.Then([&] {
+    aboutShown = GetActiveWindow() != frame.Handle();
+    Key(VK_RETURN);
+  });
+  host_.Then([&] {
+    afterDialog = GetFocus();
+    platform::input::KeyDown(VK_CONTROL);
+    Key('Q');
+    platform::input::KeyUp(VK_CONTROL);
+  });
+  EXPECT_EQ(frame.RunMessageLoop(), 0);
+  EXPECT_EQ(atStart, graph) << "the keys act in the view from the start";
+  EXPECT_EQ(afterMenu, date) << "not moved by the menu";
+  EXPECT_TRUE(aboutShown);
+  EXPECT_EQ(afterDialog, date) << "given back when the About box closed";
+}
+
 TEST_F(MainFrameTest, TheMinuteTimerSavesWhatChangedUnderThePassword) {
   MainFrame& frame = Start();
   frame.Store().SetCurrentDay(At(2024, 3, 11));

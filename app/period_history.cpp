@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/wstr.h"
 #include "foundation/date.h"
 #include "framework/error_message.h"
@@ -102,7 +103,10 @@ int PeriodHistoryDialog::SetLength(std::int32_t length, bool force) {
 
 void PeriodHistoryDialog::SetKind(std::int32_t kind, bool force) {
   if (!force && kind == kind_) return;
-  if (Handle()) SetDlgItemTextW(Handle(), IDC_BLEEDING_KIND, kind == PERIOD_HEAVY ? u"Heavy" : u"Normal");
+  if (Handle()) {
+    SetDlgItemTextW(Handle(), IDC_BLEEDING_KIND,
+                    kind == PERIOD_HEAVY ? platform::Tr(u"Heavy") : platform::Tr(u"Normal"));
+  }
   kind_ = kind;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "foundation/date.h"
 #include "framework/error_message.h"
@@ -50,7 +51,7 @@ void ReportDialog::OnOK() {
   const SYSTEMTIME from = PickerDate(Handle(), IDC_REPORT_FROM);
   const SYSTEMTIME to = PickerDate(Handle(), IDC_REPORT_TO);
   if (static_cast<std::int32_t>(ToDateKey(from)) > static_cast<std::int32_t>(ToDateKey(to))) {
-    Tell(Handle(), report::Tr("The first day comes after the last one."), u"Warning", MB_ICONEXCLAMATION);
+    Tell(Handle(), report::Tr("The first day comes after the last one."), platform::Tr(u"Warning"), MB_ICONEXCLAMATION);
     SetFocus(GetDlgItem(Handle(), IDC_REPORT_FROM));
     return;
   }
@@ -77,7 +78,7 @@ std::string RunReportCommand(Window* owner, UserData& store, LPCWSTR user, repor
     char text[1024];
     std::snprintf(text, sizeof text, report::Tr("The report could not be written to %s: %s"), path.c_str(),
                   words ? platform::ToUtf8(words).c_str() : std::to_string(code).c_str());
-    Tell(window, text, u"Warning", MB_ICONEXCLAMATION);
+    Tell(window, text, platform::Tr(u"Warning"), MB_ICONEXCLAMATION);
     return "";
   }
   char text[1024];
@@ -86,10 +87,10 @@ std::string RunReportCommand(Window* owner, UserData& store, LPCWSTR user, repor
   const std::string folder = path.substr(0, path.rfind('/') + 1);
   std::snprintf(text, sizeof text, report::Tr("The report is saved as\n%s\nin %s"), path.substr(folder.size()).c_str(),
                 folder.c_str());
-  Tell(window, text, u"Report", 0);
+  Tell(window, text, platform::Tr(u"Report"), 0);
   if (!platform::OpenDocument(path)) {
     std::snprintf(text, sizeof text, report::Tr("No viewer could be started for %s"), path.c_str());
-    Tell(window, text, u"Warning", MB_ICONEXCLAMATION);
+    Tell(window, text, platform::Tr(u"Warning"), MB_ICONEXCLAMATION);
   }
   return path;
 }

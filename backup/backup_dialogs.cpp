@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/wstr.h"
 #include "foundation/date.h"
 #include "framework/error_message.h"
@@ -69,7 +70,7 @@ int RestoreDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
     first = false;
   }
   if (first) {
-    Tell(Handle(), IDS_NO_BACKUPS, u"Warning", MB_ICONEXCLAMATION);
+    Tell(Handle(), IDS_NO_BACKUPS, platform::Tr(u"Warning"), MB_ICONEXCLAMATION);
     SHSipPreference(Handle(), SIP_DOWN);
     Close(IDCANCEL);
     return 1;
@@ -124,7 +125,7 @@ void RestoreDialog::DeleteSelected() {
   DeleteFailureMessages messages;
   DeleteBackup(user_, name, &messages);
   if (SendMessageW(list, CB_DELETESTRING, static_cast<WPARAM>(index), 0) <= 0) {
-    Tell(Handle(), IDS_NO_BACKUPS, u"Warning", MB_ICONEXCLAMATION);
+    Tell(Handle(), IDS_NO_BACKUPS, platform::Tr(u"Warning"), MB_ICONEXCLAMATION);
     Close(IDCANCEL);
     SHSipPreference(Handle(), SIP_DOWN);
     return;
@@ -133,9 +134,10 @@ void RestoreDialog::DeleteSelected() {
 }
 
 void DeleteFailureMessages::OnDeleteFailed(LPCWSTR path, bool isFolder) {
-  WCHAR text[MAX_PATH + 32];
-  WcsFormat(text, MAX_PATH + 32, isFolder ? u"Fail to delete folder '%s'" : u"Fail to delete file '%s'", path);
-  MessageBoxW(nullptr, text, u"Error", MB_OK);
+  WCHAR text[MAX_PATH + 100];
+  WcsFormat(text, std::size(text),
+            isFolder ? platform::Tr(u"Fail to delete folder '%s'") : platform::Tr(u"Fail to delete file '%s'"), path);
+  MessageBoxW(nullptr, text, platform::Tr(u"Error"), MB_OK);
 }
 
 bool RunBackupCommand(Window* owner, LPCWSTR user, const std::function<bool()>& saveSession) {
@@ -143,20 +145,24 @@ bool RunBackupCommand(Window* owner, LPCWSTR user, const std::function<bool()>& 
   if (dialog.RunModal() != IDOK) return false;
   if (dialog.SaveFirst == 1 && saveSession && !saveSession()) {
     ShowErrorWarning(nullptr, GetLastError());
-    Tell(nullptr, IDS_BACKUP_FAILS, u"Warning", MB_ICONEXCLAMATION);
+    Tell(nullptr, IDS_BACKUP_FAILS, platform::Tr(u"Warning"), MB_ICONEXCLAMATION);
     return false;
   }
   if (!BackupUser(user, dialog.Name)) {
-    if (GetLastError() == IDS_CANNOT_CREATE_BACKUP_FOLDER) Tell(nullptr, IDS_CANNOT_CREATE_BACKUP_FOLDER, u"Error", 0);
-    Tell(nullptr, IDS_BACKUP_FAILS, u"Warning", MB_ICONEXCLAMATION);
+    if (GetLastError() == IDS_CANNOT_CREATE_BACKUP_FOLDER) {
+      Tell(nullptr, IDS_CANNOT_CREATE_BACKUP_FOLDER, platform::Tr(u"Error"), 0);
+    }
+    Tell(nullptr, IDS_BACKUP_FAILS, platform::Tr(u"Warning"), MB_ICONEXCLAMATION);
     return false;
   }
-  Tell(nullptr, IDS_BACKUP_DONE, u"Message", 0);
+  Tell(nullptr, IDS_BACKUP_DONE, platform::Tr(u"Message"), 0);
   return true;
 }
 
 bool ConfirmAndRestore(HWND owner, LPCWSTR user, LPCWSTR name) {
-  if (ShowStringMessage(owner, IDS_RESTORE_CONFIRM, u"Warning", MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
+  if (ShowStringMessage(owner, IDS_RESTORE_CONFIRM, platform::Tr(u"Warning"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+    return false;
+  }
   platform::ClearFailureDetail();
   if (RestoreUser(user, name)) return true;
   // "Restore fails!", and below it what was wrong, when that is known.
@@ -164,7 +170,7 @@ bool ConfirmAndRestore(HWND owner, LPCWSTR user, LPCWSTR name) {
   const std::u16string detail = platform::FailureDetailText();
   platform::ClearFailureDetail();
   if (!detail.empty()) text += u"\n" + detail;
-  MessageBoxW(owner, text.c_str(), u"Warning", MB_OK | MB_ICONEXCLAMATION);
+  MessageBoxW(owner, text.c_str(), platform::Tr(u"Warning"), MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
 

@@ -6,7 +6,8 @@
 set(LUNETTA_APP_ID org.lunetta.Lunetta)
 set(desktop ${PROJECT_SOURCE_DIR}/resources/desktop)
 
-install(FILES ${PROJECT_SOURCE_DIR}/resources/help/Lunetta.htm DESTINATION ${CMAKE_INSTALL_DATADIR}/lunetta/help)
+file(GLOB help_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/help/Lunetta*.htm)
+install(FILES ${help_pages} DESTINATION ${CMAKE_INSTALL_DATADIR}/lunetta/help)
 
 install(FILES ${desktop}/${LUNETTA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${desktop}/${LUNETTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -20,6 +21,4 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/man/lunetta.1 ${PROJECT_SOURCE_DIR
               ${PROJECT_SOURCE_DIR}/resources/man/lunetta-tool.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# Translations: the catalogues compiled from the .po files go to
-# ${CMAKE_INSTALL_LOCALEDIR}/LANG/LC_MESSAGES/lunetta.mo, installed here beside
-# the rest, so that the Debian package takes them up with no change of its own.
+# The translations' catalogues install from po/, where they are compiled.

@@ -107,9 +107,21 @@ bool AgendaCtrl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     case ACM_HITTEST:
       result = lParam ? HitTest(reinterpret_cast<AgendaHitTest*>(lParam)) : 0;
       return true;
+    case ACM_SETFOCUSCELL:
+      SetFocusCell(static_cast<std::int32_t>(wParam), static_cast<std::int32_t>(lParam));
+      return true;
     default:
       return false;
   }
+}
+
+void AgendaCtrl::SetFocusCell(int row, int column) {
+  if (row < 0) row = -1;
+  if (row == focusRow_ && (row < 0 || column == focusColumn_)) return;
+  focusRow_ = row;
+  focusColumn_ = column;
+  // The rows' heights are the owner's: the whole grid is painted again.
+  if (Handle() != nullptr) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void AgendaCtrl::OnStylusUp(POINT point) {
@@ -121,6 +133,8 @@ void AgendaCtrl::Ask(Snapshot& s, const RECT& dirty) {
   GetClientRect(Handle(), &s.client);
   s.columns = columns_;
   s.columnWidth = columnWidth_;
+  s.focusRow = focusRow_;
+  s.focusColumn = focusColumn_;
   const RECT& r = s.client;
   const int cw = s.columnWidth;
 
@@ -226,6 +240,13 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
         Rectangle(dc, x, y, x + cw + 1, y + h + 1);
       }
       if (PictureSize(cell.mark, &size)) blit(cell.mark, PictureRect(size, x, cw, y, h), SRCAND);
+    }
+    const int index = static_cast<int>(&row - s.rows.data());
+    if (index == s.focusRow && s.focusColumn >= 0 && s.focusColumn < s.columns) {
+      // Just inside the cell's lines.
+      const int x = s.focusColumn * cw + r.left;
+      const RECT mark{x + 1, y + 1, x + cw, y + h};
+      DrawFocusRect(dc, &mark);
     }
 
     // A bubble stands beside its row, or below the bubble before when that

@@ -16,6 +16,9 @@
 // Messages; each has a direct call of the same name without the prefix.
 inline constexpr UINT ACM_SETCOLUMNS = 1025;  // wParam: columns; lParam: column width in pixels
 inline constexpr UINT ACM_HITTEST = 1026;     // lParam: AgendaHitTest*; result ACHT_*
+// wParam: row, lParam: column of the cell that shows the keyboard's focus
+// mark; a row below 0 for none.
+inline constexpr UINT ACM_SETFOCUSCELL = 1027;
 
 // Where a hit test's point lies.
 inline constexpr int ACHT_COLUMN = 1;
@@ -62,9 +65,15 @@ class AgendaCtrl : public AskingControl<AgendaCtrl, ControlSink> {
   // a grid wider than MAX_GRID_WIDTH.
   BOOL SetColumns(int columns, int columnWidth);
   int HitTest(AgendaHitTest* hit) const;
+  // The cell where the keyboard acts, framed in dots of black and white that
+  // show on every colour; a row below 0 (or a column beyond the grid) for
+  // none. Repaints the control when it changes.
+  void SetFocusCell(int row, int column);
 
   int Columns() const { return columns_; }
   int ColumnWidth() const { return columnWidth_; }
+  int FocusRow() const { return focusRow_; }
+  int FocusColumn() const { return focusColumn_; }
 
  protected:
   void OnStylusUp(POINT point) override;
@@ -83,6 +92,7 @@ class AgendaCtrl : public AskingControl<AgendaCtrl, ControlSink> {
   struct Snapshot {
     RECT client;
     int columns, columnWidth;
+    int focusRow, focusColumn;
     std::vector<Row> rows;
   };
 
@@ -91,4 +101,6 @@ class AgendaCtrl : public AskingControl<AgendaCtrl, ControlSink> {
 
   int columns_ = 1;
   int columnWidth_ = 10;
+  int focusRow_ = -1;
+  int focusColumn_ = 0;
 };

@@ -102,6 +102,12 @@ BOOL GraphControl::SetSelection(int index) {
   return index >= 0 && index < pointCount_ ? TRUE : FALSE;
 }
 
+void GraphControl::SetFocusMark(bool shown) {
+  if (shown == focusMark_) return;
+  focusMark_ = shown;
+  if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 bool GraphControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   switch (message) {
     case GCM_RESETDATA:
@@ -133,6 +139,7 @@ void GraphControl::Ask(Snapshot& s, const RECT& dirty) {
   s.dirty = dirty;
   s.margin = margin_;
   s.selected = selected_;
+  s.focusMark = focusMark_;
   if (!points_) {
     if (!FetchData()) {
       WCHAR text[TEXT_CHARS] = {};
@@ -188,6 +195,10 @@ void GraphControl::DrawPicture(HDC dc, const Snapshot& s) {
   }
   DrawGrid(dc, s);
   DrawCurve(dc, s);
+  if (s.focusMark) {
+    const RECT mark{s.client.left + 1, s.client.top + 1, s.client.right - 1, s.client.bottom - 1};
+    DrawFocusRect(dc, &mark);
+  }
 }
 
 bool GraphControl::FetchData() {

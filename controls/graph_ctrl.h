@@ -103,8 +103,12 @@ class GraphControl : public AskingControl<GraphControl, GraphListener> {
   void SetMargin(int margin);
   // Kept even when out of range (then no point is marked); true when the point exists.
   BOOL SetSelection(int index);
+  // A dotted frame just inside the edges: the owner shows with it that the
+  // keyboard acts on the graph.
+  void SetFocusMark(bool shown);
 
   int Selected() const { return selected_; }
+  bool HasFocusMark() const { return focusMark_; }
   int Margin() const { return margin_; }
   // The values at the bottom and the top edge, and the scale, as last chosen.
   std::int32_t Lowest() const { return lowest_; }
@@ -141,6 +145,7 @@ class GraphControl : public AskingControl<GraphControl, GraphListener> {
     bool hasData;
     std::u16string text;  // shown without data
     std::int32_t margin, selected;
+    bool focusMark;
     GraphScale scale;
     std::int32_t lowest, highest;
     Transform transform;
@@ -204,6 +209,7 @@ class GraphControl : public AskingControl<GraphControl, GraphListener> {
   std::int32_t margin_ = 25;
   std::int32_t lowest_ = 0, highest_ = 0;
   std::int32_t selected_ = -1;
+  bool focusMark_ = false;
   // Counts resets, so that a drag can tell that a listener replaced the points under it.
   std::uint32_t dataGeneration_ = 0;
 

@@ -41,9 +41,18 @@ bool ToggleButton::OnControlMessage(UINT message, WPARAM wParam, LPARAM, LRESULT
   }
 }
 
-void ToggleButton::OnStylusUp(POINT) {
+void ToggleButton::OnStylusUp(POINT) { Click(); }
+
+void ToggleButton::Click() {
   Sinks().ForEach([this](ToggleButtonSink* sink) { sink->OnClicked(sink, this); });
 }
+
+void ToggleButton::OnKeyDown(UINT virtualKey) {
+  if (virtualKey == VK_SPACE || virtualKey == VK_RETURN) Click();
+}
+
+void ToggleButton::OnSetFocus() { Invalidate(TRUE); }
+void ToggleButton::OnKillFocus() { Invalidate(TRUE); }
 
 bool ToggleButton::OnEraseBackground(HDC dc) {
   RECT r;
@@ -66,4 +75,10 @@ void ToggleButton::OnPaint(HDC dc, const RECT&) {
   WCHAR caption[CAPTION_CHARS] = {};
   int length = GetWindowTextW(Handle(), caption, CAPTION_CHARS);
   DrawTextW(dc, caption, length, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (GetFocus() == Handle()) {
+    RECT c;
+    GetClientRect(Handle(), &c);
+    const RECT mark{c.left + 3, c.top + 3, c.right - 3, c.bottom - 3};  // inside the edges
+    DrawFocusRect(dc, &mark);
+  }
 }

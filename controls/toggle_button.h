@@ -11,7 +11,8 @@ class ToggleButton;
 
 class ToggleButtonSink {
  public:
-  // The user lifted the stylus over the button, whatever its state.
+  // The user lifted the stylus over the button, or pressed Space or Enter
+  // while it had the focus, whatever its state.
   virtual void OnClicked(ToggleButtonSink* sink, ToggleButton* button) = 0;
 
  protected:
@@ -43,8 +44,14 @@ class ToggleButton : public SinkControl<ToggleButtonSink> {
   void OnPaint(HDC dc, const RECT& dirty) override;
   bool OnEraseBackground(HDC dc) override;
   void OnStylusUp(POINT point) override;
+  // Space and Enter, with the focus, are a tap; the focus shows as a dotted frame.
+  void OnKeyDown(UINT virtualKey) override;
+  void OnSetFocus() override;
+  void OnKillFocus() override;
   bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
+  void Click();
+
   int state_ = BST_UNCHECKED;
 };

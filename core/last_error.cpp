@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/device_root.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 
 namespace {
@@ -76,8 +77,8 @@ std::u16string FailureDetailText() {
   while (host.size() > 1 && host.back() == '/') host.pop_back();  // a folder given with its backslash
   const size_t slash = host.find_last_of('/');
   std::u16string text = ToUtf16(slash == std::string::npos ? host : host.substr(slash + 1));
-  if (slash != std::string::npos && slash > 0) text += u" in " + ToUtf16(host.substr(0, slash));
-  if (!failureCause.empty()) text += u": " + failureCause;
+  if (slash != std::string::npos && slash > 0) text += Tr(u" in ") + ToUtf16(host.substr(0, slash));
+  if (!failureCause.empty()) text += u": " + std::u16string(Tr(failureCause.c_str()));
   return text;
 }
 

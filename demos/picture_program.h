@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/translation.h"
 #include "platform/input.h"
 #include "platform/screenshot.h"
 #include "platform/window.h"
@@ -43,6 +44,8 @@ inline PictureRun& Pictures() {
 // root, and some programs keep a diary there: all of it goes into a folder of
 // the program's own under /tmp, removed at exit. False when that cannot be made.
 inline bool StartPictures(const char* program, int argc, char** argv) {
+  // In the language the environment chooses, as the programs are.
+  platform::StartTranslations();
   PictureRun& run = Pictures();
   run.program = program;
   run.folder = argc > 1 ? argv[1] : DefaultFolder();

@@ -7,6 +7,9 @@
 //   graph-fahrenheit-WxH.png    the Graph view, temperatures in °F
 //   graph-celsius-WxH.png       ... in °C
 //   graph-bleeding-WxH.png      the Graph view in bleeding mode
+//   diary-focus-WxH.png         the Diary view with the focus, its mark moved to the Bleeding column
+//   graph-focus-WxH.png         the Graph view with the focus on the graph
+//   graph-unit-focus-WxH.png    ... on the °C button
 //   notes-WxH.png               the notes dialog of a day with a note
 // Today is 11 March 2024 unless LUNETTA_CLOCK says otherwise; LUNETTA_SCREEN
 // sets the screen. The device root is a temporary folder (the registry holds
@@ -14,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "core/clock.h"
@@ -66,15 +70,17 @@ class Pictures {
     return demos::SavePicture(std::string(name) + "-" + size_ + ".png", window);
   }
 
-  bool Diary(UserData& store, DWORD flags, const char* name) {
+  // `then` acts on the view before the picture: the keyboard's focus, say.
+  bool Diary(UserData& store, DWORD flags, const char* name, const std::function<void(DiaryView&)>& then = {}) {
     WriteViewSetting(u"DiaryView_ShowFlags", flags);
-    return ViewPicture<DiaryView>(store, name);
+    return ViewPicture<DiaryView>(store, name, then);
   }
 
-  bool Graph(UserData& store, DWORD mode, DWORD unit, const char* name) {
+  bool Graph(UserData& store, DWORD mode, DWORD unit, const char* name,
+             const std::function<void(GraphView&)>& then = {}) {
     WriteViewSetting(u"GraphView_ShowFlags", mode);
     WriteViewSetting(u"TemperatureMeasure", unit);
-    return ViewPicture<GraphView>(store, name);
+    return ViewPicture<GraphView>(store, name, then);
   }
 
   bool Notes(const SYSTEMTIME& day) {
@@ -95,13 +101,14 @@ class Pictures {
  private:
   // The view over the whole screen, as its settings now stand, saved as a picture.
   template <typename View>
-  bool ViewPicture(UserData& store, const char* name) {
+  bool ViewPicture(UserData& store, const char* name, const std::function<void(View&)>& then) {
     Host host;
     View view(store);
     RECT client{};
     if (!host.Make()) return false;
     GetClientRect(host.Handle(), &client);
     if (!view.Create(host.Handle(), 0, 0, client.right, client.bottom)) return false;
+    if (then) then(view);
     const bool saved = Save(name, host.Handle());
     DestroyWindow(host.Handle());
     return saved;
@@ -136,6 +143,15 @@ int main(int argc, char** argv) {
                   pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_FAHRENHEIT, "graph-fahrenheit") &&
                   pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_CELSIUS, "graph-celsius") &&
                   pictures.Graph(store, GRAPH_BLEEDING, UNIT_FAHRENHEIT, "graph-bleeding") &&
+                  pictures.Diary(store, DIARY_SHOW_ALL, "diary-focus",
+                                 [](DiaryView& view) {
+                                   SetFocus(view.Handle());
+                                   SendMessageW(view.Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+                                 }) &&
+                  pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_FAHRENHEIT, "graph-focus",
+                                 [](GraphView& view) { SetFocus(view.Handle()); }) &&
+                  pictures.Graph(store, GRAPH_TEMPERATURE, UNIT_FAHRENHEIT, "graph-unit-focus",
+                                 [](GraphView& view) { SetFocus(view.CelsiusButton().Handle()); }) &&
                   pictures.Notes(AddDays(today, -3));
   return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "framework/dialog.h"
 
+#include "framework/text_fit.h"
 #include "platform/shell.h"
 
 namespace {
@@ -63,6 +64,8 @@ int Dialog::OnInitDialog(WPARAM, LPARAM) {
     // A dialog the shell cannot make full screen works at its own size.
     SHInitDialog(&info);
   }
+  // A translation may be longer than the English text the template was made for.
+  FitControlTexts(Handle());
   return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/error_message.h"
 
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "resources/strings/string_table.h"
 
 int ShowErrorMessage(HWND owner, DWORD code, LPCWSTR caption, UINT flags) {
@@ -10,5 +11,5 @@ int ShowErrorMessage(HWND owner, DWORD code, LPCWSTR caption, UINT flags) {
 }
 
 int ShowErrorWarning(HWND owner, DWORD code) {
-  return ShowErrorMessage(owner, code, u"Warning", MB_ICONEXCLAMATION);
+  return ShowErrorMessage(owner, code, platform::Tr(u"Warning"), MB_ICONEXCLAMATION);
 }

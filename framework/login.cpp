@@ -1,6 +1,7 @@
 #include "framework/login.h"
 
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/wipe.h"
 #include "core/wstr.h"
 #include "framework/error_message.h"
@@ -12,11 +13,12 @@
 
 namespace {
 
-void Warn(HWND owner, LPCWSTR text) { MessageBoxW(owner, text, u"Warning", MB_ICONEXCLAMATION); }
+void Warn(HWND owner, LPCWSTR text) { MessageBoxW(owner, text, platform::Tr(u"Warning"), MB_ICONEXCLAMATION); }
 
 void WarnPasswordTooShort(HWND owner) {
-  WCHAR text[80];
-  WcsFormat(text, std::size(text), u"Password should be at least %d long if specified!", MIN_PASSWORD_CHARS);
+  WCHAR text[200];
+  WcsFormat(text, std::size(text), platform::Tr(u"Password should be at least %d long if specified!"),
+            MIN_PASSWORD_CHARS);
   Warn(owner, text);
 }
 
@@ -111,7 +113,7 @@ void LoginDialog::ExchangeData(DataExchange& exchange) {
 void LoginDialog::OnOK() {
   UpdateData(TRUE);
   if (UserName[0] == 0) {
-    Warn(Handle(), u"User name should not be empty");
+    Warn(Handle(), platform::Tr(u"User name should not be empty"));
     FocusControl(Handle(), IDC_PASSWORD);
   } else if (!IsValidUserName(UserName)) {
     // The name becomes a folder name; one that would leave the program's
@@ -152,7 +154,7 @@ void ChangePasswordDialog::ExchangeData(DataExchange& exchange) {
 void ChangePasswordDialog::OnOK() {
   UpdateData(TRUE);
   if (WcsCmp(NewPassword, Confirmation) != 0) {
-    Warn(Handle(), u"New passwords do not match!");
+    Warn(Handle(), platform::Tr(u"New passwords do not match!"));
     WipeText(NewPassword);
     WipeText(Confirmation);
     UpdateData(FALSE);
@@ -204,7 +206,7 @@ int RunChangePassword(LoginHost& host) {
       ShowErrorWarning(dialog.Handle(), GetLastError());
       return false;
     }
-    Warn(dialog.Handle(), u"Old password does not match!");
+    Warn(dialog.Handle(), platform::Tr(u"Old password does not match!"));
     dialog.ClearOldPassword();
     return false;
   });

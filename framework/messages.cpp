@@ -3,6 +3,7 @@
 #include "core/format_message.h"
 #include "core/last_error.h"
 #include "core/registry.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "platform/process.h"
 #include "framework/error_message.h"
@@ -22,17 +23,17 @@ void ShowLastErrorMessage() {
   if (FormatMessageW(SYSTEM_TEXT, nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr) == 0) {
     // The program's own codes have their texts in the string table, and any
     // other code still tells the person that something failed.
-    ShowErrorMessage(nullptr, code, u"Error", MB_ICONINFORMATION);
+    ShowErrorMessage(nullptr, code, platform::Tr(u"Error"), MB_ICONINFORMATION);
     return;
   }
-  MessageBoxW(nullptr, text, u"Error", MB_ICONINFORMATION);
+  MessageBoxW(nullptr, text, platform::Tr(u"Error"), MB_ICONINFORMATION);
   LocalFree(text);
 }
 
 void ShowRegistryNotice(HWND owner) {
   const std::string notice = platform::TakeRegistryNotice();
   if (notice.empty()) return;
-  MessageBoxW(owner, platform::ToUtf16(notice).c_str(), u"Warning", MB_OK | MB_ICONEXCLAMATION);
+  MessageBoxW(owner, platform::ToUtf16(notice).c_str(), platform::Tr(u"Warning"), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool OpenHelp(HWND owner, LPCWSTR page) {
@@ -41,12 +42,15 @@ bool OpenHelp(HWND owner, LPCWSTR page) {
   const std::string path = platform::HelpPagePath();
   std::u16string text;
   if (path.empty()) {
-    text = u"The help page is not installed.";
+    text = platform::Tr(u"The help page is not installed.");
   } else {
-    text = u"The help page cannot be shown: no program to open it was found (";
-    text += ErrorCodeText(why) ? ErrorCodeText(why) : u"error";
-    text += u"). Open it in a web browser:\n" + platform::ToUtf16(path);
+    // The reason goes into the sentence, the path on a line of its own.
+    const std::u16string sentence =
+        platform::Tr(u"The help page cannot be shown: no program to open it was found (%s). Open it in a web browser:");
+    const size_t at = sentence.find(u"%s");
+    text = sentence.substr(0, at) + (ErrorCodeText(why) ? ErrorCodeText(why) : platform::Tr(u"error")) +
+           (at == std::u16string::npos ? u"" : sentence.substr(at + 2)) + u"\n" + platform::ToUtf16(path);
   }
-  MessageBoxW(owner, text.c_str(), u"Help", MB_OK | MB_ICONINFORMATION);
+  MessageBoxW(owner, text.c_str(), platform::Tr(u"Help"), MB_OK | MB_ICONINFORMATION);
   return false;
 }

@@ -214,6 +214,10 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+// The keyboard's focus mark: the one-pixel frame of columns left..right-1
+// and rows top..bottom-1, its pixels black and white by turns (walked once
+// round, so the rhythm holds at the corners), which shows on every colour.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
 COLORREF GetPixel(HDC dc, int x, int y);
 
 // --- Text --------------------------------------------------------------------

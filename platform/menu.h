@@ -10,7 +10,10 @@
 // closed: a tap on an item (or a drag that ends on it) chooses it, a tap
 // outside every open menu closes them all and goes no further; Up and Down
 // move between items, Right or Enter opens a sub-menu, Left or Escape closes
-// one, Enter chooses. Grey items and separators cannot be chosen.
+// one, Enter chooses. An item's text may mark a letter "&x": it is drawn
+// underlined, and the key x acts as Enter on that item of the deepest open
+// menu ("&&" shows one "&"). F10, Alt, the Menu key and F1 close them all.
+// Grey items and separators cannot be chosen. The focus stays where it was.
 #pragma once
 
 #include <cstddef>

@@ -14,7 +14,8 @@
 //   changes its checked state when tapped, a check-group button checks
 //   itself and unchecks its neighbours of the group, before the command goes
 //   out. Hidden buttons take no room. While the owner is disabled (a dialog
-//   runs) the bar takes no taps.
+//   runs) the bar takes no taps. The keyboard reaches every button through
+//   SHCMBM_KEYBOARD.
 // - The input panel has no picture here: raising it turns on the host's text
 //   input (so a phone shows its keyboard), forcing it down turns it off. Its
 //   state is read and written with SHSipInfo.
@@ -52,6 +53,15 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 
 // Messages of the menu bar window.
 inline constexpr UINT SHCMBM_GETMENU = WM_USER + 402;  // 0x0592: the bar's menu (HMENU)
+// Our own: the bar taken over by the keyboard (its owner sends it for F10,
+// Alt, the Menu key or the left soft key), until a choice or Escape. It
+// starts on the first button: a drop-down opens its pop-up with the first
+// item marked. Left and Right move from button to button (out of a pop-up
+// where they open or close no sub-menu), the marked button shows a dotted
+// frame, Enter or Space presses it, Escape, a tap or one of those keys again
+// leaves. The focus stays where it was. Returns 0 at once while the owner is
+// disabled.
+inline constexpr UINT SHCMBM_KEYBOARD = WM_USER + 420;
 // wParam: command; lParam: TBBUTTONINFOW*. Returns the button's index, -1 when absent.
 inline constexpr UINT TB_GETBUTTONINFOW = WM_USER + 63;
 // wParam: command; lParam: TBBUTTONINFOW*. Returns nonzero on success.

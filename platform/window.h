@@ -401,6 +401,9 @@ inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_DELETE = 0x2E;
+inline constexpr UINT VK_APPS = 0x5D;  // the Menu key
+inline constexpr UINT VK_F1 = 0x70;    // F1 to F12 follow on; F1 is the handheld's left soft key
+inline constexpr UINT VK_F10 = 0x79;
 // Letters and digits are their upper-case ASCII codes ('A' = 0x41).
 // High bit set while the key is down, as of the key messages taken from the queue so far.
 SHORT GetKeyState(int virtualKey);

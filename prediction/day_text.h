@@ -9,8 +9,10 @@
 #include "core/types.h"
 
 // Each day text is loaded into this many units (the last for the
-// terminator), the composed text into DAY_TEXT_COMPOSED_SIZE.
-inline constexpr int DAY_TEXT_FRAGMENT_SIZE = 32;
+// terminator), the composed text into DAY_TEXT_COMPOSED_SIZE. The handheld's
+// 32 held its English texts; a translation may need more than twice that,
+// and a fragment must never lose its end.
+inline constexpr int DAY_TEXT_FRAGMENT_SIZE = 128;
 inline constexpr int DAY_TEXT_COMPOSED_SIZE = 1024;
 
 // Rewrites text (size units) in place: the k-th placeholder "%<conv>"

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/test_env_var.h"
+#include "core/translation.h"
 #include "core/wstr.h"
 #include "prediction/day_flags.h"
 #include "prediction/test_diary.h"
@@ -15,11 +17,17 @@ namespace {
 using testing_diary::TestDiary;
 using namespace DayFlags;
 
-TEST(DayTextTest, EveryDayTextFitsItsFragmentBuffer) {
-  for (UINT id = IDS_DAY_TEXT_FIRST; id <= IDS_DAY_TEXT_LAST; ++id) {
-    ASSERT_NE(StringTableText(id), nullptr) << id;
-    EXPECT_LT(WcsLen(StringTableText(id)), static_cast<size_t>(DAY_TEXT_FRAGMENT_SIZE)) << id;
+TEST(DayTextTest, EveryDayTextOfEveryLanguageFitsItsFragmentBuffer) {
+  platform::TestEnvVar all("LC_ALL", "C.UTF-8");
+  for (const char* language : {"en", "de", "fr", "es", "it", "pt_BR", "nl", "pl", "ru", "en@pseudo"}) {
+    platform::TestEnvVar chosen("LANGUAGE", language);
+    platform::StartTranslations();
+    for (UINT id = IDS_DAY_TEXT_FIRST; id <= IDS_DAY_TEXT_LAST; ++id) {
+      ASSERT_NE(StringTableText(id), nullptr) << id;
+      EXPECT_LT(WcsLen(StringTableText(id)), static_cast<size_t>(DAY_TEXT_FRAGMENT_SIZE)) << language << " " << id;
+    }
   }
+  platform::StopTranslations();
 }
 
 TEST(DayTextTest, ComposesSelectedFlagsInBitOrder) {

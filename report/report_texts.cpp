@@ -1,8 +1,9 @@
 #include "report/report_texts.h"
 
+#include "core/translation.h"
+
 namespace report {
 
-// Catalogues are not installed yet: every language reads the source text.
-const char* Tr(const char* english) { return english; }
+const char* Tr(const char* english) { return platform::Tr(english); }
 
 }  // namespace report

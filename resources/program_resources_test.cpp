@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,10 +133,10 @@ TEST_F(ProgramResourcesTest, TheMenuBarHasItsMenuButtonsAndAccelerators) {
   EXPECT_EQ(MenuText(menu, 0), u"Tools");
   HMENU tools = GetSubMenu(menu, 0);
   const std::vector<std::pair<UINT, std::u16string>> items = {
-      {ID_ABOUT, u"About"}, {ID_HELP, u"Help"}, {0, u""}, {ID_BACKUP, u"Backup "}, {ID_RESTORE, u"Restore"},
-      {0, u""}, {ID_VIEW_DIARY, u"View Diary"}, {ID_VIEW_GRAPH, u"View Graph"}, {0, u""},
-      {static_cast<UINT>(-1), u"Options"}, {ID_HISTORY, u"History..."}, {ID_REPORT, u"Report..."},
-      {ID_CHANGE_PASSWORD, u"Change Password..."}, {0, u""}, {ID_EXIT, u"Exit"}};
+      {ID_ABOUT, u"&About"}, {ID_HELP, u"&Help"}, {0, u""}, {ID_BACKUP, u"&Backup "}, {ID_RESTORE, u"&Restore"},
+      {0, u""}, {ID_VIEW_DIARY, u"View &Diary"}, {ID_VIEW_GRAPH, u"View &Graph"}, {0, u""},
+      {static_cast<UINT>(-1), u"&Options"}, {ID_HISTORY, u"Hi&story..."}, {ID_REPORT, u"Re&port..."},
+      {ID_CHANGE_PASSWORD, u"&Change Password..."}, {0, u""}, {ID_EXIT, u"E&xit"}};
   ASSERT_EQ(GetMenuItemCount(tools), static_cast<int>(items.size()));
   for (size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(GetMenuItemID(tools, static_cast<int>(i)), items[i].first) << i;
@@ -146,6 +148,18 @@ TEST_F(ProgramResourcesTest, TheMenuBarHasItsMenuButtonsAndAccelerators) {
                         ID_SHOW_OVULATION, ID_SHOW_PREGNANCY, ID_SHOW_TEMPERATURE};
   ASSERT_EQ(GetMenuItemCount(options), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(GetMenuItemID(options, i), shows[i]);
+  // Every item of a menu has an underlined letter of its own: one key, one item.
+  for (HMENU level : {tools, options}) {
+    std::set<char16_t> letters;
+    for (int i = 0; i < GetMenuItemCount(level); ++i) {
+      const std::u16string text = MenuText(level, i);
+      if (text.empty()) continue;
+      const size_t amp = text.find(u'&');
+      ASSERT_NE(amp, std::u16string::npos) << "no underlined letter in item " << i;
+      ASSERT_LT(amp + 1, text.size());
+      EXPECT_TRUE(letters.insert(static_cast<char16_t>(std::towupper(text[amp + 1]))).second) << "item " << i;
+    }
+  }
   DestroyMenu(menu);
 
   const platform::ToolbarResource* toolbar = platform::FindToolbarResource(IDR_MENU_BAR);
@@ -164,13 +178,21 @@ TEST_F(ProgramResourcesTest, TheMenuBarHasItsMenuButtonsAndAccelerators) {
 
   const platform::AcceleratorResource* keys = platform::FindAcceleratorResource(IDA_MAIN);
   ASSERT_NE(keys, nullptr);
-  ASSERT_EQ(keys->count, 3u);
+  ASSERT_EQ(keys->count, 6u);
   EXPECT_EQ(keys->entries[0].key, 0x41);
   EXPECT_EQ(keys->entries[0].cmd, ID_ABOUT);
   EXPECT_EQ(keys->entries[1].key, 0x51);
   EXPECT_EQ(keys->entries[1].cmd, 1);
   EXPECT_EQ(keys->entries[2].key, VK_DELETE);  // removes the Graph view's value of the day
   EXPECT_EQ(keys->entries[2].cmd, ID_REMOVE_VALUE_ACCELERATOR);
+  // F10, the Menu key and the left soft key open the Tools menu, with no modifier.
+  for (size_t i = 3; i < 6; ++i) {
+    EXPECT_EQ(keys->entries[i].fVirt, FVIRTKEY) << i;
+    EXPECT_EQ(keys->entries[i].cmd, ID_TOOLS) << i;
+  }
+  EXPECT_EQ(keys->entries[3].key, VK_F10);
+  EXPECT_EQ(keys->entries[4].key, VK_APPS);
+  EXPECT_EQ(keys->entries[5].key, VK_F1);
 }
 
 TEST_F(ProgramResourcesTest, ThePicturesLoadAtTheirSizes) {

@@ -2,16 +2,18 @@
 #include <cstdio>
 #include <string>
 
+#include "core/translation.h"
 #include "platform/start_host.h"
 #include "resources/program_resources.h"
 #include "resources/strings/command_line.h"
 #include "restore/restore_app.h"
 
 int main(int argc, char** argv) {
+  platform::StartTranslations();
   const int status = WindowProgramCommandLine(
       argc, argv, "lunetta-restore",
-      "Puts a backup of the last user's diary back in place while Lunetta is not running, then may start\n"
-      "Lunetta. Exit status -1 (255) after a restore sequence, 0 when none ran.");
+      platform::Tr("Puts a backup of the last user's diary back in place while Lunetta is not running, then may start\n"
+                   "Lunetta. Exit status -1 (255) after a restore sequence, 0 when none ran."));
   if (status >= 0) return status;
   std::string error;
   if (!RegisterProgramResources(ProgramBitmapFolder(), &error)) {

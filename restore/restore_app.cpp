@@ -1,6 +1,7 @@
 #include "restore/restore_app.h"
 
 #include "backup/backup_dialogs.h"
+#include "core/translation.h"
 #include "core/wstr.h"
 #include "framework/dialog_host.h"
 #include "framework/messages.h"
@@ -32,7 +33,7 @@ bool RestoreApp::RunRestoreSequence() {
   RunModelessDialog(*this, dialog, IDD_RESTORE, true, nullptr, [&] {
     if (ConfirmAndRestore(Handle(), UserName, dialog.Selection)) {
       Restored = true;
-      ShowStringMessage(nullptr, IDS_RESTORE_DONE, u"Message", MB_OK);
+      ShowStringMessage(nullptr, IDS_RESTORE_DONE, platform::Tr(u"Message"), MB_OK);
     }
     return true;
   });

@@ -93,8 +93,9 @@ bool UserStore::Open(LPCWSTR user, const DiaryKey& key) {
   } else if (!NotePages.Load(paths[3], key, &formats[3])) {
     failed = 3;
   } else if ((failed = FirstMismatchedFile(formats)) >= 0) {
-    platform::SetFailureDetail(paths[failed], u"it is from another save of the diary than the others, or one of "
-                                              u"them is missing");
+    // One literal: the catalogue finds the cause by its whole text.
+    platform::SetFailureDetail(paths[failed],
+                               u"it is from another save of the diary than the others, or one of them is missing");
     SetLastError(IDS_FILES_MISMATCHED);
   }
   if (failed >= 0) {

@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "foundation/date.h"
 #include "prediction/day_flags.h"
@@ -228,6 +229,9 @@ int PredictCommand(const std::vector<std::string>& args) {
   UserData store;
   DiaryKey key;
   if (!OpenStore(store, user, password, &key)) return EXIT_FAILED;
+  // The report is read by other programs: its status and day texts stay in
+  // the source language, whatever the user's.
+  platform::StopTranslations();
   StatusText status;
   store.SetPredictionWarningSink(&status);
   store.ComputePrediction(1, today);

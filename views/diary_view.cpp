@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "core/clock.h"
 #include "core/wstr.h"
@@ -25,6 +26,13 @@ constexpr int DAYS_ASKED = 20;  // cells the calendar is asked for at creation
 constexpr int ROWS_ABOVE = 10;  // rows above the current day at creation
 
 int ShownItems(DWORD flags) { return std::popcount(flags & DIARY_SHOW_ALL); }
+
+// The keys that move the current day, and by how many days.
+struct DayKey {
+  UINT key;
+  int days;
+};
+constexpr DayKey DAY_KEYS[] = {{VK_UP, -1}, {VK_DOWN, 1}, {VK_PRIOR, -10}, {VK_NEXT, 10}};
 
 // The box colour of the Notes column: both marks, PMS only, cramps only, none.
 COLORREF NotesColor(std::uint32_t marks) {
@@ -117,6 +125,14 @@ int DiaryView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_VSCROLL:
       OnVScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
       break;
+    case WM_KEYDOWN:
+      OnKeyDown(static_cast<UINT>(wParam));
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      focused_ = message == WM_SETFOCUS;  // GetFocus() still names the view while it loses the focus
+      ShowFocusMark();
+      break;
     default:
       return 0;
   }
@@ -175,7 +191,46 @@ void DiaryView::OnDestroy() {
   store_.RemoveListener(this);
 }
 
-void DiaryView::UpdateColumns() { agenda_.SetColumns(ShownItems(showFlags_), rowHeight_); }
+void DiaryView::UpdateColumns() {
+  agenda_.SetColumns(ShownItems(showFlags_), rowHeight_);
+  ShowFocusMark();
+}
+
+void DiaryView::OnKeyDown(UINT key) {
+  const SYSTEMTIME current = store_.GetCurrentDay();
+  for (const DayKey& k : DAY_KEYS) {
+    if (k.key != key) continue;
+    // Never past today, as the Graph view keeps it for the whole program:
+    // ten days on from a day nearer today than that stops at today.
+    SYSTEMTIME next = AddDays(current, k.days);
+    if (k.days > 0 && IsLater(next, views::Today())) next = views::Today();
+    store_.SetCurrentDay(next);
+    return;
+  }
+  switch (key) {
+    case VK_HOME:
+      store_.SetCurrentDay(views::Today());
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      focusColumn_ += key == VK_RIGHT ? 1 : -1;
+      ShowFocusMark();
+      break;
+    case VK_RETURN:
+      OpenNotesOf(current);
+      break;
+    default:
+      break;
+  }
+}
+
+void DiaryView::ShowFocusMark() {
+  if (agenda_.Handle() == nullptr) return;
+  focusColumn_ = std::clamp(focusColumn_, 0, std::max(0, ShownItems(showFlags_) - 1));
+  const std::int64_t row = DayDiff(store_.GetCurrentDay(), firstDay_);
+  const bool shown = focused_ && row >= 0 && row <= std::numeric_limits<int>::max();
+  agenda_.SetFocusCell(shown ? static_cast<int>(row) : -1, focusColumn_);
+}
 
 void DiaryView::SetFirstDay(const SYSTEMTIME& date) {
   if (IsSameDay(date, firstDay_)) return;
@@ -184,6 +239,7 @@ void DiaryView::SetFirstDay(const SYSTEMTIME& date) {
   calendar_.SetFirstDay(date);
   if (agenda_.Handle() != nullptr) InvalidateRect(agenda_.Handle(), nullptr, FALSE);
   views::MoveScrollBar(ScrollBar(), shift);
+  ShowFocusMark();
 }
 
 void DiaryView::OnVScroll(int code, HWND bar) {
@@ -228,7 +284,9 @@ void DiaryView::SetShowFlag(int bit, int shown) {
 }
 
 void DiaryView::OnDayChanged(UserStore*, const SYSTEMTIME*, const SYSTEMTIME* current) {
-  if (current == nullptr || calendar_.IsDateShown(*current)) return;
+  if (current == nullptr) return;
+  ShowFocusMark();
+  if (calendar_.IsDateShown(*current)) return;
   RECT agenda{};
   GetClientRect(agenda_.Handle(), &agenda);
   const int rows = (agenda.bottom - agenda.top + rowHeight_ - 1) / rowHeight_;
@@ -317,8 +375,10 @@ void DiaryView::OpenNotes(const POINT& agendaPoint) {
   day.pt = agendaPoint;
   calendar_.HitTest(&day);
   if (ItemOfColumn(showFlags_, hit.column) != 0) return;
+  OpenNotesOf(day.date);
+}
 
-  const SYSTEMTIME date = day.date;
+void DiaryView::OpenNotesOf(const SYSTEMTIME& date) {
   NotesDialog dialog(this);
   const std::uint32_t marks = store_.GetNoteMarks(date);
   dialog.cramps = (marks & NOTE_CRAMPS) != 0 ? 1 : 0;

@@ -8,6 +8,12 @@
 // view keeps no copy of the diary: every paint of a row asks the store again.
 // It writes only a day's note marks and text, from the notes dialog that a
 // tap on a Notes cell opens.
+//
+// With the focus, the keys act on the store's current day, which the view
+// follows as it does for taps: Up and Down move it a day, Page Up and Page
+// Down ten (never past today), Home goes to today, Enter opens the Notes
+// dialog of the day, Left and Right move among the shown columns. The day's
+// cell in that column carries the focus mark while the view has the focus.
 #pragma once
 
 #include <cstdint>
@@ -109,10 +115,14 @@ class DiaryView : public Window, public UserDataListener {
   void OnCreate();
   void OnDestroy();
   void OnVScroll(int code, HWND bar);
+  void OnKeyDown(UINT key);
+  // The agenda's focus mark on the current day's cell, while the view has the focus.
+  void ShowFocusMark();
   void SetShowFlag(int bit, int shown);
   void UpdateColumns();
   BOOL FillRow(AgendaRowQuery& row);
   void OpenNotes(const POINT& agendaPoint);
+  void OpenNotesOf(const SYSTEMTIME& date);
   HWND ScrollBar() const;
 
   UserData& store_;
@@ -123,6 +133,8 @@ class DiaryView : public Window, public UserDataListener {
   AgendaCtrl agenda_;
   int rowHeight_ = 10;
   DWORD showFlags_ = DIARY_SHOW_ALL;
+  int focusColumn_ = 0;  // where Left and Right have put the keyboard among the shown columns
+  bool focused_ = false;
   Bitmap predicted_;
   Bitmap drop_;
   Bitmap discarded_;

@@ -237,6 +237,48 @@ TEST_F(DiaryViewTest, TheCurrentDayIsFollowedIntoTheSecondLastOrTheThirdRow) {
   EXPECT_EQ(DayDiff(above, view_.FirstDay()), 2);
 }
 
+// The view's keys, each from where the one before left the current day.
+TEST_F(DiaryViewTest, KeysMoveTheCurrentDayWhichTheViewFollows) {
+  Open();
+  SetFocus(view_.Handle());
+  struct Case {
+    UINT key;
+    int day;  // the current day, from today
+  } const cases[] = {
+      {VK_UP, -1},   {VK_PRIOR, -11}, {VK_DOWN, -10}, {VK_NEXT, 0},
+      {VK_NEXT, 0},  // not past today
+      {VK_UP, -1},   {VK_UP, -2},     {VK_NEXT, 0},    // ten on from two days back stops at today
+      {VK_PRIOR, -10}, {VK_PRIOR, -20}, {VK_PRIOR, -30}, {VK_HOME, 0},
+  };
+  for (const Case& c : cases) {
+    QueueKeys({c.key});
+    wmtest::Pump();
+    EXPECT_EQ(DayDiff(store_.GetCurrentDay(), today_), c.day) << "key " << c.key;
+    EXPECT_TRUE(view_.Calendar().IsDateShown(store_.GetCurrentDay())) << "key " << c.key;
+    EXPECT_EQ(view_.Agenda().FocusRow(), DayDiff(store_.GetCurrentDay(), view_.FirstDay())) << "key " << c.key;
+  }
+}
+
+TEST_F(DiaryViewTest, LeftAndRightMoveAmongTheShownColumnsAndEnterOpensTheDaysNote) {
+  Open();
+  SetFocus(view_.Handle());
+  EXPECT_EQ(view_.Agenda().FocusColumn(), 0);
+  QueueKeys({VK_LEFT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT});
+  wmtest::Pump();
+  EXPECT_EQ(view_.Agenda().FocusColumn(), 4) << "the last of the five columns";
+  view_.SetShowPregnancy(0);
+  view_.SetShowOvulation(0);
+  EXPECT_EQ(view_.Agenda().FocusColumn(), 2) << "kept among the columns still shown";
+  SetFocus(nullptr);
+  EXPECT_LT(view_.Agenda().FocusRow(), 0) << "the mark shows only with the focus";
+  SetFocus(view_.Handle());
+
+  // Enter on yesterday: its note, PMS ticked and OK (Enter on the box presses the default button).
+  QueueKeys({VK_UP, VK_RETURN, VK_SPACE, VK_RETURN});
+  wmtest::Pump();
+  EXPECT_EQ(store_.GetNoteMarks(Day(-1)), NOTE_PMS);
+}
+
 TEST_F(DiaryViewTest, ATapOnANotesCellEditsThatDaysNote) {
   store_.SetNoteMarks(NOTE_PMS, Day(-1));
   store_.SetNoteText(u"old", Day(-1));

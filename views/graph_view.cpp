@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/clock.h"
+#include "core/translation.h"
 #include "core/wstr.h"
 #include "foundation/date.h"
 #include "framework/messages.h"
@@ -167,6 +169,13 @@ int GraphView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_VALUE_TAPPED:
       OfferRemoval();
       break;
+    case WM_KEYDOWN:
+      OnKeyDown(static_cast<UINT>(wParam));
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      graph_.SetFocusMark(message == WM_SETFOCUS);
+      break;
     case WM_HELP:
       answer = OpenHelp(Handle(), u"Lunetta.htm#_Calendar_graph") ? TRUE : FALSE;
       break;
@@ -182,27 +191,32 @@ void GraphView::OnCreate() {
   GetClientRect(Handle(), &c);
   HWND self = Handle();
   TEXTMETRICW metrics{};
-  SIZE date{}, value{};
+  SIZE date{}, value{}, englishDate{}, englishValue{};
   if (HDC dc = GetDC(self)) {
     GetTextMetricsW(dc, &metrics);
-    GetTextExtentPoint32W(dc, DATE_LABEL, static_cast<int>(WcsLen(DATE_LABEL)), &date);
+    auto measure = [dc](LPCWSTR text, int length) {
+      SIZE size{};
+      GetTextExtentPoint32W(dc, text, length, &size);
+      return size;
+    };
+    date = measure(platform::Tr(DATE_LABEL), static_cast<int>(WcsLen(platform::Tr(DATE_LABEL))));
+    englishDate = measure(DATE_LABEL, static_cast<int>(WcsLen(DATE_LABEL)));
     // The value label's place holds each of its texts, so that one never
     // stands over the value box nor is cut.
     // Measured without the trailing space, which only keeps the label off the box.
-    SIZE space{};
-    GetTextExtentPoint32W(dc, u" ", 1, &space);
-    for (LPCWSTR label : {TEMPERATURE_LABEL_F, TEMPERATURE_LABEL_C, BLEEDING_LABEL}) {
-      SIZE size{};
-      GetTextExtentPoint32W(dc, label, static_cast<int>(WcsLen(label)) - 1, &size);
-      value.cx = std::max(value.cx, size.cx + std::min<LONG>(space.cx, 2));
-      value.cy = std::max(value.cy, size.cy);
+    const SIZE space = measure(u" ", 1);
+    for (LPCWSTR english : {TEMPERATURE_LABEL_F, TEMPERATURE_LABEL_C, BLEEDING_LABEL}) {
+      for (auto [label, width] : {std::pair{platform::Tr(english), &value}, std::pair{english, &englishValue}}) {
+        const SIZE size = measure(label, static_cast<int>(WcsLen(label)) - 1);
+        width->cx = std::max(width->cx, size.cx + std::min<LONG>(space.cx, 2));
+        width->cy = std::max(width->cy, size.cy);
+      }
     }
     // The scale's labels stand left of the graph: the margin holds the
     // widest of them ("Heavy", "100.0").
-    for (LPCWSTR label : {BLEEDING_NAMES[0], BLEEDING_NAMES[1], BLEEDING_NAMES[2], BLEEDING_NAMES[3], u"100.0"}) {
-      SIZE size{};
-      GetTextExtentPoint32W(dc, label, static_cast<int>(WcsLen(label)), &size);
-      leftMargin_ = std::max<int>(leftMargin_, size.cx + 1);
+    for (LPCWSTR english : {BLEEDING_NAMES[0], BLEEDING_NAMES[1], BLEEDING_NAMES[2], BLEEDING_NAMES[3], u"100.0"}) {
+      const LPCWSTR label = platform::Tr(english);
+      leftMargin_ = std::max<int>(leftMargin_, measure(label, static_cast<int>(WcsLen(label))).cx + 1);
     }
     ReleaseDC(self, dc);
   }
@@ -210,18 +224,25 @@ void GraphView::OnCreate() {
   const int hs = GetSystemMetrics(SM_CYHSCROLL);
   const int vs = GetSystemMetrics(SM_CXVSCROLL);
   const int labelTop = c.bottom - (3 * line) / 2;
-  dateLabelRect_ = RECT{10, labelTop, 10 + date.cx, labelTop + date.cy};
+  // The date picker and the value box are as wide as the English labels leave
+  // them, which their widest texts fill. Longer labels (a translation) stand
+  // on a line of their own above them instead, and the graph gives up that line.
+  const bool stacked = date.cx > englishDate.cx || value.cx > englishValue.cx;
+  const int labelsTop = stacked ? labelTop - 4 - line - 2 : labelTop;
+  dateLabelRect_ = RECT{10, labelsTop, 10 + date.cx, labelsTop + date.cy};
   const int valueLeft = c.left + (c.right - c.left) / 2;
-  valueLabelRect_ = RECT{valueLeft, labelTop, valueLeft + value.cx, labelTop + value.cy};
-  const int calTop = c.bottom - 5 * line - hs;
+  valueLabelRect_ = RECT{valueLeft, labelsTop, valueLeft + value.cx, labelsTop + value.cy};
+  const int pickerLeft = stacked ? dateLabelRect_.left : dateLabelRect_.right;
+  const int valueBoxLeft = stacked ? valueLabelRect_.left : valueLabelRect_.right;
+  const int calTop = c.bottom - 5 * line - hs - (stacked ? line + 6 : 0);
   auto child = [&](DWORD exStyle, LPCWSTR cls, DWORD style, int x, int y, int w, int h, UINT id) {
     CreateWindowExW(exStyle, cls, u"", WS_CHILD | WS_VISIBLE | style, x, y, w, h, self,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ModuleInstance(), nullptr);
   };
-  child(WS_EX_STATICEDGE, u"SysDateTimePick32", WS_TABSTOP, dateLabelRect_.right, labelTop - 4,
-        valueLabelRect_.left - 5 - dateLabelRect_.right, line + 8, IDC_GRAPH_DATE);
-  child(WS_EX_STATICEDGE, u"edit", WS_TABSTOP | ES_CENTER | ES_MULTILINE, valueLabelRect_.right, labelTop - 4,
-        c.right - valueLabelRect_.right - 5 - vs + 1, line + 8, IDC_GRAPH_VALUE);
+  child(WS_EX_STATICEDGE, u"SysDateTimePick32", WS_TABSTOP, pickerLeft, labelTop - 4, valueLeft - 5 - pickerLeft,
+        line + 8, IDC_GRAPH_DATE);
+  child(WS_EX_STATICEDGE, u"edit", WS_TABSTOP | ES_CENTER | ES_MULTILINE, valueBoxLeft, labelTop - 4,
+        c.right - valueBoxLeft - 5 - vs + 1, line + 8, IDC_GRAPH_VALUE);
   HWND valueBox = Child(IDC_GRAPH_VALUE);
   const auto previous = reinterpret_cast<WNDPROC>(
       SetWindowLongW(valueBox, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ValueBoxProc)));
@@ -279,17 +300,18 @@ void GraphView::OnDestroy() {
 void GraphView::OnPaint(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   RECT date = dateLabelRect_;
-  DrawTextW(dc, DATE_LABEL, -1, &date, DT_LEFT | DT_TOP);
+  DrawTextW(dc, platform::Tr(DATE_LABEL), -1, &date, DT_LEFT | DT_TOP);
   // The label is drawn without a background; its place is cleared first so
   // that a label of another mode or unit never shows beneath it.
   RECT value = valueLabelRect_;
   FillRect(dc, &value, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   if (mode_ == GRAPH_BLEEDING) {
-    DrawTextW(dc, BLEEDING_LABEL, -1, &value, DT_LEFT | DT_TOP);
+    DrawTextW(dc, platform::Tr(BLEEDING_LABEL), -1, &value, DT_LEFT | DT_TOP);
     picture_.Draw(dc, RECT{pictureRect_.left, pictureRect_.top, pictureRect_.left + 25, pictureRect_.top + 30},
                   SRCCOPY, FALSE);
   } else if (mode_ == GRAPH_TEMPERATURE) {
-    DrawTextW(dc, unit_ == UNIT_CELSIUS ? TEMPERATURE_LABEL_C : TEMPERATURE_LABEL_F, -1, &value, DT_LEFT | DT_TOP);
+    DrawTextW(dc, platform::Tr(unit_ == UNIT_CELSIUS ? TEMPERATURE_LABEL_C : TEMPERATURE_LABEL_F), -1, &value,
+              DT_LEFT | DT_TOP);
   }
 }
 
@@ -348,7 +370,7 @@ void GraphView::SetupValueControls() {
 void GraphView::ShowValueText(std::int32_t value) {
   WCHAR text[GRAPH_LABEL_CHARS] = {};
   if (mode_ == GRAPH_BLEEDING) {
-    if (value >= 0 && value <= 3) WcsCopy(text, BLEEDING_NAMES[value]);
+    if (value >= 0 && value <= 3) WcsFormat(text, GRAPH_LABEL_CHARS, u"%s", platform::Tr(BLEEDING_NAMES[value]));
   } else if (value == NO_VALUE_SHOWN) {
     WcsCopy(text, NO_TEMPERATURE_TEXT);
   } else {
@@ -384,7 +406,8 @@ void GraphView::OfferRemoval() {
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return;
   const bool recorded = store_.GetTemperature(store_.GetCurrentDay()) != NO_TEMPERATURE;
-  AppendMenuW(menu, recorded ? MF_STRING : MF_STRING | MF_GRAYED, ID_REMOVE_TEMPERATURE, REMOVE_TEMPERATURE);
+  AppendMenuW(menu, recorded ? MF_STRING : MF_STRING | MF_GRAYED, ID_REMOVE_TEMPERATURE,
+              platform::Tr(REMOVE_TEMPERATURE));
   RECT box{};
   GetWindowRect(Child(IDC_GRAPH_VALUE), &box);
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_LEFTALIGN,
@@ -407,6 +430,58 @@ int GraphView::VisibleDays() const {
   GetClientRect(graph_.Handle(), &r);
   const int width = r.right - r.left - leftMargin_;
   return width <= 0 ? 0 : (width + dayWidth_ - 1) / dayWidth_;
+}
+
+void GraphView::OnKeyDown(UINT key) {
+  const SYSTEMTIME current = store_.GetCurrentDay();
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      store_.SetCurrentDay(AddDays(current, key == VK_RIGHT ? 1 : -1));  // refused past today
+      break;
+    case VK_HOME:
+      store_.SetCurrentDay(views::Today());
+      break;
+    case VK_UP:
+    case VK_DOWN:
+      StepValue(key == VK_UP ? 1 : -1);
+      break;
+    case VK_DELETE:
+      RemoveValue();
+      break;
+    default:
+      break;
+  }
+}
+
+void GraphView::StepValue(int steps) {
+  const SYSTEMTIME current = store_.GetCurrentDay();
+  if (mode_ == GRAPH_BLEEDING) {
+    store_.SetBleeding(std::clamp(store_.GetBleeding(current) + steps, 0, 3));
+  } else if (mode_ == GRAPH_TEMPERATURE) {
+    // From the value shown, as the up-down control steps: a day without a
+    // temperature starts at 97.5 °F.
+    SetTemperatureInUnit(std::clamp(GetTemperatureInUnit(current) + 10 * steps, tempMin_, tempMax_));
+  }
+}
+
+bool GraphView::MoveFocus(bool back) {
+  HWND stops[5];
+  int count = 0;
+  for (HWND w : {Handle(), Child(IDC_GRAPH_DATE), Child(IDC_GRAPH_VALUE), fahrenheit_.Handle(), celsius_.Handle()}) {
+    if (w != nullptr && IsWindowVisible(w) && IsWindowEnabled(w)) stops[count++] = w;
+  }
+  if (count == 0) return false;
+  const HWND focus = GetFocus();
+  int at = -1;
+  for (int i = 0; i < count; ++i) {
+    if (stops[i] == focus) at = i;
+  }
+  const int next = at < 0 ? (back ? count - 1 : 0) : (at + (back ? count - 1 : 1)) % count;
+  SetFocus(stops[next]);
+  // As in a dialog, the value reached so is selected: it shows where the keys act.
+  if (stops[next] == Child(IDC_GRAPH_VALUE)) SendMessageW(stops[next], EM_SETSEL, 0, -1);
+  return true;
 }
 
 void GraphView::OnHScroll(int code, HWND bar) {
@@ -491,7 +566,8 @@ int GraphView::GetScales(GraphControl*, GraphScaleQuery* query) {
 
 int GraphView::GetLabel(GraphControl*, GraphLabelQuery* query) {
   if (mode_ == GRAPH_BLEEDING) {
-    if (query->value >= 0 && query->value <= 3) WcsCopy(query->text, BLEEDING_NAMES[query->value]);
+    if (query->value >= 0 && query->value <= 3)
+      WcsFormat(query->text, GRAPH_LABEL_CHARS, u"%s", platform::Tr(BLEEDING_NAMES[query->value]));
   } else {
     FormatTenths(query->value, query->text, GRAPH_LABEL_CHARS);
   }

@@ -8,6 +8,13 @@
 // the future, which keeps it out of the future for the whole program.
 // Temperatures are kept in hundredths of a degree Fahrenheit and shown in
 // hundredths of the current unit, rounded to tenths of a degree.
+//
+// With the focus, the keys act on the current day as the stylus does: Left
+// and Right move it a day, Home goes to today, Up and Down change its value
+// by one step (an intensity, or a tenth of a degree), Delete removes it. The
+// graph then carries a dotted focus mark. Tab and Shift+Tab (MoveFocus, which
+// the frame calls) go round the view, the date picker, the value box and the
+// unit buttons that are shown.
 #pragma once
 
 #include <climits>
@@ -90,6 +97,9 @@ class GraphView : public Window, public UserDataListener, public ToggleButtonSin
   bool SetTemperatureInUnit(std::int32_t value);
   // Days whose cells the strip shows at least in part.
   int VisibleDays() const;
+  // The focus to the next (or, back, the previous) of the view and its
+  // fields that can take it, round; from outside them, to the first (last).
+  bool MoveFocus(bool back);
 
   GraphControl& Graph() { return graph_; }
   CalendarCtrl& Calendar() { return calendar_; }
@@ -124,6 +134,9 @@ class GraphView : public Window, public UserDataListener, public ToggleButtonSin
   void OnDestroy();
   void OnPaint(HDC dc);
   void OnHScroll(int code, HWND bar);
+  void OnKeyDown(UINT key);
+  // The current day's value `steps` steps up (or down), within what the up-down control allows.
+  void StepValue(int steps);
   void OnDatePicked(const SYSTEMTIME& date, DWORD flag);
   void ShowModeControls(int mode);
   void ApplyUnit(int unit);

@@ -181,6 +181,78 @@ TEST_F(GraphViewTest, ModesAreExclusiveAndABleedingEntryIsStored) {
   EXPECT_EQ(recorder_.calls, std::vector<std::string>{"temperature 1"});
 }
 
+// The view's keys, each from where the one before left the diary.
+TEST_F(GraphViewTest, KeysMoveTheDayAndStepItsValueAsTheStylusWould) {
+  Open();
+  SetFocus(view_.Handle());
+  EXPECT_TRUE(view_.Graph().HasFocusMark());
+  struct Case {
+    std::vector<UINT> keys;
+    int day;                  // the current day, from today
+    std::int32_t yesterday;   // yesterday's stored temperature
+  } const cases[] = {
+      {{VK_LEFT}, -1, NO_TEMPERATURE},
+      {{VK_UP}, -1, 9760},             // a tenth above the 97.5 that a day without a value shows
+      {{VK_UP, VK_UP, VK_DOWN}, -1, 9770},
+      {{VK_DELETE}, -1, NO_TEMPERATURE},
+      {{VK_RIGHT, VK_RIGHT}, 0, NO_TEMPERATURE},  // not past today
+      {{VK_LEFT, VK_LEFT, VK_HOME}, 0, NO_TEMPERATURE},
+      {{VK_LEFT, VK_DOWN}, -1, 9740},
+  };
+  for (const Case& c : cases) {
+    for (UINT key : c.keys) QueueKeys({key});
+    wmtest::Pump();
+    EXPECT_EQ(DayDiff(store_.GetCurrentDay(), today_), c.day) << "first key " << c.keys[0];
+    EXPECT_EQ(store_.GetTemperature(Day(-1)), c.yesterday) << "first key " << c.keys[0];
+  }
+  EXPECT_EQ(ValueText(), u"97.4");
+  EXPECT_EQ(view_.Graph().Selected(), DayDiff(Day(-1), view_.FirstDay()) + 1) << "the point follows";
+
+  // Bleeding goes by intensities, no further than "Heavy" and "None".
+  view_.SetBleedingMode(1);
+  QueueKeys({VK_UP, VK_UP, VK_UP, VK_UP});
+  wmtest::Pump();
+  EXPECT_EQ(store_.GetBleeding(Day(-1)), 3);
+  QueueKeys({VK_DOWN});
+  wmtest::Pump();
+  EXPECT_EQ(ValueText(), u"Norm");
+  QueueKeys({VK_DOWN, VK_DOWN, VK_DOWN});
+  wmtest::Pump();
+  EXPECT_EQ(store_.GetBleeding(Day(-1)), 0);
+}
+
+TEST_F(GraphViewTest, TabGoesRoundTheViewAndItsFieldsAndTheFocusShows) {
+  Open();
+  HWND date = Child(IDC_GRAPH_DATE), value = Child(IDC_GRAPH_VALUE);
+  HWND f = view_.FahrenheitButton().Handle(), c = view_.CelsiusButton().Handle();
+  SetFocus(view_.Handle());
+  for (HWND next : {date, value, f, c, view_.Handle(), date}) {
+    ASSERT_TRUE(view_.MoveFocus(false));
+    EXPECT_EQ(GetFocus(), next);
+  }
+  EXPECT_FALSE(view_.Graph().HasFocusMark()) << "only while the view itself has the focus";
+  for (HWND next : {view_.Handle(), c}) {
+    ASSERT_TRUE(view_.MoveFocus(true));
+    EXPECT_EQ(GetFocus(), next);
+  }
+  // The °C button with the focus: Space presses it, the °F button then Enter.
+  QueueKeys({VK_SPACE});
+  wmtest::Pump();
+  EXPECT_EQ(view_.Unit(), UNIT_CELSIUS);
+  view_.MoveFocus(true);
+  QueueKeys({VK_RETURN});
+  wmtest::Pump();
+  EXPECT_EQ(view_.Unit(), UNIT_FAHRENHEIT);
+  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"unit 1", "unit 0"}));
+
+  // In bleeding mode the unit buttons are hidden, and passed over.
+  view_.SetBleedingMode(1);
+  SetFocus(value);
+  ASSERT_TRUE(view_.MoveFocus(false));
+  EXPECT_EQ(GetFocus(), view_.Handle());
+  EXPECT_TRUE(view_.Graph().HasFocusMark());
+}
+
 // Switching the mode or the unit replaces the value label: its pixels are
 // those of a view made in the state switched to, whatever was there before.
 TEST_F(GraphViewTest, TheValueLabelIsReplacedNotDrawnOver) {

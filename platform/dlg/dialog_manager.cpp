@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 
@@ -234,8 +235,8 @@ bool MakeControls(HWND dialog, HINSTANCE instance, LPCDLGTEMPLATEW t) {
   for (const platform::DialogItem& item : t->items) {
     POINT at = ToPixels(item.x, item.y);
     POINT size = ToPixels(item.cx, item.cy);
-    HWND control = CreateWindowExW(item.exStyle, item.className, item.text ? item.text : u"", item.style | WS_CHILD,
-                                   at.x, at.y, size.x, size.y, dialog,
+    HWND control = CreateWindowExW(item.exStyle, item.className, item.text ? platform::Tr(item.text) : u"",
+                                   item.style | WS_CHILD, at.x, at.y, size.x, size.y, dialog,
                                    reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)), instance, nullptr);
     if (!control) return false;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
@@ -252,8 +253,8 @@ HWND MakeDialog(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc,
   owner = TopLevelOf(owner);
   POINT client = ToPixels(t->cx, t->cy);
   pendingState = DialogState{proc, loop, 0, nullptr};
-  HWND dialog = CreateWindowExW(t->exStyle, WC_DIALOG, t->caption ? t->caption : u"", t->style & ~WS_VISIBLE, 0, 0,
-                                client.x, client.y, owner, nullptr, instance, nullptr);
+  HWND dialog = CreateWindowExW(t->exStyle, WC_DIALOG, t->caption ? platform::Tr(t->caption) : u"",
+                                t->style & ~WS_VISIBLE, 0, 0, client.x, client.y, owner, nullptr, instance, nullptr);
   pendingState = DialogState{};
   if (!dialog) return nullptr;
 

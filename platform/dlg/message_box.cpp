@@ -2,8 +2,10 @@
 // with an icon drawn here and the system's static text and push buttons.
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "platform/controls.h"
 #include "platform/dc_scope.h"
 #include "platform/dialog.h"
@@ -83,8 +85,21 @@ bool Layout(HWND window, Box& box) {
   int textLeft = MARGIN + (iconSize ? iconSize + MARGIN : 0);
   int textWidth = std::max(clientWidth - textLeft - MARGIN, 1);
   SIZE text = TextExtent(dc, box.text, textWidth, DT_WORDBREAK | DT_NOPREFIX);
+  // The buttons are as wide as the widest caption needs; when three such do
+  // not fit side by side (a translation's longer captions), each is as wide
+  // as its own.
+  std::vector<int> widths;
   int buttonWidth = BUTTON_MIN_WIDTH;
-  for (const Button& b : box.buttons) buttonWidth = std::max<int>(buttonWidth, TextExtent(dc, b.text, 0, DT_SINGLELINE).cx + 16);
+  for (const Button& b : box.buttons) {
+    widths.push_back(TextExtent(dc, platform::Tr(b.text), 0, DT_SINGLELINE).cx + 16);
+    buttonWidth = std::max(buttonWidth, widths.back());
+  }
+  const int count = static_cast<int>(box.buttons.size());
+  if (count * buttonWidth + (count - 1) * BUTTON_GAP > clientWidth) {
+    for (int& w : widths) w = std::max(w, std::min(BUTTON_MIN_WIDTH, clientWidth / count - BUTTON_GAP));
+  } else {
+    std::fill(widths.begin(), widths.end(), buttonWidth);
+  }
   ReleaseDC(window, dc);
 
   int contentHeight = std::max<int>(iconSize, text.cy);
@@ -100,16 +115,16 @@ bool Layout(HWND window, Box& box) {
                                reinterpret_cast<HMENU>(static_cast<std::intptr_t>(MESSAGE_TEXT_ID)), nullptr, nullptr);
   if (!label) return false;
 
-  int count = static_cast<int>(box.buttons.size());
-  int rowWidth = count * buttonWidth + (count - 1) * BUTTON_GAP;
+  int rowWidth = (count - 1) * BUTTON_GAP;
+  for (int w : widths) rowWidth += w;
   int x = (clientWidth - rowWidth) / 2;
   for (size_t i = 0; i < box.buttons.size(); ++i) {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    HWND button = CreateWindowExW(0, WC_BUTTON, box.buttons[i].text, style, x, buttonsTop, buttonWidth, BUTTON_HEIGHT,
-                                  window, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(box.buttons[i].id)),
-                                  nullptr, nullptr);
+    HWND button = CreateWindowExW(
+        0, WC_BUTTON, platform::Tr(box.buttons[i].text), style, x, buttonsTop, widths[i], BUTTON_HEIGHT, window,
+        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(box.buttons[i].id)), nullptr, nullptr);
     if (!button) return false;
-    x += buttonWidth + BUTTON_GAP;
+    x += widths[i] + BUTTON_GAP;
   }
   int width = clientWidth + frameWidth, height = clientHeight + frameHeight;
   SetWindowPos(window, nullptr, work.left + (work.right - work.left - width) / 2,

@@ -308,6 +308,19 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
   return platform::FromPixel(pixel);
 }
 
+BOOL DrawFocusRect(HDC dc, const RECT* r) {
+  if (!r || !Valid(dc)) return FALSE;
+  if (r->right <= r->left || r->bottom <= r->top) return TRUE;
+  int step = 0;
+  auto dot = [&](int x, int y) { SetPixel(dc, x, y, step++ % 2 == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255)); };
+  for (int x = r->left; x < r->right - 1; ++x) dot(x, r->top);
+  for (int y = r->top; y < r->bottom - 1; ++y) dot(r->right - 1, y);
+  for (int x = r->right - 1; x > r->left; --x) dot(x, r->bottom - 1);
+  for (int y = r->bottom - 1; y > r->top; --y) dot(r->left, y);
+  if (r->right - r->left == 1 && r->bottom - r->top == 1) dot(r->left, r->top);
+  return TRUE;
+}
+
 COLORREF GetPixel(HDC handle, int x, int y) {
   HDC__* dc = Dc(handle);
   if (!dc) return CLR_INVALID;

@@ -51,6 +51,15 @@ TEST_F(ShapeTest, RectangleOutlinesWithThePenAndFillsWithTheBrushInsideRightAndB
   }
 }
 
+TEST_F(ShapeTest, TheFocusMarkIsBlackAndWhiteByTurnsAroundTheFrame) {
+  RECT all{0, 0, 12, 9};
+  FillRect(dc_, &all, red_);
+  RECT r{1, 1, 7, 5};
+  ASSERT_TRUE(DrawFocusRect(dc_, &r));
+  EXPECT_EQ(Picture(0, 6), (Rows{"rrrrrrrrrrrr", "r#.#.#.rrrrr", "r.rrrr#rrrrr", "r#rrrr.rrrrr", "r.#.#.#rrrrr",
+                                 "rrrrrrrrrrrr"}));
+}
+
 TEST_F(ShapeTest, FillRectIsExclusiveAndIgnoresTheMixMode) {
   SetROP2(dc_, R2_NOTXORPEN);
   RECT r{2, 1, 5, 3};

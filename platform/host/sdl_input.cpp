@@ -46,6 +46,7 @@ UINT VirtualKeyFromSdl(int sdlKey) {
   // Letters and digits are their upper-case character, as on the device.
   if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) return static_cast<UINT>('A' + (sdlKey - SDLK_a));
   if (sdlKey >= SDLK_0 && sdlKey <= SDLK_9) return static_cast<UINT>('0' + (sdlKey - SDLK_0));
+  if (sdlKey >= SDLK_F1 && sdlKey <= SDLK_F12) return static_cast<UINT>(VK_F1 + (sdlKey - SDLK_F1));
   switch (sdlKey) {
     case SDLK_BACKSPACE: return VK_BACK;
     case SDLK_TAB: return VK_TAB;
@@ -68,6 +69,8 @@ UINT VirtualKeyFromSdl(int sdlKey) {
     case SDLK_RIGHT: return VK_RIGHT;
     case SDLK_DOWN: return VK_DOWN;
     case SDLK_DELETE: return VK_DELETE;
+    case SDLK_APPLICATION:
+    case SDLK_MENU: return VK_APPS;
     default: return 0;
   }
 }

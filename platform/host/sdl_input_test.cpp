@@ -77,6 +77,8 @@ TEST(KeyTest, SdlKeysBecomeDeviceVirtualKeys) {
       {SDLK_TAB, VK_TAB},       {SDLK_RCTRL, VK_CONTROL}, {SDLK_LSHIFT, VK_SHIFT},  {SDLK_a, 'A'},
       {SDLK_z, 'Z'},            {SDLK_0, '0'},            {SDLK_9, '9'},            {SDLK_SPACE, VK_SPACE},
       {SDLK_PAGEDOWN, VK_NEXT}, {SDLK_DELETE, VK_DELETE}, {SDLK_F13, 0},            {SDLK_PRINTSCREEN, 0},
+      {SDLK_F1, VK_F1},         {SDLK_F10, VK_F10},       {SDLK_F12, VK_F1 + 11},   {SDLK_APPLICATION, VK_APPS},
+      {SDLK_LALT, VK_MENU},
   };
   for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromSdl(c.sdl), c.vk) << SDL_GetKeyName(c.sdl);
 }

@@ -1,3 +1,4 @@
+#include "core/translation.h"
 #include "platform/process.h"
 
 #include <fcntl.h>
@@ -104,9 +105,11 @@ std::string HelpPagePath() {
   const std::string exe = ExecutableFolder();
   folders.push_back(exe + "/../share/lunetta/help");
   folders.push_back(exe + "/help");
-  for (const std::string& folder : folders) {
-    if (IsFile(folder + "/Lunetta.htm")) {
-      return folder + "/Lunetta.htm";
+  // The page in the user's language, which its catalogue names, else the
+  // English one.
+  for (const std::string& page : {std::string(Tr("Lunetta.htm")), std::string("Lunetta.htm")}) {
+    for (const std::string& folder : folders) {
+      if (IsFile(folder + "/" + page)) return folder + "/" + page;
     }
   }
   return "";

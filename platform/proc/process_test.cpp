@@ -1,3 +1,4 @@
+#include "core/translation.h"
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "core/last_error.h"
 
@@ -53,6 +55,36 @@ class ProcessTest : public ::testing::Test {
 TEST_F(ProcessTest, TheHelpViewerOpensOurPageAtTheAnchor) {
   ASSERT_TRUE(CreateProcessW(u"PegHelp.exe", u"Lunetta.htm#_Calendar_diary"));
   EXPECT_EQ(Opened(), "file://" + (dir_ / "help" / "Lunetta.htm").string() + "#_Calendar_diary");
+}
+
+TEST_F(ProcessTest, TheHelpPageIsTheOneOfTheUsersLanguageWhenThereIsOne) {
+  std::ofstream(dir_ / "help" / "Lunetta.de.htm") << "<html lang=\"de\"></html>";
+  setenv("LC_ALL", "C.UTF-8", 1);
+  for (const auto& [language, page] : {std::pair{"de", "Lunetta.de.htm"}, std::pair{"fr", "Lunetta.htm"}}) {
+    setenv("LANGUAGE", language, 1);  // French has a page of its own, but not in this folder
+    platform::StartTranslations();
+    EXPECT_EQ(platform::HelpPagePath(), (dir_ / "help" / page).string()) << language;
+  }
+  platform::StopTranslations();
+  EXPECT_EQ(platform::HelpPagePath(), (dir_ / "help" / "Lunetta.htm").string());
+  unsetenv("LANGUAGE");
+  unsetenv("LC_ALL");
+}
+
+// Every language's help page holds the places the programs open it at.
+TEST(HelpPages, EveryPageHasEveryAnchor) {
+  int pages = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(LUNETTA_SOURCE_DIR) / "resources/help")) {
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* anchor : {"Lunetta_help", "_Calendar_diary", "_Calendar_graph"}) {
+      EXPECT_NE(text.str().find(std::string("id=\"") + anchor + "\""), std::string::npos)
+          << entry.path() << " " << anchor;
+    }
+    ++pages;
+  }
+  EXPECT_EQ(pages, 9);  // English and the eight translations
 }
 
 TEST_F(ProcessTest, ProgramsThatCannotBeStartedFailWithTheirReason) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "platform/dc_scope.h"
 #include "platform/shell.h"
 #include "platform/shell/menu_state.h"
@@ -42,6 +43,7 @@ struct Bar {
   int pressed = -1;         // the button held down
   bool pressedInside = false;
   int dropped = -1;         // the drop-down whose menu is open
+  int keyed = -1;           // the button the keyboard has marked
   HWND tip = nullptr;
 };
 
@@ -49,6 +51,7 @@ Bar* BarOf(HWND window) { return reinterpret_cast<Bar*>(GetWindowLongW(window, G
 
 bool Hidden(const Button& b) { return (b.state & TBSTATE_HIDDEN) != 0; }
 bool Enabled(const Button& b) { return (b.state & TBSTATE_ENABLED) != 0; }
+bool Pressable(const Button& b) { return !Hidden(b) && Enabled(b); }
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 void Layout(HWND window, Bar& bar) {
@@ -174,6 +177,10 @@ void Paint(HWND window, Bar& bar) {
       SelectIn pen(dc, frame);
       Rectangle(dc, face.left, face.top, face.right, face.bottom);
     }
+    if (static_cast<int>(i) == bar.keyed && !down) {  // where the keyboard is, the image over it
+      const RECT mark{face.left + 1, face.top + 1, face.right - 1, face.bottom - 1};
+      DrawFocusRect(dc, &mark);
+    }
     COLORREF ink = down ? GetSysColor(COLOR_HIGHLIGHTTEXT) : Enabled(b) ? RGB(0, 0, 0) : GREY_TEXT;
     if (!b.text.empty()) {
       SetTextColor(dc, ink);
@@ -241,6 +248,14 @@ LRESULT SetButtonInfo(HWND window, Bar& bar, int command, const TBBUTTONINFOW* i
   return TRUE;
 }
 
+// A tap's lift inside the button, or Enter or Space on it from the keyboard.
+void Press(HWND window, Bar& bar, int index) {
+  Toggle(bar, index);
+  InvalidateRect(window, nullptr, TRUE);
+  SendMessageW(bar.owner, WM_COMMAND, MAKEWPARAM(bar.buttons[static_cast<size_t>(index)].command, 0),
+               reinterpret_cast<LPARAM>(window));
+}
+
 void Stylus(HWND window, Bar& bar, UINT message, POINT p) {
   if (message == WM_LBUTTONDOWN) {
     if (!IsWindowEnabled(bar.owner)) return;  // a dialog of the owner runs
@@ -285,10 +300,85 @@ void Stylus(HWND window, Bar& bar, UINT message, POINT p) {
   ReleaseCapture();
   HideTip(bar);
   InvalidateRect(window, nullptr, TRUE);
-  if (!inside) return;
-  Toggle(bar, index);
-  SendMessageW(bar.owner, WM_COMMAND, MAKEWPARAM(bar.buttons[static_cast<size_t>(index)].command, 0),
-               reinterpret_cast<LPARAM>(window));
+  if (inside) Press(window, bar, index);
+}
+
+// The next button to the left (step -1) or right (+1) that the keyboard can
+// press, round the bar; `from` itself when there is no other.
+int Neighbour(const Bar& bar, int from, int step) {
+  const int count = static_cast<int>(bar.buttons.size());
+  for (int n = 1; n < count; ++n) {
+    int i = ((from + step * n) % count + count) % count;
+    if (Pressable(bar.buttons[static_cast<size_t>(i)])) return i;
+  }
+  return from;
+}
+
+// Waits on a marked image button for the next key: the neighbour to move to,
+// or -1 when the keyboard is done with the bar (pressed, left, or a tap,
+// which then goes where it was aimed).
+int KeyOnButton(HWND window, Bar& bar, int index) {
+  for (;;) {
+    MSG msg;
+    if (!GetMessageW(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loops around this one
+      return -1;
+    }
+    if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN) {
+      DispatchMessageW(&msg);
+      return -1;
+    }
+    if (msg.message == WM_KEYUP || msg.message == WM_CHAR) continue;
+    if (msg.message != WM_KEYDOWN) {
+      DispatchMessageW(&msg);
+      if (!IsWindow(window)) return -1;
+      continue;
+    }
+    switch (msg.wParam) {
+      case VK_LEFT: return Neighbour(bar, index, -1);
+      case VK_RIGHT: return Neighbour(bar, index, 1);
+      case VK_RETURN:
+      case VK_SPACE:
+        Press(window, bar, index);
+        return -1;
+      case VK_ESCAPE: return -1;
+      default:
+        if (IsMenuKey(static_cast<UINT>(msg.wParam))) return -1;
+    }
+  }
+}
+
+void RunKeyboard(HWND window, Bar& bar) {
+  if (!IsWindowEnabled(bar.owner) || MenuOpen()) return;
+  // The first button the keyboard can press: the one after the last, round the bar.
+  int index = Neighbour(bar, static_cast<int>(bar.buttons.size()) - 1, 1);
+  if (index < 0 || !Pressable(bar.buttons[static_cast<size_t>(index)])) return;
+  HWND owner = bar.owner;
+  while (index >= 0) {
+    const Button& b = bar.buttons[static_cast<size_t>(index)];
+    bar.keyed = index;
+    if (b.style & TBSTYLE_DROPDOWN) {
+      HMENU popup = GetSubMenu(bar.menu, b.subMenu);
+      if (!popup) break;
+      bar.dropped = index;
+      InvalidateRect(window, nullptr, TRUE);
+      UpdateWindow(window);
+      RECT frame{};
+      GetWindowRect(window, &frame);
+      int step = 0;
+      const UINT chosen = TrackBarMenu(popup, frame.left + b.rect.left, frame.top, owner, &step);
+      if (!IsWindow(window)) return;
+      bar.dropped = -1;
+      if (chosen) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+      index = step ? Neighbour(bar, index, step) : -1;
+    } else {
+      InvalidateRect(window, nullptr, TRUE);
+      index = KeyOnButton(window, bar, index);
+      if (!IsWindow(window)) return;
+    }
+  }
+  bar.keyed = -1;
+  InvalidateRect(window, nullptr, TRUE);
 }
 
 std::map<UINT, platform::ToolbarResource>& Toolbars() {
@@ -315,6 +405,7 @@ LRESULT MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case SHCMBM_GETMENU: return reinterpret_cast<LRESULT>(bar->menu);
+    case SHCMBM_KEYBOARD: RunKeyboard(window, *bar); return 0;
     case TB_BUTTONCOUNT: return static_cast<LRESULT>(bar->buttons.size());
     case TB_GETBUTTONINFOW: return GetButtonInfo(*bar, static_cast<int>(wParam), reinterpret_cast<TBBUTTONINFOW*>(lParam));
     case TB_SETBUTTONINFOW:
@@ -323,7 +414,7 @@ LRESULT MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       auto tips = reinterpret_cast<const LPCWSTR*>(lParam);
       if (!tips && wParam) return FALSE;
       for (size_t i = 0; i < bar->buttons.size(); ++i) {
-        bar->buttons[i].tip = i < wParam && tips[i] ? tips[i] : u"";
+        bar->buttons[i].tip = i < wParam && tips[i] ? platform::Tr(tips[i]) : u"";
       }
       return TRUE;
     }
@@ -382,7 +473,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
       b.command = static_cast<int>(r.command);
       b.state = r.state;
       b.style = r.style;
-      b.text = r.text ? r.text : u"";
+      b.text = r.text ? platform::Tr(r.text) : u"";
       b.subMenu = r.subMenu;
       bar->buttons.push_back(b);
     }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "platform/shell/menu_state.h"
 
 namespace platform::shell {
@@ -60,9 +61,9 @@ size_t Build(HMENU menu, const platform::MenuResourceItem* items, size_t count, 
     if (flags & MF_POPUP) {
       HMENU sub = CreatePopupMenu();
       at = Build(sub, items, count, at);
-      AppendMenuW(menu, flags, reinterpret_cast<UINT_PTR>(sub), item.text);
+      AppendMenuW(menu, flags, reinterpret_cast<UINT_PTR>(sub), platform::Tr(item.text));
     } else {
-      AppendMenuW(menu, flags, item.id, item.text);
+      AppendMenuW(menu, flags, item.id, platform::Tr(item.text));
     }
     if (item.flags & MF_END) break;
   }

@@ -26,6 +26,23 @@ struct Menu {
 // Null (last error set) for a handle that is no live menu.
 Menu* FromHandle(HMENU handle);
 
+// An item's text as shown: "&x" is drawn as x underlined, "&&" as "&".
+std::u16string MenuTextShown(const std::u16string& text);
+// The key that chooses an item whose text marks it "&x": the virtual key of
+// x (its upper-case letter, or the digit); 0 for an item without one.
+UINT MnemonicKey(const std::u16string& text);
+// The keys that give the menu bar to the keyboard, and take it back: F10,
+// Alt, the Menu key and the left soft key (F1).
+inline bool IsMenuKey(UINT key) { return key == VK_F10 || key == VK_MENU || key == VK_APPS || key == VK_F1; }
+// Whether a pop-up menu is being tracked (one at a time).
+bool MenuOpen();
+// The menu bar's keyboard: runs the pop-up with its bottom left at the
+// screen point (x, y) and its first item marked, as TrackPopupMenu with
+// TPM_RETURNCMD would. Left on the first level, or Right on an item that
+// opens nothing, closes it with *step -1 or +1, for the bar to move to its
+// neighbour; *step is 0 otherwise. The chosen id, 0 for none.
+UINT TrackBarMenu(HMENU menu, int x, int y, HWND owner, int* step);
+
 // --- Look ---
 inline constexpr int BAR_HEIGHT = 26;  // the navigation bar and the menu bar
 inline constexpr COLORREF BAR_LINE = RGB(0x80, 0x80, 0x80);

@@ -3,6 +3,7 @@
 // The loop reads the stylus by its screen point and the keys itself, so that
 // neither reaches the window under the menu or the one with the focus;
 // everything else (paints, timers, posted messages) is dispatched as usual.
+// The focus is never moved, so it is where it was when the menu closes.
 #include <algorithm>
 
 #include "core/last_error.h"
@@ -34,6 +35,8 @@ struct Tracker {
   bool done = false;
   UINT chosen = 0;
   int itemHeight = 0;
+  bool barKeys = false;  // Left and Right that open or close nothing move along the menu bar
+  int step = 0;          // with barKeys: the neighbour the menu was left for
 };
 
 Tracker* g_tracker = nullptr;  // one menu at a time: the user-interface thread has one stylus
@@ -60,8 +63,9 @@ SIZE Measure(const Tracker& t, const Menu* menu) {
   for (const MenuItem& item : menu->items) {
     height += ItemHeight(t, item);
     if (item.flags & MF_SEPARATOR) continue;
+    const std::u16string shown = MenuTextShown(item.text);
     SIZE extent{};
-    GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &extent);
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
     width = std::max<int>(width, extent.cx);
   }
   ReleaseDC(nullptr, dc);
@@ -174,10 +178,29 @@ void Stylus(Tracker& t, UINT message, POINT p) {
   if (message == WM_LBUTTONUP && !item.sub && Choosable(item)) Choose(t, item);
 }
 
+// The item of the deepest menu whose underlined letter the key is, -1 for none.
+int ItemOfMnemonic(const Level& level, UINT key) {
+  for (size_t i = 0; i < level.menu->items.size(); ++i) {
+    const MenuItem& item = level.menu->items[i];
+    if (!(item.flags & MF_SEPARATOR) && MnemonicKey(item.text) == key) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void Key(Tracker& t, UINT key) {
   size_t depth = t.levels.size() - 1;
   Level& level = t.levels[depth];
   int count = static_cast<int>(level.menu->items.size());
+  if (IsMenuKey(key)) {
+    t.done = true;
+    return;
+  }
+  if (int mnemonic = ItemOfMnemonic(level, key); mnemonic >= 0) {
+    // As Enter on the item: a pop-up opens, a command is chosen, a grey one does nothing.
+    SetHot(t, depth, mnemonic);
+    Key(t, VK_RETURN);
+    return;
+  }
   switch (key) {
     case VK_UP:
     case VK_DOWN: {
@@ -201,11 +224,19 @@ void Key(Tracker& t, UINT key) {
         if (t.levels.size() > depth + 1) Key(t, VK_DOWN);
       } else if (key == VK_RETURN && Choosable(item)) {
         Choose(t, item);
+      } else if (key == VK_RIGHT && t.barKeys) {
+        t.step = 1;
+        t.done = true;
       }
       break;
     }
     case VK_LEFT:
-      if (depth > 0) CloseFrom(t, depth);
+      if (depth > 0) {
+        CloseFrom(t, depth);
+      } else if (t.barKeys) {
+        t.step = -1;
+        t.done = true;
+      }
       break;
     case VK_ESCAPE:
       if (depth > 0) CloseFrom(t, depth);
@@ -269,8 +300,9 @@ void Paint(HWND window) {
       SelectIn markPen(dc, inkPen);
       SelectIn markBrush(dc, inkBrush);
       RECT label{r.left + CHECK_COLUMN, r.top, r.right - ARROW_COLUMN, r.bottom};
+      // "&x" underlines the item's mnemonic.
       DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &label,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       if (item.flags & MF_CHECKED) DrawCheck(dc, r);
       if (item.sub) DrawArrow(dc, r);
     }
@@ -289,20 +321,14 @@ LRESULT PopupMenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-}  // namespace platform::shell
+namespace {
 
-using namespace platform::shell;
-
-BOOL TrackPopupMenu(HMENU handle, UINT flags, int x, int y, int, HWND owner, const RECT*) {
-  Menu* menu = FromHandle(handle);
-  if (!menu) return FALSE;
-  if (g_tracker || menu->items.empty()) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
+// Runs the menu until it is closed or an item chosen: the chosen id, 0 for none.
+UINT Track(Menu* menu, UINT flags, int x, int y, HWND owner, bool barKeys, int* step) {
   Tracker t;
   t.owner = owner;
   t.flags = flags;
+  t.barKeys = barKeys;
   {
     HDC dc = GetDC(nullptr);
     platform::SelectIn font(dc, GetStockObject(SYSTEM_FONT));
@@ -319,8 +345,12 @@ BOOL TrackPopupMenu(HMENU handle, UINT flags, int x, int y, int, HWND owner, con
 
   g_tracker = &t;
   Open(t, menu, {x, y, 0, 0});
+  // Opened from the keyboard, the first item is marked at once, so that the
+  // keys have a place to start from and the eye sees where they act.
+  if (barKeys) Key(t, VK_DOWN);
   HWND captured = t.levels.back().window;
   SetCapture(captured);
+  bool closedByKey = false;
   while (!t.done) {
     MSG msg;
     if (!GetMessageW(&msg, nullptr, 0, 0)) {
@@ -334,6 +364,7 @@ BOOL TrackPopupMenu(HMENU handle, UINT flags, int x, int y, int, HWND owner, con
       Stylus(t, message, msg.pt);
     } else if (msg.message == WM_KEYDOWN) {
       Key(t, static_cast<UINT>(msg.wParam));
+      closedByKey = t.done;
     } else if (msg.message != WM_KEYUP && msg.message != WM_CHAR) {
       DispatchMessageW(&msg);
     }
@@ -341,10 +372,70 @@ BOOL TrackPopupMenu(HMENU handle, UINT flags, int x, int y, int, HWND owner, con
     if (GetCapture() != captured) break;
   }
   if (GetCapture() == captured) ReleaseCapture();
+  if (closedByKey) {
+    // The text the last key typed (an item's letter) was the menu's: it must
+    // not reach the field of the dialog the choice opens. A quit request
+    // comes out of every look, whatever the filter, and stays.
+    MSG typed;
+    while (PeekMessageW(&typed, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && typed.message == WM_CHAR) {
+      PeekMessageW(&typed, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
+    }
+  }
   CloseFrom(t, 0);
   g_tracker = nullptr;
-  if (!t.done || !t.chosen) return FALSE;
-  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.chosen);
-  if (owner) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(t.chosen, 0), 0);
+  if (step) *step = t.done && !t.chosen ? t.step : 0;
+  return t.done ? t.chosen : 0;
+}
+
+}  // namespace
+
+bool MenuOpen() { return g_tracker != nullptr; }
+
+std::u16string MenuTextShown(const std::u16string& text) {
+  std::u16string shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;  // "&&" shows one "&"
+    shown.push_back(text[i]);
+  }
+  return shown;
+}
+
+UINT MnemonicKey(const std::u16string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    char16_t c = text[i + 1];
+    if (c == u'&') {
+      ++i;
+      continue;
+    }
+    if (c >= u'a' && c <= u'z') return static_cast<UINT>(c - u'a' + u'A');  // keys are the upper-case letter
+    if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) return static_cast<UINT>(c);
+    return 0;
+  }
+  return 0;
+}
+
+UINT TrackBarMenu(HMENU handle, int x, int y, HWND owner, int* step) {
+  if (step) *step = 0;
+  Menu* menu = FromHandle(handle);
+  if (!menu || g_tracker || menu->items.empty()) return 0;
+  return Track(menu, TPM_LEFTALIGN | TPM_BOTTOMALIGN, x, y, owner, true, step);
+}
+
+}  // namespace platform::shell
+
+using namespace platform::shell;
+
+BOOL TrackPopupMenu(HMENU handle, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+  Menu* menu = FromHandle(handle);
+  if (!menu) return FALSE;
+  if (platform::shell::MenuOpen() || menu->items.empty()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  UINT chosen = Track(menu, flags, x, y, owner, false, nullptr);
+  if (!chosen) return FALSE;
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+  if (owner) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
   return TRUE;
 }

@@ -18,17 +18,18 @@ namespace {
 constexpr UINT ABOUT = 11, HELP = 12, EXIT = 13, SHOW_A = 21, SHOW_B = 22, GREY = 23;
 constexpr UINT TOOLS = 40, IMAGE_A = 41, IMAGE_B = 42, IMAGE_C = 43, IMAGE_D = 44;
 
-// Tools: About, Help, separator, Options > (Show A, Show B, Grey), Exit
+// Tools: About, Help, separator, Options > (Show A, Show B, Grey), Exit;
+// every item but About and Show B with an underlined letter.
 const platform::MenuResourceItem kMenu[] = {
     {MF_POPUP | MF_END, 0, u"Tools"},
     {0, ABOUT, u"About"},
-    {0, HELP, u"Help"},
+    {0, HELP, u"&Help"},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_POPUP, 0, u"Options"},
-    {0, SHOW_A, u"Show A"},
+    {MF_POPUP, 0, u"&Options"},
+    {0, SHOW_A, u"Show &A"},
     {MF_CHECKED, SHOW_B, u"Show B"},
-    {MF_GRAYED | MF_END, GREY, u"Grey"},
-    {MF_END, EXIT, u"Exit"},
+    {MF_GRAYED | MF_END, GREY, u"&Grey"},
+    {MF_END, EXIT, u"E&xit"},
 };
 
 // A drop-down, a check button, a check group of two and a plain button.
@@ -168,6 +169,8 @@ TEST_F(ShellTest, ChecksAndGreyStatesReachIntoSubMenusByCommand) {
   WCHAR text[4];
   EXPECT_EQ(GetMenuStringW(tools, ABOUT, text, 4, MF_BYCOMMAND), 3);
   EXPECT_EQ(std::u16string(text), u"Abo") << "cut to the buffer";
+  EXPECT_EQ(GetMenuStringW(tools, EXIT, text, 4, MF_BYCOMMAND), 3);
+  EXPECT_EQ(std::u16string(text), u"E&x") << "the mark of the underlined letter is the item's text";
   EXPECT_TRUE(DestroyMenu(bar));
   EXPECT_FALSE(IsMenu(options)) << "sub-menus go with their menu";
   EXPECT_EQ(LoadMenuW(nullptr, MAKEINTRESOURCEW(12345)), nullptr);
@@ -199,6 +202,30 @@ TEST_F(ShellTest, APopUpMenuIsPickedByTapOrByKeys) {
   Pump();
   EXPECT_EQ(Commands(), std::vector<UINT>{ABOUT});
   EXPECT_FALSE(Only(WM_INITMENUPOPUP).empty()) << "the owner may set the items up first";
+  DestroyMenu(menu);
+}
+
+TEST_F(ShellTest, AnUnderlinedLetterActsAsEnterOnItsItemAndTheMenuKeysCloseIt) {
+  HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(MENU_ID));
+  HMENU tools = GetSubMenu(menu, 0);
+  struct Case {
+    std::vector<UINT> keys;
+    UINT chosen;
+  } const cases[] = {
+      {{'O', 'A'}, SHOW_A},                  // opens Options, chooses in it
+      {{'H'}, HELP},
+      {{'Q', 'O', 'G', VK_ESCAPE, 'X'}, EXIT},  // no item has Q; the grey one stays; Escape back to Tools
+      {{'O', VK_F10}, 0},                    // the keys that open a menu close every level
+      {{VK_MENU}, 0},
+      {{VK_APPS}, 0},
+      {{VK_F1}, 0},
+  };
+  for (const Case& c : cases) {
+    for (UINT key : c.keys) Key(key);
+    EXPECT_EQ(TrackPopupMenu(tools, TPM_RETURNCMD, 20, 60, 0, owner, nullptr), static_cast<BOOL>(c.chosen))
+        << c.keys.size() << " keys, the first " << c.keys[0];
+    Pump();  // nothing left behind for the next case
+  }
   DestroyMenu(menu);
 }
 
@@ -314,6 +341,50 @@ TEST_F(ShellTest, TappedButtonsSendTheirCommandsAndKeepTheirStates) {
   Pump();
   EXPECT_TRUE(Commands().empty());
   EnableWindow(owner, TRUE);
+}
+
+TEST_F(ShellTest, TheKeyboardWalksTheBarPressesItsButtonsAndLeavesTheFocusAlone) {
+  HWND bar = MakeBar();
+  HWND field = Make(owner, 10, 10, 50, 20, WS_VISIBLE);
+  SetFocus(field);
+  Pump();
+  Log().clear();
+
+  // The Tools menu opens on its first item; Right there (no sub-menu) goes
+  // on to the image buttons, Space presses the third one.
+  for (UINT key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_SPACE}) Key(key);
+  SendMessageW(bar, SHCMBM_KEYBOARD, 0, 0);
+  EXPECT_EQ(Commands(), std::vector<UINT>{IMAGE_C});
+  EXPECT_EQ(State(bar, IMAGE_C) & TBSTATE_CHECKED, TBSTATE_CHECKED) << "pressed as by a tap";
+  EXPECT_EQ(State(bar, IMAGE_B) & TBSTATE_CHECKED, 0);
+
+  // Left wraps round to the last button and on back to Tools, whose menu
+  // opens again; a letter chooses in it, and the command is posted.
+  Log().clear();
+  for (UINT key : {VK_LEFT, VK_LEFT, VK_LEFT, VK_LEFT, VK_LEFT, UINT{'X'}}) Key(key);
+  SendMessageW(bar, SHCMBM_KEYBOARD, 0, 0);
+  Pump();
+  EXPECT_EQ(Commands(), std::vector<UINT>{EXIT});
+
+  // Escape on a button, F10 in the menu: nothing chosen.
+  Log().clear();
+  for (UINT key : {VK_RIGHT, VK_ESCAPE}) Key(key);
+  SendMessageW(bar, SHCMBM_KEYBOARD, 0, 0);
+  Key(VK_F10);
+  SendMessageW(bar, SHCMBM_KEYBOARD, 0, 0);
+  Pump();
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(GetFocus(), field) << "the keys never took the focus";
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // While a dialog of the owner runs the bar is not the keyboard's: no
+  // menu opens to take the Enter that would choose About.
+  EnableWindow(owner, FALSE);
+  Key(VK_RETURN);
+  SendMessageW(bar, SHCMBM_KEYBOARD, 0, 0);
+  EnableWindow(owner, TRUE);
+  Pump();
+  EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(ShellTest, AToolTipShowsWhileAButtonIsHeld) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "resources/strings/string_table.h"
 
@@ -22,12 +23,13 @@ int WindowProgramCommandLine(int argc, char** argv, const char* program, const c
   FILE* out = stdout;
   if (!help || argc > 2) {
     out = stderr;
-    std::fprintf(out, "%s: unknown argument '%s'\n", program, argv[help || version ? 2 : 1]);
+    std::fprintf(out, platform::Tr("%s: unknown argument '%s'\n"), program, argv[help || version ? 2 : 1]);
   }
   std::fprintf(out,
-               "Usage: %s [--help | --version]\n\n%s\n\n"
-               "Environment: LUNETTA_ROOT (the folder that holds the diaries, default $XDG_DATA_HOME/lunetta),\n"
-               "LUNETTA_SCREEN (WxH, the screen's size), LUNETTA_CLOCK (YYYY-MM-DDTHH:MM, the device clock).\n",
+               platform::Tr("Usage: %s [--help | --version]\n\n%s\n\n"
+                            "Environment: LUNETTA_ROOT (the folder that holds the diaries, default "
+                            "$XDG_DATA_HOME/lunetta),\nLUNETTA_SCREEN (WxH, the screen's size), LUNETTA_CLOCK "
+                            "(YYYY-MM-DDTHH:MM, the device clock).\n"),
                program, description);
   return out == stdout ? 0 : 2;
 }

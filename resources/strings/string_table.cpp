@@ -1,7 +1,9 @@
 #include "resources/strings/string_table.h"
 
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/unicode.h"
+#include "core/wstr.h"
 
 namespace {
 
@@ -76,13 +78,13 @@ constexpr StringEntry kStrings[] = {
 
 LPCWSTR StringTableText(UINT id) {
   for (const StringEntry& e : kStrings) {
-    if (e.id == id) return e.text;
+    if (e.id == id) return platform::Tr(e.text);
   }
   return nullptr;
 }
 
 LPCWSTR ErrorCodeText(DWORD code) {
-  return code >= IDS_ERROR_FIRST ? StringTableText(code) : platform::SystemErrorText(code);
+  return code >= IDS_ERROR_FIRST ? StringTableText(code) : platform::Tr(platform::SystemErrorText(code));
 }
 
 std::u16string FailureMessage(DWORD code) {
@@ -92,7 +94,11 @@ std::u16string FailureMessage(DWORD code) {
   } else {
     // The device shows nothing for a code without a text, and the user would
     // take the failure for no failure at all.
-    text = u"The action could not be completed (error " + platform::ToUtf16(std::to_string(code)) + u").";
+    const std::u16string number = platform::ToUtf16(std::to_string(code));
+    WCHAR sentence[200];
+    WcsFormat(sentence, std::size(sentence), platform::Tr(u"The action could not be completed (error %s)."),
+              number.c_str());
+    text = sentence;
   }
   const std::u16string detail = platform::FailureDetailText();
   if (!detail.empty()) text += u"\n" + detail;

@@ -59,8 +59,8 @@ inline constexpr UINT IDS_PASSWORD_NOT_HANDHELD = 57372;
 // The About box's version line.
 inline constexpr UINT IDS_VERSION = 57364;
 
-// The text with this identifier, or null when the table has none. The text
-// lives as long as the program.
+// The text with this identifier in the user's language (platform::Tr), or
+// null when the table has none. The text lives as long as the program.
 LPCWSTR StringTableText(UINT id);
 
 // The words for a last-error code: the text of the program's own codes, the

@@ -16,6 +16,7 @@
 #include "platform/surface.h"
 #include "resources/program_resources.h"
 #include "samples/sample_diary.h"
+#include "tests/fits/test_drawn_faults.h"
 #include "views/diary_view.h"
 #include "views/graph_view.h"
 #include "views/notes_dialog.h"
@@ -23,22 +24,6 @@
 #include "views/view_test_host.h"
 
 namespace {
-
-bool Inside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-bool Overlap(const RECT& a, const RECT& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
-std::string Text(const RECT& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
-std::string Name(const platform::DrawnItem& item) {
-  return item.text ? "'" + platform::ToUtf8(item.what) + "'" : std::string("a marker");
-}
 
 class DrawingFits : public viewtest::ViewTest {
  protected:
@@ -52,27 +37,7 @@ class DrawingFits : public viewtest::ViewTest {
   }
 
   // Every fault of what was drawn since the last call, one line each.
-  std::vector<std::string> Faults(const std::string& where) {
-    std::vector<std::string> faults;
-    for (size_t i = 0; i < items_.size(); ++i) {
-      const platform::DrawnItem& a = items_[i];
-      if (Empty(a.ink)) continue;
-      if (a.text && !Inside(a.ink, a.allowed)) {
-        faults.push_back(where + ": " + Name(a) + " at " + Text(a.ink) + " is cut by " + Text(a.allowed));
-      }
-      for (size_t j = i + 1; j < items_.size(); ++j) {
-        const platform::DrawnItem& b = items_[j];
-        if (b.target != a.target || Empty(b.ink) || (!a.text && !b.text)) continue;
-        const bool same = a.text == b.text && a.what == b.what && a.ink.left == b.ink.left && a.ink.top == b.ink.top;
-        if (!same && Overlap(a.ink, b.ink)) {
-          faults.push_back(where + ": " + Name(a) + " at " + Text(a.ink) + " and " + Name(b) + " at " + Text(b.ink) +
-                           " overlap");
-        }
-      }
-    }
-    items_.clear();
-    return faults;
-  }
+  std::vector<std::string> Faults(const std::string& where) { return fits::DrawnFaults(items_, where); }
 
   void SetToday(const SYSTEMTIME& day) {
     char clock[32];

@@ -1,0 +1,198 @@
+#include "framework/text_fit.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/wstr.h"
+#include "platform/controls.h"
+#include "platform/dc_scope.h"
+#include "platform/gdi.h"
+
+namespace {
+
+constexpr int GAP = 2;           // kept free between a grown control and its neighbours or the edge
+constexpr int BUTTON_INSET = 3;  // a push button's caption lies this far inside its frame
+constexpr int CHECK_GAP = 4;     // between a check box's box and its caption
+constexpr int MAX_CHECK_SIDE = 13;
+constexpr int MIN_CHECK_SIDE = 9;
+
+enum class Kind { LABEL, PUSH_BUTTON, CHECK_BOX };
+enum class Grow { RIGHT, LEFT, BOTH };
+
+struct Control {
+  HWND window;
+  RECT rect;  // in the dialog's client coordinates
+};
+
+RECT RectInDialog(HWND dialog, HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  MapWindowPoints(nullptr, dialog, corners, 2);
+  return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+bool Overlaps(const RECT& a, const RECT& b) {
+  return a.left < b.right + GAP && b.left < a.right + GAP && a.top < b.bottom + GAP && b.top < a.bottom + GAP;
+}
+
+bool IsFree(const RECT& r, const RECT& client, const std::vector<Control>& controls, HWND self) {
+  if (r.left < client.left + GAP || r.right > client.right - GAP || r.top < client.top || r.bottom > client.bottom) {
+    return false;
+  }
+  return std::none_of(controls.begin(), controls.end(),
+                      [&](const Control& c) { return c.window != self && Overlaps(r, c.rect); });
+}
+
+// How the caption is laid out inside the control: the width it may take and
+// the format it is drawn with, as the control draws it.
+struct TextArea {
+  int chrome = 0;  // control width less the caption's width
+  UINT format = 0;
+};
+
+TextArea AreaOf(Kind kind, DWORD style, const std::u16string& text, int height, const TEXTMETRICW& metrics) {
+  const bool lines = (style & BS_MULTILINE) || text.find(u'\n') != std::u16string::npos;
+  switch (kind) {
+    case Kind::PUSH_BUTTON: return {2 * BUTTON_INSET, lines ? DT_WORDBREAK : DT_SINGLELINE};
+    case Kind::CHECK_BOX: {
+      const int side = std::max(std::min<int>({metrics.tmAscent, height, MAX_CHECK_SIDE}), MIN_CHECK_SIDE);
+      return {side + CHECK_GAP, lines ? DT_WORDBREAK : DT_SINGLELINE};
+    }
+    case Kind::LABEL: break;
+  }
+  const DWORD type = style & SS_TYPEMASK;
+  return {0, type == SS_LEFTNOWORDWRAP || (style & SS_CENTERIMAGE) ? DT_SINGLELINE : DT_WORDBREAK};
+}
+
+SIZE Measure(HDC dc, const std::u16string& text, int width, UINT format) {
+  RECT box{0, 0, std::max(width, 1), 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format | DT_CALCRECT);
+  return {box.right - box.left, box.bottom - box.top};
+}
+
+// Whether the caption fits the rectangle: its width, and its height once wrapped.
+bool Fits(HDC dc, const std::u16string& text, const RECT& r, const TextArea& area, Kind kind) {
+  const int width = r.right - r.left - area.chrome;
+  const int height = r.bottom - r.top - (kind == Kind::PUSH_BUTTON ? 2 * BUTTON_INSET : 0);
+  if (!(area.format & DT_WORDBREAK)) return Measure(dc, text, width, area.format).cx <= width;
+  // Wrapped, each line must still hold its widest word.
+  const SIZE wrapped = Measure(dc, text, width, area.format);
+  return wrapped.cx <= width && wrapped.cy <= height;
+}
+
+// The rectangle widened by `extra` pixels into the free space, the side
+// named first taking what it can; false when the space is not there.
+bool Widen(RECT& r, int extra, Grow grow, const RECT& client, const std::vector<Control>& controls, HWND self) {
+  auto room = [&](bool right) {
+    int n = 0;
+    for (int step = 1; step <= extra; ++step) {
+      RECT probe = r;
+      (right ? probe.right : probe.left) += right ? step : -step;
+      if (!IsFree(probe, client, controls, self)) break;
+      n = step;
+    }
+    return n;
+  };
+  const int rightRoom = room(true), leftRoom = room(false);
+  if (rightRoom + leftRoom < extra) return false;
+  int right = grow == Grow::RIGHT  ? std::min(extra, rightRoom)
+              : grow == Grow::LEFT ? extra - std::min(extra, leftRoom)
+                                   : std::min(rightRoom, extra - std::min(leftRoom, extra / 2));
+  RECT wider{r.left - (extra - right), r.top, r.right + right, r.bottom};
+  if (!IsFree(wider, client, controls, self)) return false;
+  r = wider;
+  return true;
+}
+
+// The control's rectangle with room for its caption, in the control's font
+// selected into `dc`; the style gains BS_MULTILINE when a button's caption
+// has to wrap.
+RECT RoomFor(HDC dc, const Control& c, const std::u16string& text, Kind kind, DWORD& style, const RECT& client,
+             const std::vector<Control>& controls) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  TextArea area = AreaOf(kind, style, text, c.rect.bottom - c.rect.top, metrics);
+  const Grow grow = kind == Kind::PUSH_BUTTON                                   ? Grow::BOTH
+                    : kind == Kind::LABEL && (style & SS_TYPEMASK) == SS_CENTER ? Grow::BOTH
+                    : kind == Kind::LABEL && (style & SS_TYPEMASK) == SS_RIGHT  ? Grow::LEFT
+                    : kind == Kind::CHECK_BOX && (style & BS_LEFTTEXT)          ? Grow::LEFT
+                                                                                : Grow::RIGHT;
+  RECT r = c.rect;
+  bool fits = Fits(dc, text, r, area, kind);
+  if (!fits) {
+    // Wider, on one line as the English text stands.
+    const int needed = Measure(dc, text, 1, area.format & ~DT_WORDBREAK).cx + area.chrome;
+    fits = needed > r.right - r.left && Widen(r, needed - (r.right - r.left), grow, client, controls, c.window) &&
+           Fits(dc, text, r, area, kind);
+  }
+  if (!fits) {
+    // Then as wide as the space allows, the caption wrapped, as tall as its lines need.
+    while (Widen(r, 1, grow, client, controls, c.window)) {
+    }
+    if (kind != Kind::LABEL && !(style & BS_MULTILINE)) {
+      style |= BS_MULTILINE;
+      area.format = DT_WORDBREAK;
+    }
+    const SIZE wrapped = Measure(dc, text, r.right - r.left - area.chrome, area.format | DT_WORDBREAK);
+    const int height = wrapped.cy + (kind == Kind::PUSH_BUTTON ? 2 * BUTTON_INSET : 0);
+    if (height > r.bottom - r.top) {
+      RECT taller{r.left, r.top, r.right, r.top + height};
+      if (IsFree(taller, client, controls, c.window)) r = taller;
+    }
+  }
+  return r;
+}
+
+void FitControl(HWND dialog, Control& c, Kind kind, const RECT& client, const std::vector<Control>& controls) {
+  const int length = GetWindowTextLengthW(c.window);
+  if (length <= 0) return;
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(c.window, text.data(), length + 1)));
+  const DWORD oldStyle = static_cast<DWORD>(GetWindowLongW(c.window, GWL_STYLE));
+  DWORD style = oldStyle;
+  RECT r{};
+  HDC dc = GetDC(dialog);
+  {
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(c.window, WM_GETFONT, 0, 0));
+    platform::SelectIn selected(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    r = RoomFor(dc, c, text, kind, style, client, controls);
+  }
+  ReleaseDC(dialog, dc);
+  if (style != oldStyle) SetWindowLongW(c.window, GWL_STYLE, static_cast<LONG>(style));
+  if (r.left != c.rect.left || r.top != c.rect.top || r.right != c.rect.right || r.bottom != c.rect.bottom) {
+    MoveWindow(c.window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    c.rect = r;
+  }
+}
+
+bool IsClass(HWND window, const char16_t* name) {
+  WCHAR found[32] = {};
+  GetClassNameW(window, found, static_cast<int>(sizeof found / sizeof found[0]));
+  for (size_t i = 0;; ++i) {
+    const char16_t a = found[i] >= u'A' && found[i] <= u'Z' ? static_cast<char16_t>(found[i] + 32) : found[i];
+    if (a != name[i]) return false;
+    if (a == 0) return true;
+  }
+}
+
+}  // namespace
+
+void FitControlTexts(HWND dialog) {
+  RECT client{};
+  GetClientRect(dialog, &client);
+  std::vector<Control> controls;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    controls.push_back({child, RectInDialog(dialog, child)});
+  }
+  for (Control& c : controls) {
+    if (IsClass(c.window, WC_STATIC)) {
+      FitControl(dialog, c, Kind::LABEL, client, controls);
+    } else if (IsClass(c.window, WC_BUTTON)) {
+      const DWORD type = static_cast<DWORD>(GetWindowLongW(c.window, GWL_STYLE)) & BS_TYPEMASK;
+      const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+      FitControl(dialog, c, push ? Kind::PUSH_BUTTON : Kind::CHECK_BOX, client, controls);
+    }
+  }
+}

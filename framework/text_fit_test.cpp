@@ -1,0 +1,88 @@
+#include "framework/text_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/test_windows.h"
+
+namespace {
+
+RECT Placed(HWND parent, HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  MapWindowPoints(nullptr, parent, corners, 2);
+  return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+std::string Text(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+class TextFit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wmtest::Reset();
+    dialog_ = wmtest::Make(nullptr, 0, 0, 240, 200);
+  }
+  void TearDown() override { wmtest::Reset(); }
+
+  HWND Add(LPCWSTR cls, LPCWSTR text, DWORD style, int x, int y, int w, int h) {
+    HWND control = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, dialog_, nullptr,
+                                   nullptr, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), FALSE);
+    return control;
+  }
+
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(TextFit, TextsThatFitLeaveEveryControlWhereItWas) {
+  HWND label = Add(WC_STATIC, u"Name:", SS_RIGHT, 10, 10, 80, 14);
+  HWND box = Add(WC_BUTTON, u"PMS", BS_AUTOCHECKBOX, 100, 10, 60, 16);
+  HWND ok = Add(WC_BUTTON, u"OK", BS_DEFPUSHBUTTON, 20, 160, 80, 24);
+  FitControlTexts(dialog_);
+  EXPECT_EQ(Text(Placed(dialog_, label)), "10,10-90,24");
+  EXPECT_EQ(Text(Placed(dialog_, box)), "100,10-160,26");
+  EXPECT_EQ(Text(Placed(dialog_, ok)), "20,160-100,184");
+}
+
+TEST_F(TextFit, ALongCaptionGrowsIntoTheFreeSideItsAlignmentAllows) {
+  // Right-aligned: into the margin on its left, the field on its right stays.
+  HWND label = Add(WC_STATIC, u"Periodenlänge:", SS_RIGHT, 40, 10, 60, 14);
+  HWND field = Add(WC_EDIT, u"", 0, 110, 8, 100, 18);
+  // A push button between two neighbours grows to both sides.
+  HWND left = Add(WC_BUTTON, u"A", BS_PUSHBUTTON, 0, 160, 20, 24);
+  HWND button = Add(WC_BUTTON, u"Wiederherstellen", BS_PUSHBUTTON, 60, 160, 60, 24);
+  FitControlTexts(dialog_);
+  const RECT l = Placed(dialog_, label);
+  EXPECT_EQ(l.right, 100);
+  EXPECT_LT(l.left, 40);
+  EXPECT_EQ(Text(Placed(dialog_, field)), "110,8-210,26");
+  const RECT b = Placed(dialog_, button);
+  EXPECT_LT(b.left, 60);
+  EXPECT_GT(b.right, 120);
+  EXPECT_GE(b.left, Placed(dialog_, left).right + 2);
+  EXPECT_EQ(b.bottom - b.top, 24);
+}
+
+TEST_F(TextFit, WithoutRoomBesideItACaptionWrapsAndGrowsDownIntoFreeSpaceOnly) {
+  // A check box hemmed in on both sides wraps onto a second line below.
+  Add(WC_STATIC, u"x", SS_LEFT, 0, 40, 20, 14);
+  HWND box = Add(WC_BUTTON, u"Lunetta nach der Wiederherstellung starten", BS_AUTOCHECKBOX, 22, 40, 120, 16);
+  Add(WC_STATIC, u"y", SS_LEFT, 144, 40, 20, 14);
+  // The same, with a control right below: it cannot grow, and nothing moves over it.
+  HWND blocked = Add(WC_BUTTON, u"Aktuelle Änderungen vor der Sicherung speichern", BS_AUTOCHECKBOX, 22, 100, 120, 16);
+  HWND below = Add(WC_EDIT, u"", 0, 0, 118, 240, 20);
+  FitControlTexts(dialog_);
+  const RECT b = Placed(dialog_, box);
+  EXPECT_EQ(Text({b.left, b.top, b.right, 0}), "22,40-142,0");
+  EXPECT_GT(b.bottom - b.top, 16);
+  EXPECT_TRUE(GetWindowLongW(box, GWL_STYLE) & BS_MULTILINE);
+  EXPECT_LE(Placed(dialog_, blocked).bottom, Placed(dialog_, below).top);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// For the fitting tests: what is wrong with the lines of text and markers
+// drawn (platform::SetDrawObserver): a line whose ink leaves the box it was
+// allowed to cover is cut on the screen, and two items whose ink meets are
+// drawn over each other.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/unicode.h"
+#include "platform/surface.h"
+
+namespace fits {
+
+inline bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+inline bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+inline bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+inline std::string Text(const RECT& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+inline std::string Name(const platform::DrawnItem& item) {
+  return item.text ? "'" + platform::ToUtf8(item.what) + "'" : std::string("a marker");
+}
+
+// Every fault of the items drawn, one line each, named after `where`; the
+// items are taken away.
+inline std::vector<std::string> DrawnFaults(std::vector<platform::DrawnItem>& items, const std::string& where) {
+  std::vector<std::string> faults;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const platform::DrawnItem& a = items[i];
+    if (Empty(a.ink)) continue;
+    if (a.text && !Inside(a.ink, a.allowed)) {
+      faults.push_back(where + ": " + Name(a) + " at " + Text(a.ink) + " is cut by " + Text(a.allowed));
+    }
+    for (size_t j = i + 1; j < items.size(); ++j) {
+      const platform::DrawnItem& b = items[j];
+      if (b.target != a.target || Empty(b.ink) || (!a.text && !b.text)) continue;
+      const bool same = a.text == b.text && a.what == b.what && a.ink.left == b.ink.left && a.ink.top == b.ink.top;
+      // A part of a text drawn again over itself (a date picker's selected field).
+      const bool part = a.text && b.text && Inside(b.ink, a.ink) && a.what.find(b.what) != std::u16string::npos;
+      if (!same && !part && Overlap(a.ink, b.ink)) {
+        faults.push_back(where + ": " + Name(a) + " at " + Text(a.ink) + " and " + Name(b) + " at " + Text(b.ink) +
+                         " overlap");
+      }
+    }
+  }
+  items.clear();
+  return faults;
+}
+
+}  // namespace fits
