@@ -2,7 +2,6 @@
 // using it, shows the view she used last, and keeps her diary on disk.
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "app/main_frame.h"
 #include "core/translation.h"
@@ -14,24 +13,6 @@
 #include "resources/program_resources.h"
 #include "resources/strings/command_line.h"
 #include "resources/strings/string_table.h"
-
-namespace {
-
-// The pictures lie in share/lunetta/bitmaps beside an installed program's bin
-// folder, else in the source tree the build came from.
-std::string BitmapFolder() {
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-  if (n > 0) {
-    std::string dir(self, static_cast<size_t>(n));
-    dir.erase(dir.rfind('/'));
-    const std::string installed = dir + "/../share/lunetta/bitmaps";
-    if (access(installed.c_str(), R_OK) == 0) return installed;
-  }
-  return DefaultBitmapFolder();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   platform::StartTranslations();
@@ -53,7 +34,7 @@ int main(int argc, char** argv) {
   if (!platform::StartHost(platform::ToUtf8(title))) return 1;
   // After the host: the pictures are those drawn for its DPI.
   std::string error;
-  if (!RegisterProgramResources(BitmapFolder(), &error)) {
+  if (!RegisterProgramResources(ProgramBitmapFolder(), &error)) {
     std::fprintf(stderr, "lunetta: %s\n", error.c_str());
     platform::StopHost();
     return 1;

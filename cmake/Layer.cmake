@@ -3,6 +3,7 @@
 # Builds the library lunetta_NAME from every *.cpp in DIRS that is not a test
 # or a program's main.cpp, and one test executable NAME_tests from every *_test.cpp there. New files are
 # picked up without editing this list, so that layers can grow side by side.
+# Without BUILD_TESTING only the library is built.
 function(lunetta_layer name)
   cmake_parse_arguments(L "" "" "DIRS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   if(NOT L_DIRS)
@@ -31,7 +32,7 @@ function(lunetta_layer name)
     target_include_directories(lunetta_${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(lunetta_${name} INTERFACE ${L_DEPS})
   endif()
-  if(tests)
+  if(tests AND BUILD_TESTING)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE lunetta_${name} ${L_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name}_tests PRIVATE

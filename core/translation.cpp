@@ -1,6 +1,7 @@
 
 #include <libintl.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -41,14 +42,16 @@ std::string CatalogueFolder() {
   if (const char* dir = std::getenv("LUNETTA_LOCALE_DIR"); dir != nullptr && *dir != 0) return dir;
   char exe[4096];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    std::string folder(exe, static_cast<size_t>(n));
-    folder.erase(folder.rfind('/'));
-    if (folder.size() >= 4 && folder.compare(folder.size() - 4, 4, "/bin") == 0) {
-      return folder + "/../share/locale";
-    }
+  std::string folder = n > 0 ? std::string(exe, static_cast<size_t>(n)) : "./program";
+  folder.erase(folder.rfind('/'));
+  if (folder.size() >= 4 && folder.compare(folder.size() - 4, 4, "/bin") == 0) {
+    return folder + "/../share/locale";
   }
-  return LUNETTA_BUILD_LOCALE_DIR;
+  // The build's locale/ lies at its top, beside the programs, one folder above
+  // the tests, demos and benchmarks: no path of the build machine is compiled in.
+  struct stat st {};
+  if (stat((folder + "/locale").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return folder + "/locale";
+  return folder + "/../locale";
 }
 
 const char* NonEmptyEnv(const char* name) {

@@ -11,7 +11,7 @@ namespace platform {
 // Chooses the language as gettext does, from LANGUAGE, LC_ALL, LC_MESSAGES and
 // LANG, and reads the catalogues from the folder LUNETTA_LOCALE_DIR names,
 // else the installed share/locale beside the program's bin folder, else the
-// build's. A language whose host locale is not installed is still honoured.
+// build's locale/ beside the program or one folder above it. A language whose host locale is not installed is still honoured.
 // Programs call it once at start; calling it again after the environment
 // changed switches the language (tests, pictures). Only the messages category
 // of the C locale is touched: numbers and dates keep their conventions.

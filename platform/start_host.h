@@ -3,7 +3,15 @@
 
 #include <string>
 
+#include "core/types.h"
+
 namespace platform {
+
+// The picture the desktop shows for the program's window (title bar, task
+// switcher, dock): the bitmap resource `bitmapId`, a PNG whose transparent
+// pixels stay transparent. For the window open now and those StartHost opens
+// later; a resource that is missing or no PNG leaves the desktop's own picture.
+void SetProgramIcon(UINT bitmapId);
 
 // Installs the host for a program:
 // - LUNETTA_HEADLESS=1: the headless host; nothing is shown.

@@ -2,7 +2,10 @@
 // come from PNG files read here, at start.
 #include "resources/program_resources.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <string>
 #include <iterator>
@@ -11,6 +14,7 @@
 
 #include "platform/bitmap_resources.h"
 #include "platform/gdi.h"
+#include "platform/start_host.h"
 #include "resources/diary_bitmaps.h"
 
 void RegisterMenuBarResources();
@@ -29,6 +33,7 @@ constexpr Picture kPictures[] = {
     {IDB_ROSE, "rose.png", 25, 30},
     {IDB_MENU_BAR, "toolbar.png", 16 * MENU_BAR_IMAGE_COUNT, 16},
     {IDB_WORDMARK, "wordmark.png", 238, 63},
+    {IDB_PROGRAM_ICON, "icon.png", 64, 64},
 };
 
 // The registry keeps a pointer to the bytes: they stay for the process.
@@ -87,7 +92,17 @@ bool RegisterProgramResources(const std::string& bitmapFolder, std::string* erro
     }
   }
   if (!ok && error) *error = problem;
+  platform::SetProgramIcon(IDB_PROGRAM_ICON);
   return ok;
 }
 
-std::string DefaultBitmapFolder() { return LUNETTA_BITMAP_FOLDER; }
+std::string ProgramBitmapFolder() {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string bin = n > 0 ? std::string(self, size_t(n)) : "./program";
+  bin.erase(bin.rfind('/'));
+  const std::string installed = bin + "/../share/lunetta/bitmaps";
+  const std::string built = bin + "/bitmaps";
+  if (access(installed.c_str(), R_OK) != 0 && access(built.c_str(), R_OK) == 0) return built;
+  return installed;
+}

@@ -30,6 +30,7 @@ inline constexpr UINT IDA_MAIN = 3;  // Ctrl+A About, Ctrl+Q Exit
 inline constexpr UINT IDB_ROSE = 105;      // 25 x 30, beside the Graph view's date line
 inline constexpr UINT IDB_MENU_BAR = 120;  // 96 x 16: notes, bleeding, period, ovulation, pregnancy, temperature
 inline constexpr UINT IDB_WORDMARK = 123;  // 238 x 63, the About box
+inline constexpr UINT IDB_PROGRAM_ICON = 130;  // 64 x 64 with transparency: the window's icon on the desktop
 
 // Commands of menu 102 and the toolbar.
 inline constexpr UINT ID_EXIT_ACCELERATOR = 1;  // Ctrl+Q
@@ -79,7 +80,13 @@ inline constexpr int IDC_REPORT_TO = 1028;            // report
 // pictures are read from the PNG files in `bitmapFolder`: when one is missing,
 // damaged or not of its size, nothing is registered of it and the call
 // returns false with `error` naming the file and what is wrong. Call once at
-// start, before the first window.
+// start, before the first window (the icon is the window's from then on).
 bool RegisterProgramResources(const std::string& bitmapFolder, std::string* error);
-// Where the build keeps the PNG files (resources/bitmaps of the source tree).
+// Where a program finds the PNG files: share/lunetta/bitmaps beside the bin
+// folder it was installed in, else bitmaps/ beside it in the build folder.
+// When neither holds them, the installed place, for the error to name.
+std::string ProgramBitmapFolder();
+// The build folder's bitmaps/, for tests, demonstrations and benchmarks
+// wherever their executables lie. It is a file of its own: the installed
+// programs never call it, so no path of the build machine is linked into them.
 std::string DefaultBitmapFolder();

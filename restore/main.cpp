@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   if (!platform::StartHost("Lunetta")) return 1;
   // After the host: the pictures are those drawn for its DPI.
   std::string error;
-  if (!RegisterProgramResources(DefaultBitmapFolder(), &error)) {
+  if (!RegisterProgramResources(ProgramBitmapFolder(), &error)) {
     std::fprintf(stderr, "lunetta-restore: %s\n", error.c_str());
     platform::StopHost();
     return 1;

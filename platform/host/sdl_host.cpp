@@ -1,6 +1,7 @@
 #include "platform/host/sdl_host.h"
 
 #include <SDL.h>
+#include <png.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "core/unicode.h"
 #include "platform/host/sdl_x11.h"
@@ -147,6 +149,21 @@ void SdlHost::SetTextInput(bool on) {
 void SdlHost::BringToFront() {
   SDL_RestoreWindow(window_);
   SDL_RaiseWindow(window_);
+}
+
+bool SdlHost::SetIcon(const void* png, size_t size) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png || !png_image_begin_read_from_memory(&image, png, size)) return false;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), int(image.width), int(image.height), 32,
+                                                         int(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return false;
+  SDL_SetWindowIcon(window_, icon);  // copied by SDL: the pixels may go
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 void SdlHost::Present(const RECT& dirty) {

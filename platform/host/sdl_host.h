@@ -5,6 +5,7 @@
 // Only this folder knows SDL; everything above sees platform::Host.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ class SdlHost : public Host {
   // SDL's text input, which also shows a phone's on-screen keyboard.
   void SetTextInput(bool on) override;
   void BringToFront() override;
+  // The picture the desktop shows for the window: a PNG, its transparency
+  // kept. False, and the desktop's own picture stays, when it does not decode.
+  bool SetIcon(const void* png, size_t size);
 
   const Viewport& Layout() const { return viewport_; }
   // The SDL window, for tests that look into it.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/bitmap_resources.h"
 #include "platform/host/sdl_host.h"
 
 namespace platform {
@@ -12,10 +13,16 @@ namespace platform {
 namespace {
 
 std::unique_ptr<host::SdlHost> window;
+UINT programIcon = 0;
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
+}
+
+void ShowProgramIcon() {
+  const BitmapResource* icon = FindBitmapResource(programIcon);
+  if (window && icon && icon->format == BitmapFormat::Png) window->SetIcon(icon->data, icon->size);
 }
 
 }  // namespace
@@ -23,6 +30,11 @@ bool IsSet(const char* name) {
 namespace {
 int (*g_displayLost)() = nullptr;
 }  // namespace
+
+void SetProgramIcon(UINT bitmapId) {
+  programIcon = bitmapId;
+  ShowProgramIcon();
+}
 
 void SetDisplayLostHandler(int (*handler)()) { g_displayLost = handler; }
 
@@ -47,6 +59,7 @@ bool StartHost(const std::string& title) {
     std::fprintf(stderr, "cannot open a window on the display: %s\n", error.c_str());
     return false;
   }
+  ShowProgramIcon();
   SetHost(window.get());
   return true;
 }

@@ -410,6 +410,25 @@ TEST_F(XvfbTest, ADialogTakesTypingATickAndItsOkInTheNavigationBar) {
   }
   ASSERT_NE(window_, 0u) << "no window titled " << TITLE;
 
+  // The program's resources gave the window its icon: the rose on a round
+  // tile, whose corners stay transparent on the desktop.
+  Atom icon = XInternAtom(display_, "_NET_WM_ICON", False), type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(display_, window_, icon, 0, 2 + 64 * 64, False, AnyPropertyType, &type, &format,
+                               &count, &after, &data),
+            Success);
+  std::vector<unsigned long> argb(reinterpret_cast<unsigned long*>(data),
+                                  reinterpret_cast<unsigned long*>(data) + (format == 32 ? count : 0));
+  if (data) XFree(data);
+  ASSERT_EQ(argb.size(), 2u + 64 * 64) << "no 64-pixel window icon";
+  EXPECT_EQ(argb[0], 64u);
+  EXPECT_EQ(argb[1], 64u);
+  auto alpha = [&](int x, int y) { return (argb[2 + size_t(y) * 64 + size_t(x)] >> 24) & 0xFF; };  // 32 bits in a long
+  EXPECT_EQ(alpha(0, 0), 0u) << "top left corner not transparent";
+  EXPECT_EQ(alpha(32, 32), 255u) << "middle not opaque";
+
   // The navigation bar shows the dialog's OK button at its right end: white on the bar's blue.
   constexpr int OK_X = SCREEN_W - 18 * SCALE, OK_Y = 13 * SCALE;
   auto okShown = [&](const Capture& c) {
