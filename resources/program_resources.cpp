@@ -27,13 +27,15 @@ struct Picture {
   const char* file;
   int width;
   int height;
+  bool perScale = true;  // drawn for 1x, 2x and 3x
 };
 
 constexpr Picture kPictures[] = {
     {IDB_ROSE, "rose.png", 25, 30},
     {IDB_MENU_BAR, "toolbar.png", 16 * MENU_BAR_IMAGE_COUNT, 16},
     {IDB_WORDMARK, "wordmark.png", 238, 63},
-    {IDB_PROGRAM_ICON, "icon.png", 64, 64},
+    // The window's icon: the desktop scales it to its own sizes.
+    {IDB_PROGRAM_ICON, "icon.png", 64, 64, false},
 };
 
 // The registry keeps a pointer to the bytes: they stay for the process.
@@ -47,7 +49,7 @@ std::vector<std::unique_ptr<std::vector<unsigned char>>>& Kept() {
 // its size; otherwise registers nothing and says why.
 bool RegisterPicture(const std::string& folder, const Picture& picture, std::string* error) {
   platform::RegisterBitmapResource({picture.id});  // until it proves good: LoadBitmapW fails cleanly
-  const int scale = std::clamp(platform::LogicalDpi() / 96, 1, 3);
+  const int scale = picture.perScale ? std::clamp(platform::LogicalDpi() / 96, 1, 3) : 1;
   std::string file = picture.file;
   if (scale > 1) file.insert(file.rfind('.'), "@" + std::to_string(scale) + "x");
   const int width = picture.width * scale, height = picture.height * scale;
