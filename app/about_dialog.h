@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: the word-mark, the version line and the web-site line, with
 // its OK button placed under them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The minute timer's save, written and flushed to disk away from the
 // user-interface thread.
 //

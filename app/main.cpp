@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta: the diary program. One instance per device root; it asks who is
 // using it, shows the view she used last, and keeps her diary on disk.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diary's one top-level window: the two views on top of each other, the
 // menu bar with the Tools menu and the show buttons, the login at start, the
 // minute timer, and the session kept on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Past periods entered in one go: the period history dialog, the loop its
 // command runs it in, and the bleeding records one period adds.
 //

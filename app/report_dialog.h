@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > Report...: the range asked for with two date pickers (dialog 125),
 // then the report written into the documents folder, told and opened.
 #pragma once

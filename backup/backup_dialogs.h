@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Backup and Restore dialogs and the two commands built on them, shared
 // by the diary's Tools menu and the restore program.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of start_bench: the least a program can do to show a login
 // screen's worth of text, as the diary shows it. An SDL2 window at the
 // diary's size and scale, a line of FreeType text drawn into it, presented

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record cipher against a reference implementation of the block cipher it
 // varies (libcrypto), in the same binary: key schedule and a 64 KiB buffer.
 // The variant changes byte orders only, so the work per block is the same.

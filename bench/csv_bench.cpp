@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 40-year diary out to CSV and back in: about 14,600 temperatures, 2,400
 // bleeding days, 500 note marks and 200 note texts, as storage_bench has it.
 // Import is reading and checking the file, then setting every day into an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a dialog as the program does, at 240 x 320: the dialog and its
 // controls made from the template, initialised full screen by the framework,
 // shown and painted whole (closing it is not counted). The period history is

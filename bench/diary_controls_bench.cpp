@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting speed of the diary's calendar strip and agenda: a vertical strip of
 // 20 days, and an agenda of 20 rows with five columns, pictures and bubbles,
 // each filling the height of a 240 x 320 screen and of a 1080 x 1920 one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Glyph fallback: a line of text whose characters the user-interface font
 // lacks (CJK and emoji, drawn from fonts fontconfig found for them) against
 // lines of the same length that the font has (Latin, and Cyrillic, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diary program's own costs: the save that the minute timer makes of a
 // 40-year diary after a day's temperature changed (the largest table
 // rewritten, flushed to disk, on the user-interface thread), and how long the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing speed: a full repaint of the 240 x 320 screen, and a full-screen
 // FillRect on a large phone screen against memset of the same buffer.
 #include <benchmark/benchmark.h>

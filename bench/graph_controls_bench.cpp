@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting speed of the graph control: 15 days of temperatures, fetched,
 // scaled, labelled and drawn double-buffered, on a graph that fills a
 // 240 x 320 screen and one that fills a 1080 x 1920 screen.

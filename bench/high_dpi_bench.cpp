@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The views and the largest dialog on a phone-sized screen at 288 DPI
 // (1080 x 1920, everything three times the handheld's size), over a 40-year
 // diary: a full repaint of each view, laying a view out again after the

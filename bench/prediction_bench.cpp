@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ComputePrediction on diaries of 10, 20, 40 and 80 years, about 120 periods
 // a decade, with the irregularities real diaries have: cycles of 24 to 34 days,
 // periods of 3 to 6 days with a missing day now and then, a spotting or an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report for a doctor of the 40-year diary, every cycle charted, and of
 // its last twelve months: gathering from the prediction, drawing every page
 // and writing the PDF (not flushed to disk, which the storage benchmarks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the start of the diary to the first picture of its login dialog,
 // beside a bare SDL2 window with FreeType text (bare_window) started the
 // same way, alternately in one run; the counter "ratio" is the diary's

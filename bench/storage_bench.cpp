@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and saving a 40-year diary with a password: about 14,600
 // temperatures, 2,400 bleeding days, 500 note marks and 200 note texts, in
 // the handheld format (argument 0) and the modern one (1); and the modern

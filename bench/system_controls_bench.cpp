@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A keystroke in the notes dialog's edit: a multi-line edit with word wrap,
 // wants-return and a vertical bar, holding 127 characters (the longest note),
 // on a 240 x 320 screen. Every round types one character through the input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the views over a 40-year diary: repainting the whole Diary view (20
 // rows, every item shown, bubbles asked of the prediction) at 240 x 320 and at
 // 1080 x 1920, and one step of dragging a temperature point in the Graph view

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lunetta_layer(NAME DIRS dir... [DEPS target...] [PRIVATE_DEPS target...])
 #
 # Builds the library lunetta_NAME from every *.cpp in DIRS that is not a test

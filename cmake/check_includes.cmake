@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DROOT=<source folder> -P check_includes.cmake
 #
 # Checks every #include "..." of the tree's C++ files against

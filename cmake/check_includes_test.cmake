@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSCRIPT=<check_includes.cmake> -DWORK=<scratch folder> -P check_includes_test.cmake
 #
 # The include check reads the project's own sources only: a second build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AgendaCtrl: a table of rows, one per day beside the calendar strip. Each
 // row has the same number of narrow coloured columns and may have a text,
 // drawn in a yellow bubble right of the columns with an arrow from its row.

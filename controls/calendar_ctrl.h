@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CalendarCtrl: a strip of consecutive days, one square cell per day, laid
 // out left to right or (CCS_VERTICAL) top to bottom, with the days grouped
 // into month bands whose colours the owner gives. The owner scrolls it by

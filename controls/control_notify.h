@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the calendar strip and the agenda share: their listener interface, the
 // tap record of both, and the month colours that every owner of a calendar
 // strip paints its bands with. The record header, ControlNotify, is every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every control's setters share: a value it already has changes
 // nothing, not even the picture; a new one asks for a repaint.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control screen of the tests and the benchmarks: a white top-level
 // window over the headless screen for the controls under test, and the
 // screen's pixels read back in a control's client coordinates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GraphControl: a curve of daily values over a value scale with grid lines and
 // axis labels, one point marked as selected, and points that the user drags
 // with the stylus to change a value. It knows nothing of what the values mean:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ToggleButton: a small button drawn as a raised or pressed 3D frame with its
 // window text centred. It never changes its own state: a tap is reported to
 // the owner, and the owner sets the state with BM_SETCHECK (the °F/°C pair of

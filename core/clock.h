@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device clock: local date and time, the millisecond tick count, and the
 // conversions between SYSTEMTIME and the 100-nanosecond time count.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device root: the host folder that stands for the handheld's file system.
 //
 // Device paths ("\Program Files\Lunetta\Ann\Bleeding.dat") live under it:

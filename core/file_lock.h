@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Advisory locks between the programs that share a device root: the diary,
 // its minute save's child, lunetta-tool and the restore program.
 #pragma once

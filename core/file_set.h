@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several files of one folder replaced all or nothing.
 //
 // Each file is written whole beside its old one under a hidden name and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device files: the handheld's file calls over the host folder that stands for
 // the device's file system (see device_root.h).
 //

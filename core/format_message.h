@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's message formatter: fills the numbered inserts of a message
 // text from an argument array, the way the day texts and message boxes of
 // the program expect.

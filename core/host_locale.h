@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's conventions, taken from the host's locale as the handheld took
 // them from its regional settings: the short date's order and separator, day
 // and month names, the first day of the week (LC_TIME), and the measurement

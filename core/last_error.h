@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thread's last-error code: how a failing call tells its caller why.
 //
 // The program's own codes (57344 and up) are string-table identifiers; the

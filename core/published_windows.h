@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether another program on this device root shows a top-level window of a
 // given class and title, for programs without a window manager of their own
 // (the tool must not restore a diary that a running diary would overwrite).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's 32-bit pseudo-random source (used to mask the password).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device's registry: keys holding named values, kept in one text file in
 // the device root (registry.md beside this file describes it).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests: a fresh, empty device root for the lifetime of the object, and
 // a fixed device clock. Header-only so that every layer's tests can use it.
 #pragma once

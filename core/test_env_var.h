@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests: sets (or, with null, clears) one environment variable for the
 // lifetime of the object and then puts back what was there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests: a lowered file-size limit for one scope, so that writes past it
 // fail (EFBIG, not the signal) the way they do on a full disk.
 #pragma once

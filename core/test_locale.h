@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests: the host locale set to one name (LC_ALL) for the object's life,
 // the conventions read again on the way in and out.
 #pragma once

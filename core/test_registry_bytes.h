@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests: registry values as the bytes they are stored as.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's language: every text a person reads is looked up here by its
 // English source text in the gettext catalogue "lunetta" (po/*.po, compiled
 // at build time). Until a program starts translations, and for a text the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Basic types of the handheld platform that the program was written against.
 //
 // The program's code uses these names exactly as it would on the device, so

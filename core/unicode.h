@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-16 <-> UTF-8 at the host boundaries (file names, fonts, text input).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Overwriting secrets (passwords, key material) so that the compiler cannot
 // drop the store as dead: plain memset before a free or a return may vanish.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wide-string helpers over the platform's UTF-16 text (WCHAR is char16_t, so
 // the C library's wcs* functions, made for 32-bit wchar_t, do not apply).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the Backup and Restore dialogs as both programs show them:
 //   backup_dialog.png    the Backup dialog with the date and time offered
 //   restore_dialog.png   the diary's Restore dialog with two backups

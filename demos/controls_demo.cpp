@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // controls_demo [diary|graph]: the program's own controls in a real window,
 // with the sample owners of the picture programs, for a person to try:
 //   diary  the vertical calendar strip beside the agenda (the default)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // diary_controls_pictures [DIR]: draws the diary's calendar strips and agenda
 // on the headless screen with sample owners and saves them as PNG files in DIR
 // (made when missing; by default the folder this program lies in):

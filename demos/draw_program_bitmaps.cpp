@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's colour pictures and writes them as the PNG files that
 // the programs read at start:
 //   draw_program_bitmaps resources/bitmaps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gallery [FILE.png]: draws every drawing primitive, pen, mixing mode, blit and
 // font case of the platform into one picture (gallery.png by default), for a
 // person to look at. Exits 1 when a call fails or the picture cannot be saved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // graph_controls_pictures [FOLDER]: draws the graph control and the toggle
 // buttons headless, each with a small owner of its own, into PNG files in
 // FOLDER (made when missing; the current folder by default), for a person to look at:

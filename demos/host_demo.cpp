@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window on the desktop to try the host with: it draws a few known shapes,
 // marks every stylus tap with a green square, shows the typed text, and ends
 // on Escape. With --notes it runs the diary's Notes dialog instead, under the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // login_pictures [DIR]: the login, change-password, period history and About
 // dialogs at 240 x 320 on the headless screen, filled in as a person would,
 // saved as login.png, login_refused.png, change_password.png,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the picture programs share: the folder they write to, a device root of
 // their own, and saving a picture with word of where it went or why not.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // program_pictures [DIR]: the screens of both programs' resources at 240 x 320
 // on the headless screen, saved as PNG files in DIR (made when missing; by
 // default the folder this program lies in):

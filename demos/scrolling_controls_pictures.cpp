@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scrolling_controls_pictures [DIR]: draws the scroll bars, up-down controls
 // and combo boxes on the headless screen and saves two pictures in DIR (made
 // when missing; by default the folder this program lies in):

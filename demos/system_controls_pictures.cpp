@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // system_controls_pictures [DIR]: draws the system controls ("static",
 // "button", "edit") in their states on the headless screen and saves the
 // screen as system_controls.png in DIR (made when missing; by default the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // views_demo [diary|graph] [USER]: one of the two views in a real window over
 // a user's diary (no password; "Demo" when no user is given) in the device
 // root, before the diary program exists. The whole screen is the view. Keys:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // views_pictures [DIR]: draws the Diary view, the Graph view and the notes
 // dialog with a sample diary of a few months on the headless screen and saves
 // them as PNG files in DIR (made when missing; by default the folder this

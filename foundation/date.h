@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Days of the diary: the packed record key DateKey, day arithmetic on
 // SYSTEMTIME, the two date texts and the colour blend the diary view shares.
 //

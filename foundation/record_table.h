@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two containers every table of the diary is made of.
 //
 // RecordTable<T>: records {DateKey key; T value} (or T itself when T carries

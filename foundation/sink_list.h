@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SinkList: the listeners of a store or a control, at most 10 interface
 // pointers, notified in the order they were added. The list does not own
 // them; a listener removes itself before it goes away.

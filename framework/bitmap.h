@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The holder of one bitmap resource that the views draw with.
 #pragma once
 

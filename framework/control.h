@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of the program's own controls: the message switch, creation as a
 // child with a control id, the listeners, and painting in two steps.
 //

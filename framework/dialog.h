@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of every dialog of the program, and the loop in which an owner
 // runs a modeless dialog.
 //

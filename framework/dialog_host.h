@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a dialog run from a command needs of the window it runs over, and the
 // loop that runs a modeless dialog there.
 #pragma once

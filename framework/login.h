@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who is using the program: the login and change-password dialogs, the loops
 // their owner runs them in, and the session password kept masked between uses.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's message boxes: a string-table text, or the system's words for
 // the last error.
 #pragma once

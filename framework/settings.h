@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's own settings (the view shown last and the last user) and
 // the device owner's name, all kept in the registry.
 #pragma once

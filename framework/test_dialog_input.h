@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests of dialogs driven as a person would: taps and keys through the
 // host's input path, and the message boxes that come up in between.
 #pragma once

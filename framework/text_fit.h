@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes room in a dialog for texts longer than its template planned: a
 // translation may need more than the English text the controls were sized
 // for. A label, check box or push button whose caption does not fit grows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of every window object of the program, and the process-wide state
 // that ties window handles to objects.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV importer. Whatever the bytes, it accepts them or reports a fault
 // with its line; what it accepts, set into a diary, exported and imported
 // again, gives the same diary.

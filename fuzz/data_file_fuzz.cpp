@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of Bleeding.dat, Temperature.dat and Notes.dat. Whatever the
 // bytes, it gives a table or one of the data-file codes; a table it accepts
 // is written back as the same records (the same bytes under the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message formatter. Whatever the message text and the buffer size, it
 // fails only with its two codes, never writes past the buffer (which is
 // exactly as long as the size says), always terminates it, and a cut result

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a device root of their own with the clock
 // fixed, writes without the flush to disk (thousands of files a second; the
 // reading is what is tested), and a check that stops the run loudly.

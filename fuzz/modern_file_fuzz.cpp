@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of modern data files, under a fixed key. The first byte
 // chooses: bit 0, an 8-byte table or NotePages; bit 1, the rest is a sealed
 // file as it lies on disk, or records to be sealed first, so that the search

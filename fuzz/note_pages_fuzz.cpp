@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of NotePages.dat and the note texts made of its pages. Whatever
 // the bytes, the reader gives pages or one of the data-file codes; accepted
 // pages are written back as the same bytes under the same password and read

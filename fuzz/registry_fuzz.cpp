@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry file's reader. Whatever the file holds, the calls answer with
 // their defined codes; a file that is accepted, changed and written back
 // reads again as the same registry. Three folders take turns as the device

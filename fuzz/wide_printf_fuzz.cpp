@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wide printf formatter. Each input is one directive built from the
 // fuzzer's bytes (flags, a width and a precision as digits or '*', length
 // modifiers and a conversion) between literal texts, with arguments of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accelerator tables by number: the program's resources register their key
 // tables here and LoadAcceleratorsW makes tables of them.
 //

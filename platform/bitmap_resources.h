@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap resources by number: the program's resources register their pictures
 // here and LoadBitmapW makes bitmaps of them.
 //

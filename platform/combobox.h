@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "combobox": the drop-down list box. A box shows the selected item; a tap
 // drops a list of all items below it (or above, where there is more room),
 // on top of everything; a tap on an item picks it, a tap elsewhere closes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common controls: their set-up call and the WM_NOTIFY record that they
 // report through.
 //

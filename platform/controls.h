@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system controls "static", "button" and "edit": their class names,
 // styles, messages and notifications.
 //

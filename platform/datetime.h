@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "SysDateTimePick32": the date picker. It shows one date in the handheld's
 // short form ("3/7/06"); a tap drops down a month calendar to pick a day
 // from, and the keyboard edits month, day and year (Left/Right between the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device-context state held for a scope.
 //
 // Painting code selects pens, brushes, fonts and bitmaps into a context and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs: templates as data, registered by number, and the calls that make
 // windows of them.
 //

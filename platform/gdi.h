@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing: device contexts, pens, brushes, fonts, bitmaps, clip regions.
 //
 // The calls have the shape and the constant values the program was written

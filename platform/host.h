@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window manager needs from whatever shows the screen.
 //
 // There are two hosts: an SDL2 window that shows the screen scaled and turns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input from the host, in screen pixels, into the window manager's queue.
 // The stylus goes to the window under it (or the one that captured it), keys
 // and characters to the focused window.

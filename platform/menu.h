@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus: pop-up menus with sub-menus, separators, check marks and grey items,
 // made by calls or from menu resources, and shown with TrackPopupMenu.
 //

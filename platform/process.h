@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting programs: the diary from the restore program, and the help viewer.
 //
 // The handheld starts a program by its device path and a command line. Here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of what the program shows: the screen, or the part of it that one
 // window covers, as a PNG file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scroll bars: the "scrollbar" control and the standard bars of windows made
 // with WS_VSCROLL / WS_HSCROLL.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handheld's shell: the navigation bar along the top of the screen, the
 // menu bar along the bottom, full-screen dialogs between them, and the input
 // panel.

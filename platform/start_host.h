@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing how a program shows its screen, once, at its start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixels that everything is drawn into.
 //
 // A Surface is a plain 32-bit framebuffer: one pixel a word, 0x00RRGGBB, rows

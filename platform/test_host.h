@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests of modal loops: a host whose every wait runs the next step of a
 // script (typing, tapping, posting) instead of blocking, installed for the
 // lifetime of the object. Header-only so that every layer's tests can use it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test windows that log the messages they get and answer through a hook.
 #pragma once
 

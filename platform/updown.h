@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "msctls_updown32": the up-down control, a pair of arrows beside a "buddy"
 // window (usually an edit) that step a number within a range.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows and messages: the handheld's window manager, as the program uses it.
 //
 // Window classes and procedures, parent/child trees with z-order, one

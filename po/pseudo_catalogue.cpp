@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the pseudo-language's catalogue from the template: every word of
 // every text 40 % longer (its own letters, accented, repeated), so that a
 // layout that only fits the English texts shows where it breaks. Formats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cycle statistics: recorded bleeding days become periods and cycles, the
 // valid cycles become the distributions the prediction draws from.
 //

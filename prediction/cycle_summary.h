@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a report says about the cycles: counts, lengths and their spread over
 // a range of days, and the next predicted period and fertile days. Everything
 // is read from what the last ComputePrediction left, so that a report and the

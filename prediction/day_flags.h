@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Day flags: what the diary says about a day. The prediction marks where runs
 // of recorded or predicted bleeding, ovulation and fertile days begin and end,
 // where each valid cycle starts and its period ends, and the warnings that

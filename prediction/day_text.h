@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Day texts: a day's explanatory text is the day texts of its flags, in bit
 // order, with the day's values filled in (UserData::GetDayText). The texts
 // are written with printf placeholders ("Period len %d. "); the message

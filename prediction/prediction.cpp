@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ComputePrediction: the cycle statistics, the renewal model, the past
 // overlays and the day flags in one run, and the status text that explains
 // what the data did not allow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the store sends the status text of a prediction ("Too few valid
 // cycles for stable prediction. " and the like). The main window shows it in
 // a warning box; a report or a test keeps it. The store is handed a sink with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renewal model: from the distributions of the valid cycles, the chance
 // that a period starts, bleeds, ovulates or can conceive on each of the 365
 // days that follow the last period start (day 0).

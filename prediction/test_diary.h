@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small diary for the prediction's tests: bleeding days placed relative to
 // a fixed today, and a warning sink that keeps what the store posts.
 #pragma once

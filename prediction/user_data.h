@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UserData: the store the program works with, the user's saved diary
 // (UserStore) together with the prediction computed from it.
 //

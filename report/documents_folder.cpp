@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the diary puts the reports it writes.
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paper of the locale, and the diary's temperature unit.
 #include <langinfo.h>
 #include <locale.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report for a doctor: a summary of the cycles, a table of them, one
 // temperature chart per cycle and the notes of a range of days, as a PDF.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the report shows, gathered from the store once its prediction is
 // computed; the drawing (report_pdf.cpp) reads only this.
 #pragma once

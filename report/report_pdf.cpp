@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report drawn with cairo onto PDF pages, fonts from fontconfig through
 // FreeType. Each page is drawn into a recording first, so that every footer
 // can name the number of pages; then the pages go into the PDF, which is

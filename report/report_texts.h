@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the report goes through Tr(), where its translation is
 // looked up (English is the source text). Write Tr("...") with the
 // literal at the call, so that a catalogue extractor finds each text where it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog templates of both programs, in dialog units of the system font.
 #include "platform/combobox.h"
 #include "platform/controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small monochrome pictures the diary's agenda draws in its columns:
 // the marks for a predicted day, a discarded period and a day with a note,
 // and the drop behind a bleeding day. Black on white; the agenda turns the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu 102, its toolbar description and tool tips, and accelerator table 3.
 #include "platform/accelerator_resources.h"
 #include "platform/shell.h"

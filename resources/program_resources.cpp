@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One call that registers every resource of a program; the colour pictures
 // come from PNG files read here, at start.
 #include "resources/program_resources.h"

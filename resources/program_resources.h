@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resources of both programs besides the string table: the dialog
 // templates, the menu bar (menu, toolbar description, tool tips), the
 // accelerator table and the pictures, with the numbers the code finds them by.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-restore: see restore/restore_app.h.
 #include <cstdio>
 #include <string>

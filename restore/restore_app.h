@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-restore: puts one of a user's backups back without the diary, then
 // may start the diary.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small owners for the calendar strip and the agenda, shared by the picture
 // program and the benchmarks: month colours from the table, and rows of a
 // made-up 28-day cycle with the diary's five columns, its pictures and a few

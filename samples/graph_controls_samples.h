@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small owner for the graph control, shared by the picture program and the
 // demonstration: one point per day as the graph view places them, the day
 // before the first shown as the lead-in, and the view's scales and ranges for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample diaries. For the pictures, demonstrations and benchmarks of the views:
 // a few months of periods every 28 or 29 days, a basal temperature curve that
 // rises after ovulation, and some notes with marks and texts, all up to today.

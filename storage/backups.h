@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named backups of a user's data files, and putting one back.
 //
 // A backup is a plain copy of the user's data folder in

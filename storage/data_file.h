@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the four data files of a user (layout: data_file.md).
 //
 // Load empties the table, then fills it from the file; on failure the table

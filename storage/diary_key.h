@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DiaryKey: what opens and seals a user's four data files, made from her
 // password once per login.
 //

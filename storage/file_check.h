@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A look at each of a user's four data files on its own, for diagnosis:
 // unlike UserStore::Open it does not stop at the first file that fails.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders and paths of the users' data: the program folder, joining path
 // parts, and creating a folder with its parents. Device paths use the
 // backslash; every buffer is MAX_PATH wide characters unless a size is given.

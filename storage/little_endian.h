@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte order of the data files and of the cipher's block halves: 32-bit
 // words, least significant byte first, whatever the host's order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modern data file: the records of the handheld format, sealed whole
 // (layout: modern_file.md). Constants both the reader and the writer use, and
 // the header they share.

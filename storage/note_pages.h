@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Note texts as fixed-size pages, the form in which NotePages.dat holds them.
 //
 // A text of n UTF-16 units takes n / 34 + 1 pages with the day's key; full

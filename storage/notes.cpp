@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note texts of UserStore, kept as pages in NotePages (note_pages.h).
 #include "core/wstr.h"
 #include "storage/user_store.h"

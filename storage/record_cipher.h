@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RecordCipher: the per-record encipherment of the data files.
 //
 // Blowfish (64-bit blocks, 16 rounds, the published initial tables) with

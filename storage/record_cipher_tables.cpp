@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cipher's initial tables: the first 1042 32-bit words of the
 // fractional part of pi in hexadecimal (P-array, then four S-boxes), as the
 // block cipher this variant departs from defines them. Computed once from pi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests: the limits the key of a new diary is derived with in this
 // process, lowered for the lifetime of the object and then put back. A real
 // derivation takes a third of a second and 128 MiB; a test that makes diaries

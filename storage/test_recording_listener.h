@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For tests: a store listener that writes down every call it gets, one line
 // each ("a: TemperatureChanging 9750>9800"), in a log that several listeners
 // may share so that their order shows, and refuses every change while told to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session whose last save failed, kept for the next login.
 //
 // When the diary ends without a display or by a signal and its save fails

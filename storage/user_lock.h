@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One writer at a time for a user's files.
 //
 // UserFilesLock is held around every read-modify-write of a user's files: a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UserStore: the logged-in user's saved diary while the program runs.
 //
 // It holds the four tables saved in the user's data files and the day both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writers killed at random moments: after each kill the user's files are all
 // of the old state or all of the new one, and open. Bounded: a few dozen
 // rounds here, more with LUNETTA_FAULT_ROUNDS=N.

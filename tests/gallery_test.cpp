@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gallery keeps rendering: it draws every case without a failing call and
 // writes its whole sheet as a PNG.
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // At 96 DPI on the handheld's 240 x 320 screen every picture is the one the
 // program drew before it knew of other DPIs, byte for byte: the files in
 // tests/pictures_96dpi/ were written by the picture programs of that time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-tool predict as other programs run it: a real process on the
 // diary fixture (password Luna2006) in a temporary device root.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture program keeps rendering: every dialog template, the message
 // box, the date picker and the menu bar are made without a failing call and
 // written as 240 x 320 PNG files.

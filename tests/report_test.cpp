@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-tool report as a user runs it, read back with pdftotext and
 // pdfinfo: its numbers must be those that lunetta-tool predict --json gives
 // for the same diary, and a failure must leave no report behind.

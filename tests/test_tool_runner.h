@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For the whole-program tests: lunetta-tool run as a user runs it, a real
 // process with its own session (no terminal, so nothing prompts), and the
 // diary fixture installed for a user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-tool's backup, backups and restore as a script runs them.
 #include <gtest/gtest.h>
 #include <unistd.h>

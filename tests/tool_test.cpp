@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-tool as a user runs it: a real process, a temporary device root
 // and a fixed device clock.
 #include <gtest/gtest.h>

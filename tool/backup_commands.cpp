@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // backup, backups and restore: the diary's named backups from a script, by
 // the same operations as the diary's Tools menu.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the commands of lunetta-tool share: options, messages, the password.
 #include <fcntl.h>
 #include <termios.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // convert: moves a user's diary between the handheld format and the modern
 // one, every file rewritten under the new key in one save.
 #include <cstdio>

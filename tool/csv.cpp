@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV interchange: the tracker layout's columns mapped onto the diary's
 // tables, a strict RFC 4180 reader, and the writer.
 #include "tool/csv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Diaries in and out as CSV in the layout the open cycle trackers share: a
 // header of dotted field paths (date, temperature.value, bleeding.value, ...)
 // and one row per day. RFC 4180 quoting, UTF-8, LF line ends on output

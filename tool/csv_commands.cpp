@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-tool export and import-csv: a diary out to and in from the CSV
 // layout the open cycle trackers share (csv.h).
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-tool: look into, check and fill a user's diary from the command
 // line. A command is one entry in the table below.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-tool predict: the prediction of a user's diary as on one day, in a
 // report that other programs read (tab-separated lines, or one JSON document).
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-tool report: the report for a doctor of a range of the diary, as a
 // PDF file.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that read and write a user's tables through the store.
 #include <algorithm>
 #include <cctype>

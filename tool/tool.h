@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunetta-tool: the command-line companion. Each command is one function in
 // the table of main.cpp; the helpers here are what commands share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DiaryView: the diary as a vertical list of days.
 //
 // Along the left edge a scroll bar, beside it a vertical calendar strip with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GraphView: one curve over a run of days, and where values are entered.
 //
 // From top to bottom: the graph of the daily temperature (or bleeding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NotesDialog: a day's note and its two marks, "Cramps" and "PMS".
 //
 // The opener presets the members, runs the dialog modally and reads them back;

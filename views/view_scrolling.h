@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the two views do alike: a scroll bar that follows their first day, the
 // month colours of their calendar strips, and their white background.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test fixture of the views: a store with a small diary around a fixed today,
 // the program's pictures and dialogs registered, a fresh device root and
 // registry, and a white top-level window over the headless screen that holds

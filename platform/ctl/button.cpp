@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "button": push buttons, the default push button and check boxes.
 //
 // Stylus and keyboard meet in one Click: the stylus presses the button while

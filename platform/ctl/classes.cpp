@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of control classes. A new control adds its line here.
 #include "platform/ctl/classes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each control's class description, for the table in classes.cpp.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "combobox" (drop-down list): the box, its items and selection, and the list
 // it drops as a pop-up window of its own.
 //

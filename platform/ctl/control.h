@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of every system control. Internal to platform/.
 //
 // How to build a control on it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Driving system controls as a person would, for the controls' tests: taps,
 // drags, keys and typed text go through the input queue to whatever lies
 // under the stylus or has the focus.

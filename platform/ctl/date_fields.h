@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date picker's text and its keyboard editing: the date as month, day
 // and year fields in the locale's order and with its separator ("3/7/06",
 // the handheld's short date, in the US; "7.3.06" in Germany), one of them

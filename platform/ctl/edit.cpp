@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "edit": single-line, password and multi-line text entry.
 //
 // The text is kept here, not by the window manager. Every change goes through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month calendar that a date picker drops down: a pop-up above
 // everything with the month and year in its title, arrows to the month
 // before and after, the weekday letters and six weeks of days, today framed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar under the date picker: month lengths, weekdays, and the page
 // of six weeks that its drop-down shows for one month.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing shared by the system controls: their one-pixel frames and focus marks.
 #pragma once
 

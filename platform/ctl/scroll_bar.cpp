@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "scrollbar": a scroll bar of its own, as a child window. Its parent is told
 // (WM_VSCROLL / WM_HSCROLL with lParam the control) and moves it.
 #include "platform/ctl/classes.h"

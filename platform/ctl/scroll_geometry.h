@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the arrows, page areas and thumb of a scroll bar lie, and how a
 // dragged thumb maps back to a position. Shared by the scroll-bar control,
 // the standard bars of WS_VSCROLL / WS_HSCROLL windows and the combo box's list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The range and position that scroll bars and up-down controls keep.
 //
 // One model for both, so that every way of moving (arrows, page areas, the

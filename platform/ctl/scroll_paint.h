@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How scroll bars and up-down controls look: one-pixel black outlines,
 // square arrow boxes with solid triangles, a light track and a raised thumb.
 // A held part shows pressed; a disabled one has grey arrows and no thumb.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stylus held on a scroll bar: the request it sends, its repetition while
 // held, the thumb following a drag. One tracker serves the scroll-bar
 // control, the standard bars in a window's frame and the combo box's list;

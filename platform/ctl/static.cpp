@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "static": a text that the user reads and cannot change.
 #include "platform/controls.h"
 #include "platform/ctl/classes.h"

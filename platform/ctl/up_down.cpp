@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "msctls_updown32": two arrows that step a position and tell the parent.
 #include <algorithm>
 #include <map>

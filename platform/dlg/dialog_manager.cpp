@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog manager: dialogs made from templates, their modal loop, the
 // dialog class's default handling and the keyboard of dialogs.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes: a modal dialog laid out for its text on the small screen,
 // with an icon drawn here and the system's static text and push buttons.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmaps, blits, bitmap resources, the screen and PNG output.
 #include <png.h>
 

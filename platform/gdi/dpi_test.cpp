@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logical DPI: where it comes from, what follows it, and that drawing at
 // 192 DPI is drawn at its own pixels rather than 96 DPI's blown up.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One size and style of DejaVu Sans with its glyphs, rendered by FreeType in
 // black and white once and kept. Internal to platform/gdi.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing objects and device contexts: creation, selection, deletion, state.
 #include "platform/gdi/objects.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing objects behind the handles, and the handle table that tells a
 // live handle from a stale or foreign one. Internal to platform/gdi.
 #pragma once

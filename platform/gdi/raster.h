@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rasteriser: spans, lines and convex shapes in target pixels, clipped to
 // one rectangle and mixed by a ROP2 mode. Internal to platform/gdi.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines, shapes, fills and single pixels on a device context.
 #include <algorithm>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel rules of lines, shapes, fills, mixing and clipping.
 #include <climits>
 #include <functional>

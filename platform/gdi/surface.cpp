@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logical screen and PNG output of surfaces.
 #include <fcntl.h>
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test fixture of the drawing tests: a small white surface with a device
 // context on it, and its pixels as rows of characters so that a test can
 // state a picture ('#' black, '.' white, other colours by a legend).

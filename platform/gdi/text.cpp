@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text output and measurement: ExtTextOutW, DrawTextW, metrics and extents.
 #include <algorithm>
 #include <climits>

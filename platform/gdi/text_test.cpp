@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts, text output and text layout.
 #include <algorithm>
 #include <cstdint>

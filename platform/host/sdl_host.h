@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host that shows the screen in one SDL window, scaled by a whole factor,
 // and turns the mouse (or a finger) into the stylus and the keyboard into key
 // and character input.

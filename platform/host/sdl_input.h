@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the SDL window's pixels, pointer and keys map onto the device: where the
 // screen lies in the window, and which virtual key an SDL key is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one thing the host needs to know about X11 below SDL: the connection's
 // file descriptor, so that it can wait for input without SDL's own wait.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar: a row of buttons along the bottom of the screen, made from a
 // toolbar description, with the pop-ups of its menu and tool tips.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus as data: items, sub-menus, check marks and grey states; menu
 // resources and LoadMenuW.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's own records: menus and the look shared by its bars and menus.
 // Internal to platform/shell.
 #pragma once

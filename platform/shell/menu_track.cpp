@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TrackPopupMenu: the open menus, their windows and the loop that runs them.
 //
 // The loop reads the stylus by its screen point and the keys itself, so that

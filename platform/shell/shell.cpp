@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell: its window classes, the navigation bar, full-screen dialogs and
 // the input panel.
 #include <algorithm>

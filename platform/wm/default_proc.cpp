@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DefWindowProcW: what a window does with the messages its procedure leaves.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host registry and the headless host.
 #include <chrono>
 #include <thread>

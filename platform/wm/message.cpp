@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message queue: sending and posting, taking messages out (with input
 // routing, WM_PAINT and WM_TIMER made on the way), dispatching, accelerators
 // and timers; and the host's input arriving into the queue.

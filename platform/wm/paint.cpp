@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Invalid rectangles, WM_PAINT and the device contexts of windows.
 //
 // Windows are drawn back to front straight onto the screen, so that a window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing, enabling, stacking and moving windows; activation, focus and capture.
 #include <algorithm>
 

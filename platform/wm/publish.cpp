@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Top-level windows that other programs on the same device root can find.
 //
 // Each top-level window is one small file in <root>/.windows, named

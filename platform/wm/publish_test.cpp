@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows of another program on the same device root: the other program is a
 // forked copy of this test that makes its windows and runs its own loop.
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new size for the screen: the host's window was resized.
 #include <algorithm>
 #include <vector>

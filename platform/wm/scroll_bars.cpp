@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard scroll bars of windows made with WS_VSCROLL / WS_HSCROLL, and
 // the scroll-bar calls, which hand a "scrollbar" control's bar (SB_CTL) to
 // the control itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window manager's own records: classes, windows, the queue, timers.
 // Internal to platform/wm.
 //

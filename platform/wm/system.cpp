@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // System metrics, system colours and the work area.
 //
 // The sizes are those of a 240 x 320 handheld at 96 DPI, multiplied by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Classes, creation and destruction, the tree and its geometry, window texts
 // and window longs.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the programs answer on the command line before anything else:
 // --version, and for the two window programs --help and the refusal of
 // anything they do not take (they have no options of their own).

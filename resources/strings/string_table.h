@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The string table shared by both programs: every user-visible text that code
 // looks up by number. Error codes are string identifiers at the same time: a
 // failing call sets the last-error code to one of the IDS_ values below and

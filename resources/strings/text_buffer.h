@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextBuffer: a text of bounded length that shows when it overflowed.
 //
 // Texts are appended until the capacity is reached; a text that did not fit

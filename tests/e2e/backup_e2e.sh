@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Backup and restore from the diary's Tools menu, driven as a person would:
 # a bleeding day is entered and backed up under a name of her own, changed,
 # and the backup restored; the login that follows opens the backed-up diary,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The display taken from under a session with changes: the X server ends
 # while the diary runs (as when the window manager kills its connection or the
 # desktop session ends). The diary ends at once, its session saved, with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The diary program in a real window, driven as a person would: a new user
 # with a password enters two temperatures and a bleeding day in the Graph
 # view, a note in the Diary view, and leaves with Ctrl+Q; the four files hold

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A day's diary kept with the keyboard alone, in the real window: no tap, no
 # drag, the pointer never moved. A new user logs in, enters today's bleeding
 # and, through a menu-bar button, a temperature; opens the Diary view from the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the end-to-end tests share: an X server of their own, a program in a
 # real window on it, and a person's taps, drags and keys through xdotool, in
 # the handheld's pixels at 96 DPI. The programs run at SCALE x 96 DPI in a

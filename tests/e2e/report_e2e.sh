@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tools > Report... in the diary, driven as a person would: the range is left
 # as offered (the last twelve months), Write, the box that tells where the
 # report went, and the desktop's viewer started on it. The PDF is read back

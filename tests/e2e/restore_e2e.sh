@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lunetta-restore in a real window, driven as a person would. With the diary
 # running it only brings the diary forward. Otherwise a second copy started
 # meanwhile only brings the first forward; the login takes any password; the

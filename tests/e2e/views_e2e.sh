@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two views in a real window, driven as a person would: a note typed into
 # today's Notes cell and confirmed, a temperature point dragged upwards; the
 # diary's files then hold both (read back with lunetta-tool).

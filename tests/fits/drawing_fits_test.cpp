@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing the views and the notes dialog draw is cut at an edge or drawn over
 // something else, on any day of a year: every line of text and every marker
 // is watched as it is drawn (platform::SetDrawObserver) while today walks

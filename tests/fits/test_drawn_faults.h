@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For the fitting tests: what is wrong with the lines of text and markers
 // drawn (platform::SetDrawObserver): a line whose ink leaves the box it was
 // allowed to cover is cut on the screen, and two items whose ink meets are

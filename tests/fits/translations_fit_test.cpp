@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every language's texts fit their places: each dialog as the programs show
 // it, both views, the Tools menu with Options open and the message boxes are
 // drawn in English, in every translation and in the pseudo-language that

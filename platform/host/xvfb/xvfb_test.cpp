@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one test of a real window: host_demo runs on an Xvfb server of its own,
 // and what the X server shows is read back pixel by pixel, clicked and typed
 // into. Every wait is bounded, and the server is always stopped.
