@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bench/forty_year_views.h"
 #include "controls/control_test_screen.h"
 #include "core/clock.h"
 #include "framework/dialog.h"
@@ -22,27 +23,12 @@
 
 namespace {
 
-constexpr int WIDTH = 1080, HEIGHT = 1920, DPI = 288, YEARS = 40;
+constexpr int WIDTH = 1080, HEIGHT = 1920, DPI = 288;
 
 // Before anything is drawn or measured: the DPI, then the screen.
 [[maybe_unused]] const bool highDpi = (platform::SetLogicalDpi(DPI), controltest::UseScreenOf("1920x1920"), true);
 
-UserData& FortyYears() {
-  static UserData store;
-  static const bool filled = [] {
-    std::string error;
-    RegisterProgramResources(DefaultBitmapFolder(), &error);
-    const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&common);
-    SYSTEMTIME today{};
-    GetLocalTime(&today);
-    samples::FillSampleDiary(store, today, YEARS * 12);
-    store.SetCurrentDay(today);
-    return true;
-  }();
-  (void)filled;
-  return store;
-}
+UserData& FortyYears() { return FortyYearsForViews(); }
 
 template <class View>
 void BM_ViewRepaint(benchmark::State& state) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/forty_year_views.h"
 #include "controls/control_test_screen.h"
 #include "core/clock.h"
 #include "platform/common_controls.h"
@@ -22,24 +23,7 @@ namespace {
 
 [[maybe_unused]] const bool screenChosen = (controltest::UseScreenOf("1080x1920"), true);
 
-constexpr int YEARS = 40;
-
-UserData& FortyYears() {
-  static UserData store;
-  static const bool filled = [] {
-    std::string error;
-    RegisterProgramResources(DefaultBitmapFolder(), &error);
-    const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
-    InitCommonControlsEx(&common);
-    SYSTEMTIME today{};
-    GetLocalTime(&today);
-    samples::FillSampleDiary(store, today, YEARS * 12);
-    store.SetCurrentDay(today);
-    return true;
-  }();
-  (void)filled;
-  return store;
-}
+UserData& FortyYears() { return FortyYearsForViews(); }
 
 void Pump() {
   MSG msg;
