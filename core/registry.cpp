@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 
 #include "core/device_root.h"
 #include "core/files.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 
 namespace {
@@ -430,6 +432,21 @@ std::string& Notice() {
   return notice;
 }
 
+// The notice in the user's language, from a translated printf format.
+std::string NoticeText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string NoticeText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
 Store& TheStore() {
   static Store store;
   return store;
@@ -447,8 +464,10 @@ Store& Sync() {
     std::string text;
     if (int err = ReadAll(path, text)) {
       store.unreadable = true;
-      Notice() = "The settings file " + path + " cannot be read (" + std::strerror(err) +
-                 "); the settings cannot be changed until it can.";
+      // TRANSLATORS: the settings file's path, then why it cannot be read
+      Notice() = NoticeText(platform::Tr("The settings file %s cannot be read (%s); the settings cannot be changed "
+                                         "until it can."),
+                            path.c_str(), std::strerror(err));
       std::fprintf(stderr, "lunetta: %s\n", Notice().c_str());
       return store;
     }
@@ -457,9 +476,17 @@ Store& Sync() {
       store.keys = std::move(*keys);
     } else {
       std::string aside = SetAside(path);
-      Notice() = "The settings file " + path + " is damaged (" + error + "); " +
-                 (aside.empty() ? std::string("it could not be set aside") : "it was set aside as " + aside) +
-                 ", and the settings start anew.";
+      if (aside.empty()) {
+        // TRANSLATORS: the settings file's path, then where in it the damage lies (for whoever mends it by hand)
+        Notice() = NoticeText(platform::Tr("The settings file %s is damaged (%s); it could not be set aside, and the "
+                                           "settings start anew."),
+                              path.c_str(), error.c_str());
+      } else {
+        // TRANSLATORS: the settings file's path, where in it the damage lies, and the name it was set aside as
+        Notice() = NoticeText(platform::Tr("The settings file %s is damaged (%s); it was set aside as %s, and the "
+                                           "settings start anew."),
+                              path.c_str(), error.c_str(), aside.c_str());
+      }
       std::fprintf(stderr, "lunetta: %s\n", Notice().c_str());
       store.unreadable = aside.empty();
       store.stamp = StampOf(path);

@@ -24,7 +24,9 @@ void StopTranslations();
 // The text in the user's language. The result lives as long as the program,
 // also after the language is switched.
 LPCWSTR Tr(LPCWSTR english);
-const char* Tr(const char* english);
+// format_arg: a printf format looked up here is checked against its
+// arguments as the English literal it was.
+const char* Tr(const char* english) __attribute__((format_arg(1)));
 
 // Marks a text for the catalogue where it is defined (in a table, say), when
 // Tr looks it up only where it is shown.

@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/last_error.h"
 #include "core/published_windows.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "foundation/date.h"
 #include "resources/strings/string_table.h"
@@ -33,8 +34,8 @@ bool ParseBackupOptions(const std::vector<std::string>& args, bool takesName, Op
     } else if (takesName && rest[i].rfind("--name=", 0) == 0) {
       *name = rest[i].substr(7);
     } else {
-      PrintError(takesName && rest[i] == "--name" ? "option --name needs a value"
-                                                  : "unexpected argument '" + rest[i] + "'");
+      PrintError(takesName && rest[i] == "--name" ? Format(platform::Tr("option %s needs a value"), "--name")
+                                                  : Format(platform::Tr("unexpected argument '%s'"), rest[i].c_str()));
       return false;
     }
     *hasName = true;
@@ -45,7 +46,7 @@ bool ParseBackupOptions(const std::vector<std::string>& args, bool takesName, Op
 bool BackupName(const std::string& name, std::u16string* wide) {
   *wide = platform::ToUtf16(name);
   if (IsValidBackupName(wide->c_str())) return true;
-  PrintError("'" + name + "': " + ErrorText(IDS_INVALID_BACKUP_NAME));
+  PrintError(Format(platform::Tr("'%s': %s"), name.c_str(), ErrorText(IDS_INVALID_BACKUP_NAME).c_str()));
   return false;
 }
 
@@ -96,7 +97,7 @@ int RestoreCommand(const std::vector<std::string>& args) {
   bool hasName = false;
   if (!ParseBackupOptions(args, true, &options, &user, &given, &hasName)) return EXIT_USAGE;
   if (!hasName) {
-    PrintError("--name NAME is required (lunetta-tool backups lists them)");
+    PrintError(platform::Tr("--name NAME is required (lunetta-tool backups lists them)"));
     return EXIT_USAGE;
   }
   if (!BackupName(given, &name)) return EXIT_USAGE;
@@ -104,7 +105,7 @@ int RestoreCommand(const std::vector<std::string>& args) {
   // A running diary holds the old session and would save it over the
   // restored files.
   if (platform::PublishedWindowExists(DIARY_CLASS, DIARY_TITLE)) {
-    PrintError("Lunetta is running on this device; close it before restoring");
+    PrintError(platform::Tr("Lunetta is running on this device; close it before restoring"));
     return EXIT_FAILED;
   }
   platform::ClearFailureDetail();

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "core/wipe.h"
 #include "foundation/date.h"
@@ -51,7 +53,7 @@ bool OptionValue(const std::vector<std::string>& args, size_t* i, std::string* v
   } else if (*i + 1 < args.size()) {
     *value = args[++*i];
   } else {
-    PrintError("option " + args[*i] + " needs a value");
+    PrintError(Format(platform::Tr("option %s needs a value"), args[*i].c_str()));
     return false;
   }
   return true;
@@ -59,9 +61,27 @@ bool OptionValue(const std::vector<std::string>& args, size_t* i, std::string* v
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "lunetta-tool: %s\n", message.c_str()); }
 
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
+std::string LineMessage(int line, const std::string& why) {
+  // TRANSLATORS: the number of a line of the input, then what is wrong with it
+  return Format(platform::Tr("line %d: %s"), line, why.c_str());
+}
+
 std::string ErrorText(DWORD code) {
   if (LPCWSTR text = ErrorCodeText(code)) return platform::ToUtf8(text);
-  return "unknown error " + std::to_string(code);
+  return Format(platform::Tr("unknown error %lu"), static_cast<unsigned long>(code));
 }
 
 std::string FailureText(DWORD code) {
@@ -74,12 +94,13 @@ std::string FailureText(DWORD code) {
 
 bool UserName(const Options& options, std::u16string* user) {
   if (options.user.empty()) {
-    PrintError("--user NAME is required");
+    PrintError(platform::Tr("--user NAME is required"));
     return false;
   }
   *user = platform::ToUtf16(options.user);
   if (!IsValidUserName(user->c_str())) {
-    PrintError("'" + options.user + "': " + ErrorText(IDS_INVALID_USER_NAME));
+    // TRANSLATORS: a name given on the command line, then why it is refused
+    PrintError(Format(platform::Tr("'%s': %s"), options.user.c_str(), ErrorText(IDS_INVALID_USER_NAME).c_str()));
     return false;
   }
   return true;
@@ -99,11 +120,11 @@ bool TakeFormatOption(std::vector<std::string>* rest, DataFormat* format, bool* 
       value = (*rest)[i + 1];
       end = i + 2;
     } else {
-      PrintError("option --format needs a value");
+      PrintError(Format(platform::Tr("option %s needs a value"), "--format"));
       return false;
     }
     if (value != "modern" && value != "handheld") {
-      PrintError("unknown format '" + value + "' (modern or handheld)");
+      PrintError(Format(platform::Tr("unknown format '%s' (modern or handheld)"), value.c_str()));
       return false;
     }
     *format = value == "modern" ? DataFormat::MODERN : DataFormat::HANDHELD;
@@ -120,19 +141,19 @@ bool HasDiary(const std::u16string& user, bool orBackups) {
   WCHAR folder[MAX_PATH];
   if (UserFolder(user.c_str(), folder, MAX_PATH) && IsFolder(folder)) return true;
   if (orBackups && UserBackupFolder(user.c_str(), folder, MAX_PATH) && IsFolder(folder)) return true;
-  PrintError("no diary for user " + platform::ToUtf8(user));
+  PrintError(Format(platform::Tr("no diary for user %s"), platform::ToUtf8(user).c_str()));
   return false;
 }
 
 bool MayWrite(const std::u16string& user) {
   if (!UserSessionOpen(user.c_str())) return true;
-  PrintError(platform::ToUtf8(user) + "'s diary is open in Lunetta; close it first");
+  PrintError(Format(platform::Tr("%s's diary is open in Lunetta; close it first"), platform::ToUtf8(user).c_str()));
   return false;
 }
 
 int FinishOutput() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return EXIT_OK;
-  PrintError(std::string("cannot write to standard output: ") + std::strerror(errno));
+  PrintError(Format(platform::Tr("cannot write to standard output: %s"), std::strerror(errno)));
   return EXIT_FAILED;
 }
 
@@ -150,8 +171,9 @@ bool OpenStore(UserStore& store, const std::u16string& user, const Password& pas
   // MakeDiaryKey gives a new diary the format asked for, so another format
   // is that of files already there.
   if (formatGiven && key->Format() != newDiary) {
-    PrintError("the diary of " + platform::ToUtf8(user) + " is in the " + FormatName(key->Format()) +
-               " format; 'convert' changes it");
+    // TRANSLATORS: the user's name, then the format's name as the command line writes it, "modern" or "handheld"
+    PrintError(Format(platform::Tr("the diary of %s is in the %s format; 'convert' changes it"),
+                      platform::ToUtf8(user).c_str(), FormatName(key->Format())));
     return false;
   }
   if (store.Open(user.c_str(), *key)) return true;
@@ -212,8 +234,8 @@ bool ReadLine(int fd, char* line, size_t size, size_t* length) {
 }
 
 void NoTerminal() {
-  PrintError("no terminal to ask for the password: give --password-file FILE (- for standard input; an "
-             "empty file for a diary without a password)");
+  PrintError(platform::Tr("no terminal to ask for the password: give --password-file FILE (- for standard input; "
+                          "an empty file for a diary without a password)"));
 }
 
 }  // namespace
@@ -259,14 +281,16 @@ bool Password::Obtain(const Options& options) {
     const bool standardInput = options.passwordFile == "-";
     const int fd = standardInput ? 0 : open(options.passwordFile.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      PrintError("cannot read the password file '" + options.passwordFile + "': " + std::strerror(errno));
+      PrintError(Format(platform::Tr("cannot read the password file '%s': %s"), options.passwordFile.c_str(),
+                        std::strerror(errno)));
       return false;
     }
     const int readError = ReadLine(fd, line, sizeof line, &length) ? 0 : errno;
     if (!standardInput) close(fd);
     if (readError != 0) {
       platform::SecureWipe(line, sizeof line);
-      PrintError("cannot read the password file '" + options.passwordFile + "': " + std::strerror(readError));
+      PrintError(Format(platform::Tr("cannot read the password file '%s': %s"), options.passwordFile.c_str(),
+                        std::strerror(readError)));
       return false;
     }
   } else {
@@ -286,7 +310,7 @@ bool Password::Obtain(const Options& options) {
       quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
       quiet.c_lflag |= ECHONL;
       tcsetattr(tty, TCSAFLUSH, &quiet);
-      const std::string prompt = "Password for " + options.user + ": ";
+      const std::string prompt = Format(platform::Tr("Password for %s: "), options.user.c_str());
       if (write(tty, prompt.data(), prompt.size()) < 0) {
         // Nothing to do: the prompt is a courtesy, reading still works.
       }
@@ -295,7 +319,7 @@ bool Password::Obtain(const Options& options) {
       if (!read) {
         close(tty);
         platform::SecureWipe(line, sizeof line);
-        PrintError("cannot read the password from the terminal");
+        PrintError(platform::Tr("cannot read the password from the terminal"));
         return false;
       }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "resources/strings/string_table.h"
 #include "storage/user_lock.h"
@@ -26,15 +27,16 @@ int ConvertCommand(const std::vector<std::string>& args) {
   }
   if (!TakeFormatOption(&options.rest, &target, &targetGiven)) return EXIT_USAGE;
   if (!targetGiven) {
-    PrintError("--to modern|handheld is required");
+    PrintError(platform::Tr("--to modern|handheld is required"));
     return EXIT_USAGE;
   }
   if (!options.rest.empty()) {
-    PrintError("unexpected argument '" + options.rest.front() + "'");
+    PrintError(Format(platform::Tr("unexpected argument '%s'"), options.rest.front().c_str()));
     return EXIT_USAGE;
   }
   if (!options.table.empty()) {
-    PrintError("convert takes no --table");
+    // TRANSLATORS: the command's name, as typed
+    PrintError(Format(platform::Tr("%s takes no --table"), "convert"));
     return EXIT_USAGE;
   }
   std::u16string user;
@@ -60,7 +62,8 @@ int ConvertCommand(const std::vector<std::string>& args) {
   DiaryKey key;
   if (!OpenStore(store, user, password, &key)) return EXIT_FAILED;
   if (key.Format() == target && !key.ReadsHandheld()) {
-    std::fprintf(stderr, "the diary is already in the %s format\n", FormatName(target));
+    // TRANSLATORS: the format's name as the command line writes it, "modern" or "handheld"
+    std::fprintf(stderr, "%s\n", Format(platform::Tr("the diary is already in the %s format"), FormatName(target)).c_str());
     return EXIT_OK;
   }
   DiaryKey next;
@@ -72,10 +75,11 @@ int ConvertCommand(const std::vector<std::string>& args) {
   }
   store.MarkAllModified();
   if (!store.Save(user.c_str(), next)) {
-    PrintError("converting failed: " + FailureText(GetLastError()));
+    PrintError(Format(platform::Tr("converting failed: %s"), FailureText(GetLastError()).c_str()));
     return EXIT_FAILED;
   }
-  std::fprintf(stderr, "converted to the %s format\n", FormatName(target));
+  // TRANSLATORS: the format's name as the command line writes it, "modern" or "handheld"
+  std::fprintf(stderr, "%s\n", Format(platform::Tr("converted to the %s format"), FormatName(target)).c_str());
   return EXIT_OK;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "storage/user_store.h"
 #include "tool/tool.h"
@@ -90,8 +91,6 @@ constexpr Column kColumns[] = {
 // The mood note that, with mood.other true, stands for the PMS mark.
 constexpr std::string_view PMS_NOTE = "PMS";
 
-std::string LineError(int line, const std::string& why) { return "line " + std::to_string(line) + ": " + why; }
-
 // Splits RFC 4180 text into records, strictly: a quote may only open a field
 // and, doubled, stand for itself inside a quoted one, so that a damaged file
 // is reported instead of being read as something else.
@@ -136,7 +135,7 @@ class RecordReader {
     const int opened = nextLine_;
     for (++pos_;; ++pos_) {
       if (pos_ >= text_.size()) {
-        *error = LineError(opened, "a quoted field has no closing quote");
+        *error = LineMessage(opened, platform::Tr("a quoted field has no closing quote"));
         return false;
       }
       const char c = text_[pos_];
@@ -148,7 +147,7 @@ class RecordReader {
         }
         ++pos_;
         if (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd(pos_)) {
-          *error = LineError(nextLine_, "a closing quote must end its field");
+          *error = LineMessage(nextLine_, platform::Tr("a closing quote must end its field"));
           return false;
         }
         return true;
@@ -162,8 +161,9 @@ class RecordReader {
     const size_t start = pos_;
     for (; pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd(pos_); ++pos_) {
       if (text_[pos_] == '"' || text_[pos_] == '\r') {
-        *error = LineError(nextLine_, text_[pos_] == '"' ? "a quote inside a field that does not begin with one"
-                                                         : "a carriage return outside quotes");
+        *error = LineMessage(nextLine_, text_[pos_] == '"'
+                                            ? platform::Tr("a quote inside a field that does not begin with one")
+                                            : platform::Tr("a carriage return outside quotes"));
         return false;
       }
     }
@@ -287,7 +287,8 @@ bool ParseFlag(std::string_view cell, std::string_view column, std::optional<boo
   } else if (EqualsIgnoringCase(text, "false")) {
     *flag = false;
   } else {
-    *why = std::string(column) + " must be true or false, not '" + std::string(text) + "'";
+    // TRANSLATORS: a CSV column's name, then the value found in it
+    *why = Format(platform::Tr("%s must be true or false, not '%s'"), std::string(column).c_str(), std::string(text).c_str());
     return false;
   }
   return true;
@@ -299,7 +300,7 @@ bool ParseNote(std::string_view cell, CsvDay* day, CsvSkipped* skipped, std::str
   if (cell.empty()) return true;
   std::u16string text = platform::ToUtf16(cell);
   if (text.find(u'\0') != std::u16string::npos) {
-    *why = "a note cannot hold a zero character";
+    *why = platform::Tr("a note cannot hold a zero character");
     return false;
   }
   if (text.size() > CSV_NOTE_MAX_UNITS) {
@@ -318,13 +319,13 @@ bool ParseRow(const Cells& cells, const std::vector<int>& ignoredColumns, const 
               std::string* why) {
   const std::string date(Trimmed(cells[Field::Date]));
   if (!ParseDate(date, &day->day)) {
-    *why = "'" + date + "' is not a date (YYYY-MM-DD, years 1601 to 2500)";
+    *why = Format(platform::Tr("'%s' is not a date (YYYY-MM-DD, years 1601 to 2500)"), date.c_str());
     return false;
   }
   const std::string_view temperature = Trimmed(cells[Field::TemperatureValue]);
   const std::string_view bleeding = Trimmed(cells[Field::BleedingValue]);
   if ((!temperature.empty() || !bleeding.empty()) && IsLater(day->day, today)) {
-    *why = "bleeding and temperature cannot be recorded for days after today";
+    *why = platform::Tr("bleeding and temperature cannot be recorded for days after today");
     return false;
   }
   std::optional<bool> temperatureExcluded, bleedingExcluded, otherMood;
@@ -337,7 +338,8 @@ bool ParseRow(const Cells& cells, const std::vector<int>& ignoredColumns, const 
   if (!temperature.empty()) {
     const std::optional<std::int32_t> value = ParseCelsius(temperature);
     if (!value) {
-      *why = "temperature.value '" + std::string(temperature) + "' is not degrees Celsius from 25 to 45";
+      *why = Format(platform::Tr("temperature.value '%s' is not degrees Celsius from 25 to 45"),
+                    std::string(temperature).c_str());
       return false;
     }
     if (temperatureExcluded.value_or(false)) {
@@ -348,7 +350,7 @@ bool ParseRow(const Cells& cells, const std::vector<int>& ignoredColumns, const 
   }
   if (!bleeding.empty()) {
     if (bleeding.size() != 1 || bleeding[0] < '0' || bleeding[0] > '3') {
-      *why = "bleeding.value must be 0, 1, 2 or 3, not '" + std::string(bleeding) + "'";
+      *why = Format(platform::Tr("bleeding.value must be 0, 1, 2 or 3, not '%s'"), std::string(bleeding).c_str());
       return false;
     }
     if (bleedingExcluded.value_or(false)) {
@@ -387,11 +389,11 @@ bool ReadHeader(const std::vector<std::string>& header, std::vector<int>* index,
     const auto column = std::find_if(std::begin(kColumns), std::end(kColumns),
                                      [&](const Column& c) { return c.name == name; });
     if (column == std::end(kColumns)) {
-      *why = "unknown column '" + name + "'";
+      *why = Format(platform::Tr("unknown column '%s'"), name.c_str());
       return false;
     }
     if (!seen.insert(column->name).second) {
-      *why = "column '" + name + "' appears twice";
+      *why = Format(platform::Tr("column '%s' appears twice"), name.c_str());
       return false;
     }
     if (column->field == Field::Ignored) {
@@ -401,7 +403,7 @@ bool ReadHeader(const std::vector<std::string>& header, std::vector<int>* index,
     }
   }
   if ((*index)[static_cast<size_t>(Field::Date)] < 0) {
-    *why = "the header has no 'date' column";
+    *why = platform::Tr("the header has no 'date' column");
     return false;
   }
   return true;
@@ -482,7 +484,7 @@ bool ReadCsv(std::string_view text, const SYSTEMTIME& today, CsvImport* out, std
   constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";  // as spreadsheets write it
   if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
   if (const int line = FirstBadUtf8Line(text)) {
-    *error = LineError(line, "the file is not UTF-8 text");
+    *error = LineMessage(line, platform::Tr("the file is not UTF-8 text"));
     return false;
   }
   RecordReader reader(text);
@@ -490,12 +492,14 @@ bool ReadCsv(std::string_view text, const SYSTEMTIME& today, CsvImport* out, std
   std::string why;
   switch (reader.Next(&header, error)) {
     case RecordReader::Result::Error: return false;
-    case RecordReader::Result::End: *error = LineError(1, "the file is empty; it must begin with a header"); return false;
+    case RecordReader::Result::End:
+      *error = LineMessage(1, platform::Tr("the file is empty; it must begin with a header"));
+      return false;
     case RecordReader::Result::Record: break;
   }
   std::vector<int> index, ignoredColumns;
   if (!ReadHeader(header, &index, &ignoredColumns, &why)) {
-    *error = LineError(1, why);
+    *error = LineMessage(1, why);
     return false;
   }
   std::set<DateKey> days;
@@ -506,13 +510,13 @@ bool ReadCsv(std::string_view text, const SYSTEMTIME& today, CsvImport* out, std
     // Spreadsheets leave rows of empty cells at the end; they say nothing.
     if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); })) continue;
     if (fields.size() != header.size()) {
-      *error = LineError(reader.Line(), std::to_string(fields.size()) + " fields where the header has " +
-                                            std::to_string(header.size()));
+      *error = LineMessage(reader.Line(), Format(platform::Tr("%zu fields where the header has %zu"), fields.size(),
+                                                 header.size()));
       return false;
     }
     CsvDay day{};
     if (!ParseRow(Cells(index, fields), ignoredColumns, header, fields, today, &day, &out->skipped, &why)) {
-      *error = LineError(reader.Line(), why);
+      *error = LineMessage(reader.Line(), why);
       return false;
     }
     if (day.temperature || day.bleeding || day.cramps || day.pms || day.note) {
@@ -540,20 +544,25 @@ bool ApplyCsv(const CsvImport& import, UserStore& store) {
 }
 
 std::string CsvSummary(const CsvImport& import) {
-  std::string out = std::to_string(import.dayCount) + " day(s) imported\n";
+  std::string out = Format(platform::Tr("%zu day(s) imported"), import.dayCount) + "\n";
   const CsvSkipped& s = import.skipped;
-  const auto line = [&](size_t count, const std::string& text) {
-    if (count > 0) out += "skipped " + std::to_string(count) + " " + text + "\n";
-  };
-  line(s.spotting, "bleeding value(s) of 0: the diary records no spotting");
-  line(s.excludedBleeding, "excluded bleeding value(s)");
-  line(s.excludedTemperature, "excluded temperature(s)");
+  if (s.spotting > 0) {
+    out += Format(platform::Tr("skipped %zu bleeding value(s) of 0: the diary records no spotting"), s.spotting) + "\n";
+  }
+  if (s.excludedBleeding > 0) {
+    out += Format(platform::Tr("skipped %zu excluded bleeding value(s)"), s.excludedBleeding) + "\n";
+  }
+  if (s.excludedTemperature > 0) {
+    out += Format(platform::Tr("skipped %zu excluded temperature(s)"), s.excludedTemperature) + "\n";
+  }
   if (s.cutNotes > 0) {
-    out += "cut " + std::to_string(s.cutNotes) + " note(s) to the diary's " + std::to_string(CSV_NOTE_MAX_UNITS) +
-           " characters\n";
+    // TRANSLATORS: the number of notes cut, then the most characters a note holds
+    out += Format(platform::Tr("cut %zu note(s) to the diary's %zu characters"), s.cutNotes, CSV_NOTE_MAX_UNITS) + "\n";
   }
   for (const auto& [column, count] : s.ignored) {
-    out += "ignored " + std::to_string(count) + " value(s) of " + column + ": the diary has no place for them\n";
+    // TRANSLATORS: a number of values, then the CSV column's name
+    out += Format(platform::Tr("ignored %zu value(s) of %s: the diary has no place for them"), count, column.c_str()) +
+           "\n";
   }
   return out;
 }

@@ -9,6 +9,7 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "storage/user_lock.h"
 #include "storage/user_store.h"
 #include "tool/csv.h"
@@ -25,7 +26,7 @@ bool Prepare(const std::vector<std::string>& args, bool takesRange, Options* opt
   if (!ParseOptions(args, options)) return false;
   if (format && !TakeFormatOption(&options->rest, format, formatGiven)) return false;
   if (!options->table.empty()) {
-    PrintError("the CSV commands take no --table: a row holds every table");
+    PrintError(platform::Tr("the CSV commands take no --table: a row holds every table"));
     return false;
   }
   const std::vector<std::string>& rest = options->rest;
@@ -33,14 +34,14 @@ bool Prepare(const std::vector<std::string>& args, bool takesRange, Options* opt
     const size_t equals = rest[i].find('=');
     const std::string name = rest[i].substr(0, equals);
     if (!takesRange || (name != "--from" && name != "--to")) {
-      PrintError("unexpected argument '" + rest[i] + "'");
+      PrintError(Format(platform::Tr("unexpected argument '%s'"), rest[i].c_str()));
       return false;
     }
     std::string value;
     if (!OptionValue(rest, &i, &value)) return false;
     SYSTEMTIME day{};
     if (!ParseDate(value, &day)) {
-      PrintError("'" + value + "' is not a date (YYYY-MM-DD, years 1601 to 2500)");
+      PrintError(Format(platform::Tr("'%s' is not a date (YYYY-MM-DD, years 1601 to 2500)"), value.c_str()));
       return false;
     }
     *(name == "--from" ? from : to) = ToDateKey(day);
@@ -81,7 +82,7 @@ int ImportCsvCommand(const std::vector<std::string>& args) {
   // changes nothing.
   const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
   if (std::cin.bad()) {
-    PrintError("cannot read standard input");
+    PrintError(platform::Tr("cannot read standard input"));
     return EXIT_FAILED;
   }
   SYSTEMTIME today{};
@@ -103,11 +104,11 @@ int ImportCsvCommand(const std::vector<std::string>& args) {
   DiaryKey key;
   if (!OpenStore(store, user, password, &key, format, formatGiven)) return EXIT_FAILED;
   if (!ApplyCsv(import, store)) {  // nobody listens here, so this would be a fault of the store
-    PrintError("the store refused a record; nothing was saved");
+    PrintError(platform::Tr("the store refused a record; nothing was saved"));
     return EXIT_FAILED;
   }
   if (!store.Save(user.c_str(), key)) {
-    PrintError("saving failed: " + FailureText(GetLastError()));
+    PrintError(Format(platform::Tr("saving failed: %s"), FailureText(GetLastError()).c_str()));
     return EXIT_FAILED;
   }
   std::fputs(CsvSummary(import).c_str(), stderr);

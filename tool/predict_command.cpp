@@ -51,11 +51,12 @@ bool ParsePredictOptions(const std::vector<std::string>& rest, SYSTEMTIME* today
     } else if (rest[i].rfind("--today=", 0) == 0) {
       value = rest[i].substr(8);
     } else {
-      PrintError(rest[i] == "--today" ? "option --today needs a value" : "unexpected argument '" + rest[i] + "'");
+      PrintError(rest[i] == "--today" ? Format(platform::Tr("option %s needs a value"), "--today")
+                                      : Format(platform::Tr("unexpected argument '%s'"), rest[i].c_str()));
       return false;
     }
     if (value.size() != 10 || !platform::ParseClockSetting((value + "T00:00").c_str(), today)) {
-      PrintError("'" + value + "' is not a date (YYYY-MM-DD)");
+      PrintError(Format(platform::Tr("'%s' is not a date (YYYY-MM-DD)"), value.c_str()));
       return false;
     }
   }
@@ -222,7 +223,7 @@ int PredictCommand(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
   if (!options.table.empty()) {
-    PrintError("predict takes no --table");
+    PrintError(Format(platform::Tr("%s takes no --table"), "predict"));
     return EXIT_USAGE;
   }
   if (!HasDiary(user)) return EXIT_FAILED;

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "foundation/date.h"
 #include "prediction/user_data.h"
 #include "report/report.h"
@@ -34,7 +35,7 @@ bool ParseReportOptions(const std::vector<std::string>& rest, ReportArguments* a
     const size_t equals = rest[i].find('=');
     const std::string name = rest[i].substr(0, equals);
     if (name != "--from" && name != "--to" && name != "--output") {
-      PrintError("unexpected argument '" + rest[i] + "'");
+      PrintError(Format(platform::Tr("unexpected argument '%s'"), rest[i].c_str()));
       return false;
     }
     std::string value;
@@ -45,19 +46,19 @@ bool ParseReportOptions(const std::vector<std::string>& rest, ReportArguments* a
     }
     SYSTEMTIME* day = name == "--from" ? &a->from : &a->to;
     if (!ParseDate(value, day)) {
-      PrintError("'" + value + "' is not a date (YYYY-MM-DD)");
+      PrintError(Format(platform::Tr("'%s' is not a date (YYYY-MM-DD)"), value.c_str()));
       return false;
     }
     (name == "--from" ? a->hasFrom : a->hasTo) = true;
   }
   if (a->output.empty()) {
-    PrintError("--output FILE.pdf is required");
+    PrintError(platform::Tr("--output FILE.pdf is required"));
     return false;
   }
   // Only a PDF is ever replaced: a slip of the keyboard must not put a report
   // over a data file or a document.
   if (!EndsWithPdf(a->output)) {
-    PrintError("'" + a->output + "': the report is written to a file whose name ends in .pdf");
+    PrintError(Format(platform::Tr("'%s': the report is written to a file whose name ends in .pdf"), a->output.c_str()));
     return false;
   }
   return true;
@@ -74,7 +75,7 @@ int ReportCommand(const std::vector<std::string>& args) {
     return EXIT_USAGE;
   }
   if (!options.table.empty()) {
-    PrintError("report takes no --table");
+    PrintError(Format(platform::Tr("%s takes no --table"), "report"));
     return EXIT_USAGE;
   }
   SYSTEMTIME today{};
@@ -83,7 +84,7 @@ int ReportCommand(const std::vector<std::string>& args) {
   if (!a.hasTo) a.to = today;
   if (!a.hasFrom) a.from = report::DefaultFrom(a.to);
   if (static_cast<std::int32_t>(ToDateKey(a.from)) > static_cast<std::int32_t>(ToDateKey(a.to))) {
-    PrintError("--from must not come after --to");
+    PrintError(platform::Tr("--from must not come after --to"));
     return EXIT_USAGE;
   }
   // A name typed wrong would otherwise give a report of an empty diary.
@@ -101,7 +102,8 @@ int ReportCommand(const std::vector<std::string>& args) {
   report.paper = report::PaperFromLocale();
   report.unit = report::StoredTemperatureUnit();
   if (!report::WriteReport(store, report, a.output)) {
-    PrintError("'" + a.output + "': " + ErrorText(GetLastError()));
+    // TRANSLATORS: the report's file, then why it could not be written
+    PrintError(Format(platform::Tr("'%s': %s"), a.output.c_str(), ErrorText(GetLastError()).c_str()));
     return EXIT_FAILED;
   }
   std::printf("%s\n", a.output.c_str());

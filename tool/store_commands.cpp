@@ -12,6 +12,7 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "core/unicode.h"
 #include "prediction/user_data.h"
 #include "resources/strings/string_table.h"
@@ -34,8 +35,9 @@ bool ParseTable(const std::string& name, Table* table) {
       return true;
     }
   }
-  PrintError(name.empty() ? "--table bleeding|temperature|notes|note-text is required"
-                          : "unknown table '" + name + "' (bleeding, temperature, notes or note-text)");
+  PrintError(name.empty() ? std::string(platform::Tr("--table bleeding|temperature|notes|note-text is required"))
+                          : Format(platform::Tr("unknown table '%s' (bleeding, temperature, notes or note-text)"),
+                                   name.c_str()));
   return false;
 }
 
@@ -49,7 +51,7 @@ int Prepare(const std::vector<std::string>& args, bool wantsTable, bool mustExis
   if (!ParseOptions(args, options)) return EXIT_USAGE;
   if (format && !TakeFormatOption(&options->rest, format, formatGiven)) return EXIT_USAGE;
   if (!options->rest.empty()) {
-    PrintError("unexpected argument '" + options->rest.front() + "'");
+    PrintError(Format(platform::Tr("unexpected argument '%s'"), options->rest.front().c_str()));
     return EXIT_USAGE;
   }
   if (!UserName(*options, user)) return EXIT_USAGE;
@@ -113,21 +115,21 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 bool ParseEntry(Table table, const std::string& line, const SYSTEMTIME& today, Entry* entry, std::string* why) {
   const size_t tab = line.find('\t');
   if (tab == std::string::npos) {
-    *why = "expected YYYY-MM-DD<TAB>value";
+    *why = platform::Tr("expected YYYY-MM-DD<TAB>value");
     return false;
   }
   if (!ParseDate(line.substr(0, tab), &entry->day)) {
-    *why = "'" + line.substr(0, tab) + "' is not a date (YYYY-MM-DD, years 1601 to 2500)";
+    *why = Format(platform::Tr("'%s' is not a date (YYYY-MM-DD, years 1601 to 2500)"), line.substr(0, tab).c_str());
     return false;
   }
   const std::string value = line.substr(tab + 1);
   if ((table == Table::Bleeding || table == Table::Temperature) && IsLater(entry->day, today)) {
-    *why = "bleeding and temperature cannot be recorded for days after today";
+    *why = platform::Tr("bleeding and temperature cannot be recorded for days after today");
     return false;
   }
   switch (table) {
     case Table::Bleeding:
-      if (!ParseNumber(value, 0, 3, &entry->number)) *why = "bleeding must be 0, 1, 2 or 3";
+      if (!ParseNumber(value, 0, 3, &entry->number)) *why = platform::Tr("bleeding must be 0, 1, 2 or 3");
       break;
     case Table::Temperature:
       // An empty value removes the day's temperature; 9750 is a measured
@@ -137,19 +139,19 @@ bool ParseEntry(Table table, const std::string& line, const SYSTEMTIME& today, E
       } else if (ParseNumber(value, 0, INT32_MAX, &entry->number)) {
         entry->number = StorableTemperature(static_cast<std::int32_t>(entry->number));
       } else {
-        *why = "temperature must be hundredths of a degree F, or nothing to remove it";
+        *why = platform::Tr("temperature must be hundredths of a degree F, or nothing to remove it");
       }
       break;
     case Table::Notes:
-      if (!ParseNumber(value, 0, UINT32_MAX, &entry->number)) *why = "marks must be a number (1 Cramps, 2 PMS)";
+      if (!ParseNumber(value, 0, UINT32_MAX, &entry->number)) *why = platform::Tr("marks must be a number (1 Cramps, 2 PMS)");
       break;
     case Table::NoteText: {
       std::string text;
       if (!Unescape(value, &text)) {
-        *why = "only \\n, \\t, \\r and \\\\ may follow a backslash";
+        *why = platform::Tr("only \\n, \\t, \\r and \\\\ may follow a backslash");
       } else {
         entry->text = platform::ToUtf16(text);
-        if (entry->text.find(u'\0') != std::u16string::npos) *why = "a note cannot hold a zero character";
+        if (entry->text.find(u'\0') != std::u16string::npos) *why = platform::Tr("a note cannot hold a zero character");
       }
       break;
     }
@@ -218,7 +220,7 @@ int ImportCommand(const std::vector<std::string>& args) {
     Entry entry{};
     std::string why;
     if (!ParseEntry(table, line, today, &entry, &why)) {
-      PrintError("line " + std::to_string(number) + ": " + why);
+      PrintError(LineMessage(number, why));
       return EXIT_USAGE;
     }
     entries.push_back(std::move(entry));
@@ -252,15 +254,15 @@ int ImportCommand(const std::vector<std::string>& args) {
         break;
     }
     if (!ok) {  // nobody listens here, so this would be a fault of the store
-      PrintError("the store refused the record of " + KeyText(ToDateKey(e.day)));
+      PrintError(Format(platform::Tr("the store refused the record of %s"), KeyText(ToDateKey(e.day)).c_str()));
       return EXIT_FAILED;
     }
   }
   if (!store.Save(user.c_str(), key)) {
-    PrintError("saving failed, the files stay as they were: " + FailureText(GetLastError()));
+    PrintError(Format(platform::Tr("saving failed, the files stay as they were: %s"), FailureText(GetLastError()).c_str()));
     return EXIT_FAILED;
   }
-  std::fprintf(stderr, "%zu record(s) imported\n", entries.size());
+  std::fprintf(stderr, "%s\n", Format(platform::Tr("%zu record(s) imported"), entries.size()).c_str());
   return EXIT_OK;
 }
 

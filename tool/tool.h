@@ -40,6 +40,14 @@ bool OptionValue(const std::vector<std::string>& args, size_t* i, std::string* v
 // Prints "lunetta-tool: <message>" to standard error.
 void PrintError(const std::string& message);
 
+// A message in the user's language: format is a whole sentence with printf
+// placeholders, looked up with platform::Tr where it is written, so that a
+// translation may put the values where its grammar wants them.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// "line N: why", for a fault of the input.
+std::string LineMessage(int line, const std::string& why);
+
 // The words of a last-error code (ErrorCodeText), else its number.
 std::string ErrorText(DWORD code);
 // The same, followed by the file the failure concerned and why, when the

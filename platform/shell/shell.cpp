@@ -8,6 +8,8 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "core/translation.h"
+#include "core/wstr.h"
 #include "platform/dc_scope.h"
 #include "platform/host.h"
 #include "platform/shell.h"
@@ -51,9 +53,21 @@ HWND Subject(bool* wantsOk) {
   return active;
 }
 
-RECT OkButton(const RECT& client) {
+// TRANSLATORS: the navigation bar's button that closes a full-screen dialog; as short as "ok"
+LPCWSTR OkText() { return Tr(u"ok"); }
+
+// As wide as the handheld's button, wider only for a word that needs it.
+RECT OkButton(HWND bar, const RECT& client) {
   const int inset = Scaled(3);
-  return {client.right - Scaled(OK_BUTTON_WIDTH) - inset, inset, client.right - inset, client.bottom - inset};
+  int width = Scaled(OK_BUTTON_WIDTH);
+  if (HDC dc = GetDC(bar)) {
+    SIZE extent{};
+    if (GetTextExtentPoint32W(dc, OkText(), static_cast<int>(WcsLen(OkText())), &extent)) {
+      width = std::max(width, static_cast<int>(extent.cx) + Scaled(8));
+    }
+    ReleaseDC(bar, dc);
+  }
+  return {client.right - width - inset, inset, client.right - inset, client.bottom - inset};
 }
 
 WORD MinuteOfDay() {
@@ -77,14 +91,14 @@ void PaintNavigationBar(HWND window) {
   HWND subject = Subject(&wantsOk);
   int right = client.right - Scaled(4);
   if (wantsOk) {
-    RECT ok = OkButton(client);
+    RECT ok = OkButton(window, client);
     GdiObject frame(CreatePen(PS_SOLID, 1, NAV_TEXT));
     GdiObject fill(CreateSolidBrush(Nav().okPressed ? NAV_TEXT : NAV_BACKGROUND));
     SelectIn pen(dc, frame);
     SelectIn brush(dc, fill);
     RoundRect(dc, ok.left, ok.top, ok.right, ok.bottom, Scaled(6), Scaled(6));
     SetTextColor(dc, Nav().okPressed ? NAV_BACKGROUND : NAV_TEXT);
-    DrawTextW(dc, u"ok", 2, &ok, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, OkText(), -1, &ok, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SetTextColor(dc, NAV_TEXT);
     right = ok.left - Scaled(6);
   }
@@ -144,7 +158,7 @@ LRESULT NavigationBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       HWND subject = Subject(&wantsOk);
       RECT client{};
       GetClientRect(window, &client);
-      RECT ok = OkButton(client);
+      RECT ok = OkButton(window, client);
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       bool inside = wantsOk && p.x >= ok.left && p.x < ok.right && p.y >= ok.top && p.y < ok.bottom;
       if (message == WM_LBUTTONDOWN) {
@@ -204,6 +218,7 @@ LRESULT ToolTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 struct PanelState {
   DWORD flags = SIPF_DOCKED;
+  bool textInput = true;  // as the host was last told: a desktop host starts with its text input on
   std::map<HWND, bool> leftUp;  // dialogs given to SHInputDialog: was the panel up when they lost activation
 };
 
@@ -216,10 +231,13 @@ PanelState& Panel() {
 // host starts with its text input on while the panel counts as down.
 void SetPanel(bool up) {
   Panel().flags = up ? (Panel().flags | SIPF_ON) : (Panel().flags & ~SIPF_ON);
+  Panel().textInput = up;
   CurrentHost().SetTextInput(up);
 }
 
 }  // namespace
+
+void HoldTextInput(bool hold) { CurrentHost().SetTextInput(hold || Panel().textInput); }
 
 void RegisterClasses() {
   static bool registered = [] {
