@@ -1,5 +1,8 @@
 #include "core/unicode.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 namespace platform {
 
 namespace {
@@ -79,6 +82,18 @@ std::u16string ToUtf16(std::string_view text) {
     i += size_t(extra) + 1;
   }
   return out;
+}
+
+WCHAR CaseFolded(WCHAR c) {
+  if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c;
+  if (c >= 0xD800 && c < 0xE000) return c;
+  // The C library's tables of the built-in UTF-8 locale cover every script,
+  // and do not depend on the locale the user chose (a Turkish one maps i
+  // elsewhere). Up then down, so that final and medial sigma meet.
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  if (!unicode) return c;
+  const wint_t folded = towlower_l(towupper_l(c, unicode), unicode);
+  return folded <= 0xFFFF && !(folded >= 0xD800 && folded < 0xE000) ? static_cast<WCHAR>(folded) : c;
 }
 
 }  // namespace platform

@@ -125,6 +125,60 @@ TEST_F(ToolTest, AUserWithoutADiaryIsAnError) {
   EXPECT_FALSE(std::filesystem::exists(UserFolder("Nobody")));
 }
 
+// In the user's language: the failures and summaries on standard error, each
+// value where the translation's grammar puts it, with the same exit codes.
+TEST_F(ToolTest, MessagesAndSummariesSpeakTheUsersLanguage) {
+  using Env = std::vector<std::pair<std::string, std::string>>;
+  const Env german{{"LANGUAGE", "de"}, {"LC_ALL", "C.UTF-8"}}, russian{{"LANGUAGE", "ru"}, {"LC_ALL", "C.UTF-8"}};
+  struct Case {
+    Env env;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string err;
+  } const cases[] = {
+      {german, {"show", "--user", "Nobody", "--table", "notes"}, "", 1,
+       "lunetta-tool: kein Tagebuch für die Benutzerin Nobody\n"},
+      {german, {"show", "--table", "notes"}, "", 2, "lunetta-tool: --user NAME ist erforderlich\n"},
+      {german, {"import-csv", "--user", "Ann", "--password-file", Pw()}, "date,bleeding.value\n2006-03-01,2\n2006-13-01,1\n",
+       2, "lunetta-tool: Zeile 3: „2006-13-01“ ist kein Datum (JJJJ-MM-TT, Jahre 1601 bis 2500)\n"},
+      {german, {"import-csv", "--user", "Ann", "--password-file", Pw()},
+       "date,bleeding.value,mucus.value\n2006-03-01,0,x\n2006-03-02,2,\n", 0,
+       "1 Tag(e) importiert\n1 Blutungswert(e) 0 übersprungen: das Tagebuch erfasst keine Schmierblutung\n"
+       "1 Wert(e) von mucus.value ignoriert: das Tagebuch hat keinen Platz dafür\n"},
+      // The column's name comes before the count in this translation.
+      {russian, {"import-csv", "--user", "Ann", "--password-file", Pw()}, "date,mucus.value\n2006-03-03,x\n", 0,
+       "импортировано дней: 0\nпроигнорировано значений mucus.value: 1; в дневнике для них нет места\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult r = RunTool(c.args, c.input, c.env);
+    EXPECT_EQ(r.status, c.status) << c.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+  // What scripts read stays as it is.
+  EXPECT_EQ(RunTool({"show", "--user", "Ann", "--password-file", Pw(), "--table", "bleeding"}, "", german).out,
+            "2006-03-02\t2\n");
+}
+
+// A text the catalogue lacks is said in English, never left empty, beside
+// the ones it translates.
+TEST_F(ToolTest, AMessageTheCatalogueLacksIsSaidInEnglish) {
+  const std::string locale = root_.Root() + "/locale", po = root_.Root() + "/de.po";
+  std::filesystem::create_directories(locale + "/de/LC_MESSAGES");
+  WriteText(po,
+            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+            "msgid \"no diary for user %s\"\nmsgstr \"kein Tagebuch für die Benutzerin %s\"\n");
+  const std::string compile = std::string(LUNETTA_MSGFMT) + " -o '" + locale + "/de/LC_MESSAGES/lunetta.mo' '" + po + "'";
+  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+  const std::vector<std::pair<std::string, std::string>> german{
+      {"LANGUAGE", "de"}, {"LC_ALL", "C.UTF-8"}, {"LUNETTA_LOCALE_DIR", locale}};
+  EXPECT_EQ(RunTool({"show", "--user", "Nobody", "--table", "notes"}, "", german).err,
+            "lunetta-tool: kein Tagebuch für die Benutzerin Nobody\n");
+  const ToolResult untranslated = RunTool({"show", "--table", "notes"}, "", german);
+  EXPECT_EQ(untranslated.status, 2);
+  EXPECT_EQ(untranslated.err, "lunetta-tool: --user NAME is required\n");
+}
+
 // Three forms of the same answer: every program names its version.
 TEST_F(ToolTest, VersionAndTheWindowProgramsCommandLine) {
   ToolResult r = RunTool({"--version"});

@@ -8,6 +8,7 @@
 
 #include "core/last_error.h"
 #include "core/translation.h"
+#include "core/unicode.h"
 #include "platform/controls.h"
 #include "platform/dc_scope.h"
 #include "platform/dialog.h"
@@ -124,9 +125,8 @@ void PressEnter(HWND dialog, HWND focus, UINT code) {
   SendCommand(dialog, id);
 }
 
-WCHAR Upper(WCHAR c) { return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - u'a' + u'A') : c; }
-
-// The visible, enabled push button whose text marks `ch` with "&".
+// The visible, enabled push button whose text marks `ch` with "&", in any
+// case and script.
 HWND MnemonicButton(HWND dialog, WCHAR ch) {
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
@@ -140,7 +140,7 @@ HWND MnemonicButton(HWND dialog, WCHAR ch) {
         ++i;
         continue;
       }
-      if (Upper(text[i + 1]) == Upper(ch)) return child;
+      if (platform::CaseFolded(text[i + 1]) == platform::CaseFolded(ch)) return child;
       break;
     }
   }

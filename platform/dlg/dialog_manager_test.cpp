@@ -180,6 +180,42 @@ TEST_F(DialogManagerTest, KeysMoveBetweenTabStopsAndPressButtons) {
   }
 }
 
+// A translated caption marks a letter of its own script; typed in either
+// case where the focus takes no characters, it presses that button.
+TEST_F(DialogManagerTest, ATypedLetterPressesTheButtonThatMarksItInAnyScript) {
+  constexpr platform::DialogItem items[] = {
+      {IDOK, u"WmTest", u"&Über", SHOWN, 13, 88, 50, 14},
+      {IDCANCEL, u"WmTest", u"О&тмена", SHOWN, 73, 88, 50, 14},
+  };
+  const platform::DialogTemplate translated = {
+      .caption = u"Sample", .style = WS_POPUP | WS_CAPTION | DS_SETFONT | WS_VISIBLE, .cx = 138, .cy = 109,
+      .fontName = u"System", .fontPointSize = 8, .items = items};
+  struct Case {
+    WCHAR typed;
+    int pressed;  // 0: none
+  } const cases[] = {
+      {u'ü', IDOK}, {u'Ü', IDOK}, {u'т', IDCANCEL}, {u'Т', IDCANCEL}, {u'u', 0}, {u'о', 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.typed));
+    HWND dialog = CreateDialogIndirectParamW(nullptr, &translated, nullptr, TestProc, 0);
+    ASSERT_TRUE(dialog);
+    SetFocus(GetDlgItem(dialog, IDOK));
+    PumpDialog(dialog);
+    Log().clear();
+    input::Char(c.typed);
+    PumpDialog(dialog);
+    const auto clicks = Only(BM_CLICK);
+    if (c.pressed) {
+      ASSERT_EQ(clicks.size(), 1u);
+      EXPECT_EQ(clicks[0].window, GetDlgItem(dialog, c.pressed));
+    } else {
+      EXPECT_TRUE(clicks.empty());
+    }
+    DestroyWindow(dialog);
+  }
+}
+
 TEST_F(DialogManagerTest, ANewDefaultButtonTakesEnterAndTheLook) {
   HWND dialog = CreateDialogIndirectParamW(nullptr, &kDialog, nullptr, TestProc, 0);
   ASSERT_TRUE(dialog);

@@ -33,6 +33,14 @@ std::u16string MenuTextShown(const std::u16string& text);
 // The key that chooses an item whose text marks it "&x": the virtual key of
 // x (its upper-case letter, or the digit); 0 for an item without one.
 UINT MnemonicKey(const std::u16string& text);
+// The character typed that chooses it: x folded (CaseFolded), in any script;
+// 0 for an item without one.
+WCHAR MnemonicLetter(const std::u16string& text);
+// While a menu is open the host's text input is on, whatever the input panel
+// says: an item's letter arrives as the text its key types in the user's
+// layout (a Cyrillic letter has no key code). Released, the host is as the
+// panel last set it.
+void HoldTextInput(bool hold);
 // The keys that give the menu bar to the keyboard, and take it back: F10,
 // Alt, the Menu key and the left soft key (F1).
 inline bool IsMenuKey(UINT key) { return key == VK_F10 || key == VK_MENU || key == VK_APPS || key == VK_F1; }

@@ -6,8 +6,10 @@
 // everything else (paints, timers, posted messages) is dispatched as usual.
 // The focus is never moved, so it is where it was when the menu closes.
 #include <algorithm>
+#include <utility>
 
 #include "core/last_error.h"
+#include "core/unicode.h"
 #include "platform/dc_scope.h"
 #include "platform/shell/menu_state.h"
 #include "platform/surface.h"
@@ -38,6 +40,9 @@ struct Tracker {
   int itemHeight = 0;
   bool barKeys = false;  // Left and Right that open or close nothing move along the menu bar
   int step = 0;          // with barKeys: the neighbour the menu was left for
+  // The folded letter of the last key that chose an item by its key code:
+  // the character that same key types next is not taken a second time.
+  WCHAR keyLetter = 0;
 };
 
 Tracker* g_tracker = nullptr;  // one menu at a time: the user-interface thread has one stylus
@@ -189,6 +194,14 @@ int ItemOfMnemonic(const Level& level, UINT key) {
   return -1;
 }
 
+int ItemOfLetter(const Level& level, WCHAR letter) {
+  for (size_t i = 0; i < level.menu->items.size(); ++i) {
+    const MenuItem& item = level.menu->items[i];
+    if (!(item.flags & MF_SEPARATOR) && MnemonicLetter(item.text) == letter) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void Key(Tracker& t, UINT key) {
   size_t depth = t.levels.size() - 1;
   Level& level = t.levels[depth];
@@ -200,6 +213,7 @@ void Key(Tracker& t, UINT key) {
   if (int mnemonic = ItemOfMnemonic(level, key); mnemonic >= 0) {
     // As Enter on the item: a pop-up opens, a command is chosen, a grey one does nothing.
     SetHot(t, depth, mnemonic);
+    t.keyLetter = CaseFolded(static_cast<WCHAR>(key));
     Key(t, VK_RETURN);
     return;
   }
@@ -244,6 +258,20 @@ void Key(Tracker& t, UINT key) {
       if (depth > 0) CloseFrom(t, depth);
       else t.done = true;
       break;
+  }
+}
+
+// A character typed while the menu is open: the letter of a key in any
+// layout, or of an input method, chooses the item that underlines it as
+// Enter would, whatever its case or script.
+void Typed(Tracker& t, WCHAR ch) {
+  const WCHAR letter = CaseFolded(ch);
+  const WCHAR keyLetter = std::exchange(t.keyLetter, 0);
+  if (ch < 0x20 || (ch >= 0xD800 && ch < 0xE000) || letter == keyLetter) return;  // the key's code already chose
+  const size_t depth = t.levels.size() - 1;
+  if (int item = ItemOfLetter(t.levels[depth], letter); item >= 0) {
+    SetHot(t, depth, item);
+    Key(t, VK_RETURN);
   }
 }
 
@@ -354,6 +382,7 @@ UINT Track(Menu* menu, UINT flags, int x, int y, HWND owner, bool barKeys, int* 
   else if (flags & TPM_VCENTERALIGN) y -= size.cy / 2;
 
   g_tracker = &t;
+  HoldTextInput(true);
   Open(t, menu, {x, y, 0, 0});
   // Opened from the keyboard, the first item is marked at once, so that the
   // keys have a place to start from and the eye sees where they act.
@@ -373,9 +402,13 @@ UINT Track(Menu* menu, UINT flags, int x, int y, HWND owner, bool barKeys, int* 
                                                      : msg.message;
       Stylus(t, message, msg.pt);
     } else if (msg.message == WM_KEYDOWN) {
+      t.keyLetter = 0;
       Key(t, static_cast<UINT>(msg.wParam));
       closedByKey = t.done;
-    } else if (msg.message != WM_KEYUP && msg.message != WM_CHAR) {
+    } else if (msg.message == WM_CHAR) {
+      Typed(t, static_cast<WCHAR>(msg.wParam));
+      closedByKey = t.done;
+    } else if (msg.message != WM_KEYUP) {
       DispatchMessageW(&msg);
     }
     // Whoever takes the stylus away (a message box from a timer, say) ends the menu.
@@ -391,6 +424,7 @@ UINT Track(Menu* menu, UINT flags, int x, int y, HWND owner, bool barKeys, int* 
       PeekMessageW(&typed, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
     }
   }
+  HoldTextInput(false);
   CloseFrom(t, 0);
   g_tracker = nullptr;
   if (step) *step = t.done && !t.chosen ? t.step : 0;
@@ -408,6 +442,19 @@ std::u16string MenuTextShown(const std::u16string& text) {
     shown.push_back(text[i]);
   }
   return shown;
+}
+
+WCHAR MnemonicLetter(const std::u16string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    const WCHAR c = text[i + 1];
+    return c >= 0xD800 && c < 0xE000 ? 0 : CaseFolded(c);  // a half of a pair is no letter
+  }
+  return 0;
 }
 
 UINT MnemonicKey(const std::u16string& text) {

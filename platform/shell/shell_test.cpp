@@ -229,6 +229,67 @@ TEST_F(ShellTest, AnUnderlinedLetterActsAsEnterOnItsItemAndTheMenuKeysCloseIt) {
   DestroyMenu(menu);
 }
 
+// Translated menus underline letters of every script. What a keyboard sends
+// for one press: the key's code where the device has one (A-Z, 0-9), then
+// the text it types, which alone carries an accented or Cyrillic letter.
+TEST_F(ShellTest, ATypedLetterChoosesItsItemInAnyScriptAndCase) {
+  constexpr UINT EDIT = 24, OTHER = 25, FIR = 26;
+  const platform::MenuResourceItem items[] = {
+      {MF_POPUP | MF_END, 0, u"Tools"},
+      {0, HELP, u"&Help"},
+      {0, ABOUT, u"&Über"},
+      {0, EDIT, u"&Édition"},
+      {MF_POPUP, 0, u"&Options"},
+      {0, OTHER, u"&Other"},
+      {MF_END, FIR, u"&Ёлка"},
+      {MF_END, EXIT, u"Вы&ход"},
+  };
+  constexpr UINT SCRIPTS_MENU = 903;
+  platform::RegisterMenuResource({SCRIPTS_MENU, items, std::size(items)});
+  HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(SCRIPTS_MENU));
+  HMENU tools = GetSubMenu(menu, 0);
+  struct Press {
+    UINT key;  // 0: the key has no code on the device
+    WCHAR typed;
+  };
+  struct Case {
+    std::vector<Press> presses;
+    UINT chosen;
+  } const cases[] = {
+      {{{'H', u'h'}}, HELP},
+      {{{'H', u'H'}}, HELP},                  // with Shift
+      {{{0, u'ü'}}, ABOUT},
+      {{{0, u'Ü'}}, ABOUT},
+      {{{0, u'é'}}, EDIT},
+      {{{0, u'É'}}, EDIT},
+      {{{0, u'х'}}, EXIT},                    // a Russian layout's letter, lower and upper case
+      {{{0, u'Х'}}, EXIT},
+      {{{0, u'o'}, {0, u'ё'}}, FIR},          // text alone opens the sub-menu and chooses in it
+      {{{'O', u'o'}, {0, u'Ё'}}, FIR},        // the key opened it: its text is not taken again there
+      {{{'O', u'o'}, {'O', u'o'}}, OTHER},
+      {{{0, u'u'}, {0, u'e'}, {0, u'Ж'}, {'H', u'h'}}, HELP},  // no item has these letters
+  };
+  RecordingHost host;
+  platform::SetHost(&host);
+  SHSipPreference(owner, SIP_FORCEDOWN);
+  for (const Case& c : cases) {
+    host.calls.clear();
+    for (const Press& p : c.presses) {
+      if (p.key) input::KeyDown(p.key);
+      input::Char(p.typed);
+      if (p.key) input::KeyUp(p.key);
+    }
+    EXPECT_EQ(TrackPopupMenu(tools, TPM_RETURNCMD, 20, 60, 0, owner, nullptr), static_cast<BOOL>(c.chosen))
+        << "the first letter typed: U+" << std::hex << static_cast<unsigned>(c.presses[0].typed);
+    // A layout's letters arrive only as text: the menu has it on while open,
+    // and the panel, down, has it off again afterwards.
+    EXPECT_EQ(host.calls, (std::vector<bool>{true, false}));
+    Pump();
+  }
+  platform::SetHost(nullptr);
+  DestroyMenu(menu);
+}
+
 TEST_F(ShellTest, ATapOutsideClosesTheMenuAndGoesNoFurther) {
   HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(MENU_ID));
   HWND under = Make(owner, 150, 150, 60, 60, WS_VISIBLE);
