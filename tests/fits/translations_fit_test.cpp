@@ -140,6 +140,17 @@ class TranslationsFit : public viewtest::ViewTest {
     ShowWindow(dialog.Handle(), SW_SHOW);
     PaintAll();
     Add(Faults(name));
+    // A control past the dialog's edge draws nothing there to find cut.
+    RECT client{};
+    GetClientRect(dialog.Handle(), &client);
+    for (HWND c = GetWindow(dialog.Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      RECT r{};
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, dialog.Handle(), reinterpret_cast<POINT*>(&r), 2);
+      if (IsWindowVisible(c) && !fits::Inside(r, client)) {
+        Add({name + ": control " + std::to_string(GetDlgCtrlID(c)) + " lies past the dialog's edge"});
+      }
+    }
     DestroyWindow(dialog.Handle());
     PaintAll();
   }
