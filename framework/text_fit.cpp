@@ -57,8 +57,10 @@ TextArea AreaOf(Kind kind, DWORD style, const std::u16string& text, int height, 
   switch (kind) {
     case Kind::PUSH_BUTTON: return {2 * BUTTON_INSET, lines ? DT_WORDBREAK : DT_SINGLELINE};
     case Kind::CHECK_BOX: {
-      const int side = std::max(std::min<int>({metrics.tmAscent, height, MAX_CHECK_SIDE}), MIN_CHECK_SIDE);
-      return {side + CHECK_GAP, lines ? DT_WORDBREAK : DT_SINGLELINE};
+      // As the check box draws itself: its box and gap grow with the DPI.
+      const int side =
+          std::max(std::min<int>({metrics.tmAscent, height, platform::Scaled(MAX_CHECK_SIDE)}), MIN_CHECK_SIDE);
+      return {side + platform::Scaled(CHECK_GAP), lines ? DT_WORDBREAK : DT_SINGLELINE};
     }
     case Kind::LABEL: break;
   }
@@ -106,11 +108,78 @@ bool Widen(RECT& r, int extra, Grow grow, const RECT& client, const std::vector<
   return true;
 }
 
+// Moves every control below `self` down so that `taller` is free, when the
+// dialog has the room under its lowest control: a caption wrapped onto more
+// lines pushes the rows under it down rather than being cut.
+void MakeRoomBelow(const RECT& taller, const Control& self, const RECT& client, std::vector<Control>& controls) {
+  const LONG shift = taller.bottom - self.rect.bottom;
+  std::vector<Control> moved = controls;
+  bool any = false;
+  for (Control& c : moved) {
+    if (c.window == self.window || c.rect.top < self.rect.bottom) continue;
+    c.rect.top += shift;
+    c.rect.bottom += shift;
+    if (c.rect.bottom > client.bottom) return;
+    any = true;
+  }
+  if (!any || !IsFree(taller, client, moved, self.window)) return;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const RECT& r = moved[i].rect;
+    if (r.top == controls[i].rect.top) continue;
+    MoveWindow(controls[i].window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    controls[i].rect = r;
+  }
+}
+
+// The last resort for a caption that does not fit beside its neighbours even
+// wrapped (a narrow screen, a long word): a row of its own across the dialog,
+// above its row for a label (it names the field beside it), below it for a
+// button or check box, the rows under it moved down to make the room. False,
+// and nothing moved, when the dialog has no room for it.
+bool OwnRow(HDC dc, const Control& c, const std::u16string& text, Kind kind, const TextArea& area,
+            const RECT& client, std::vector<Control>& controls, RECT& r) {
+  LONG margin = client.right, rowTop = c.rect.top, rowBottom = c.rect.bottom;
+  for (const Control& o : controls) {
+    margin = std::min(margin, o.rect.left);
+    if (o.window != c.window && o.rect.top < c.rect.bottom && c.rect.top < o.rect.bottom) {
+      rowTop = std::min(rowTop, o.rect.top);
+      rowBottom = std::max(rowBottom, o.rect.bottom);
+    }
+  }
+  margin = std::max<LONG>(margin, GAP);
+  const LONG needed = Measure(dc, text, 1, area.format & ~DT_WORDBREAK).cx + area.chrome;
+  const LONG width = std::min<LONG>(needed, client.right - 2 * margin);
+  const SIZE wrapped = Measure(dc, text, width - area.chrome, (area.format & ~DT_SINGLELINE) | DT_WORDBREAK);
+  const LONG height = std::max<LONG>(c.rect.bottom - c.rect.top,
+                                     wrapped.cy + (kind == Kind::PUSH_BUTTON ? 2 * BUTTON_INSET : 0));
+  const LONG top = kind == Kind::LABEL ? rowTop : rowBottom + GAP;
+  const RECT own{margin, top, margin + width, top + height};
+  std::vector<Control> moved = controls;
+  for (Control& o : moved) {
+    if (o.window == c.window) {
+      o.rect = own;
+    } else if (o.rect.top >= top) {
+      o.rect.top += height + GAP;
+      o.rect.bottom += height + GAP;
+      if (o.rect.bottom > client.bottom) return false;
+    }
+  }
+  if (!IsFree(own, client, moved, c.window)) return false;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const RECT& m = moved[i].rect;
+    if (controls[i].window == c.window || m.top == controls[i].rect.top) continue;
+    MoveWindow(controls[i].window, m.left, m.top, m.right - m.left, m.bottom - m.top, TRUE);
+    controls[i].rect = m;
+  }
+  r = own;
+  return true;
+}
+
 // The control's rectangle with room for its caption, in the control's font
 // selected into `dc`; the style gains BS_MULTILINE when a button's caption
 // has to wrap.
 RECT RoomFor(HDC dc, const Control& c, const std::u16string& text, Kind kind, DWORD& style, const RECT& client,
-             const std::vector<Control>& controls) {
+             std::vector<Control>& controls) {
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   TextArea area = AreaOf(kind, style, text, c.rect.bottom - c.rect.top, metrics);
@@ -139,13 +208,18 @@ RECT RoomFor(HDC dc, const Control& c, const std::u16string& text, Kind kind, DW
     const int height = wrapped.cy + (kind == Kind::PUSH_BUTTON ? 2 * BUTTON_INSET : 0);
     if (height > r.bottom - r.top) {
       RECT taller{r.left, r.top, r.right, r.top + height};
+      if (!IsFree(taller, client, controls, c.window)) MakeRoomBelow(taller, c, client, controls);
       if (IsFree(taller, client, controls, c.window)) r = taller;
+    }
+    if (!Fits(dc, text, r, area, kind) && OwnRow(dc, c, text, kind, area, client, controls, r) && kind == Kind::LABEL) {
+      // Across the dialog, above its field, a label reads from the left.
+      style = (style & ~SS_TYPEMASK) | SS_LEFT;
     }
   }
   return r;
 }
 
-void FitControl(HWND dialog, Control& c, Kind kind, const RECT& client, const std::vector<Control>& controls) {
+void FitControl(HWND dialog, Control& c, Kind kind, const RECT& client, std::vector<Control>& controls) {
   const int length = GetWindowTextLengthW(c.window);
   if (length <= 0) return;
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');
