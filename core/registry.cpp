@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -432,21 +431,6 @@ std::string& Notice() {
   return notice;
 }
 
-// The notice in the user's language, from a translated printf format.
-std::string NoticeText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string NoticeText(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  return text;
-}
-
 Store& TheStore() {
   static Store store;
   return store;
@@ -465,9 +449,9 @@ Store& Sync() {
     if (int err = ReadAll(path, text)) {
       store.unreadable = true;
       // TRANSLATORS: the settings file's path, then why it cannot be read
-      Notice() = NoticeText(platform::Tr("The settings file %s cannot be read (%s); the settings cannot be changed "
-                                         "until it can."),
-                            path.c_str(), std::strerror(err));
+      Notice() = platform::Format(
+          platform::Tr("The settings file %s cannot be read (%s); the settings cannot be changed until it can."),
+          path.c_str(), std::strerror(err));
       std::fprintf(stderr, "lunetta: %s\n", Notice().c_str());
       return store;
     }
@@ -478,14 +462,14 @@ Store& Sync() {
       std::string aside = SetAside(path);
       if (aside.empty()) {
         // TRANSLATORS: the settings file's path, then where in it the damage lies (for whoever mends it by hand)
-        Notice() = NoticeText(platform::Tr("The settings file %s is damaged (%s); it could not be set aside, and the "
-                                           "settings start anew."),
-                              path.c_str(), error.c_str());
+        Notice() = platform::Format(
+            platform::Tr("The settings file %s is damaged (%s); it could not be set aside, and the settings start anew."),
+            path.c_str(), error.c_str());
       } else {
         // TRANSLATORS: the settings file's path, where in it the damage lies, and the name it was set aside as
-        Notice() = NoticeText(platform::Tr("The settings file %s is damaged (%s); it was set aside as %s, and the "
-                                           "settings start anew."),
-                              path.c_str(), error.c_str(), aside.c_str());
+        Notice() = platform::Format(
+            platform::Tr("The settings file %s is damaged (%s); it was set aside as %s, and the settings start anew."),
+            path.c_str(), error.c_str(), aside.c_str());
       }
       std::fprintf(stderr, "lunetta: %s\n", Notice().c_str());
       store.unreadable = aside.empty();

@@ -5,6 +5,8 @@
 // catalogue lacks, the English source is the answer: never an empty text.
 #pragma once
 
+#include <string>
+
 #include "core/types.h"
 
 namespace platform {
@@ -27,6 +29,11 @@ LPCWSTR Tr(LPCWSTR english);
 // format_arg: a printf format looked up here is checked against its
 // arguments as the English literal it was.
 const char* Tr(const char* english) __attribute__((format_arg(1)));
+
+// A message from a printf format looked up with Tr: a whole sentence whose
+// translation may put the values where its grammar wants them (also in
+// another order, with %1$s and %2$s).
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Marks a text for the catalogue where it is defined (in a table, say), when
 // Tr looks it up only where it is shown.

@@ -140,8 +140,8 @@ TEST_F(ToolTest, MessagesAndSummariesSpeakTheUsersLanguage) {
       {german, {"show", "--user", "Nobody", "--table", "notes"}, "", 1,
        "lunetta-tool: kein Tagebuch für die Benutzerin Nobody\n"},
       {german, {"show", "--table", "notes"}, "", 2, "lunetta-tool: --user NAME ist erforderlich\n"},
-      {german, {"import-csv", "--user", "Ann", "--password-file", Pw()}, "date,bleeding.value\n2006-03-01,2\n2006-13-01,1\n",
-       2, "lunetta-tool: Zeile 3: „2006-13-01“ ist kein Datum (JJJJ-MM-TT, Jahre 1601 bis 2500)\n"},
+      {german, {"import-csv", "--user", "Ann", "--password-file", Pw()},
+       "date,bleeding.value\n2006-03-01,2\n2006-13-01,1\n", 2, "lunetta-tool: Zeile 3: „2006-13-01“ ist kein Datum (JJJJ-MM-TT, Jahre 1601 bis 2500)\n"},
       {german, {"import-csv", "--user", "Ann", "--password-file", Pw()},
        "date,bleeding.value,mucus.value\n2006-03-01,0,x\n2006-03-02,2,\n", 0,
        "1 Tag(e) importiert\n1 Blutungswert(e) 0 übersprungen: das Tagebuch erfasst keine Schmierblutung\n"
@@ -168,7 +168,8 @@ TEST_F(ToolTest, AMessageTheCatalogueLacksIsSaidInEnglish) {
   WriteText(po,
             "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
             "msgid \"no diary for user %s\"\nmsgstr \"kein Tagebuch für die Benutzerin %s\"\n");
-  const std::string compile = std::string(LUNETTA_MSGFMT) + " -o '" + locale + "/de/LC_MESSAGES/lunetta.mo' '" + po + "'";
+  const std::string compile =
+      std::string(LUNETTA_MSGFMT) + " -o '" + locale + "/de/LC_MESSAGES/lunetta.mo' '" + po + "'";
   ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
   const std::vector<std::pair<std::string, std::string>> german{
       {"LANGUAGE", "de"}, {"LC_ALL", "C.UTF-8"}, {"LUNETTA_LOCALE_DIR", locale}};

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -60,19 +59,6 @@ bool OptionValue(const std::vector<std::string>& args, size_t* i, std::string* v
 }
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "lunetta-tool: %s\n", message.c_str()); }
-
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  return text;
-}
 
 std::string LineMessage(int line, const std::string& why) {
   // TRANSLATORS: the number of a line of the input, then what is wrong with it

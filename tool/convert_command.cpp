@@ -63,7 +63,8 @@ int ConvertCommand(const std::vector<std::string>& args) {
   if (!OpenStore(store, user, password, &key)) return EXIT_FAILED;
   if (key.Format() == target && !key.ReadsHandheld()) {
     // TRANSLATORS: the format's name as the command line writes it, "modern" or "handheld"
-    std::fprintf(stderr, "%s\n", Format(platform::Tr("the diary is already in the %s format"), FormatName(target)).c_str());
+    std::fprintf(stderr, "%s\n",
+                 Format(platform::Tr("the diary is already in the %s format"), FormatName(target)).c_str());
     return EXIT_OK;
   }
   DiaryKey next;

@@ -288,7 +288,8 @@ bool ParseFlag(std::string_view cell, std::string_view column, std::optional<boo
     *flag = false;
   } else {
     // TRANSLATORS: a CSV column's name, then the value found in it
-    *why = Format(platform::Tr("%s must be true or false, not '%s'"), std::string(column).c_str(), std::string(text).c_str());
+    *why = Format(platform::Tr("%s must be true or false, not '%s'"), std::string(column).c_str(),
+                  std::string(text).c_str());
     return false;
   }
   return true;

@@ -58,7 +58,8 @@ bool ParseReportOptions(const std::vector<std::string>& rest, ReportArguments* a
   // Only a PDF is ever replaced: a slip of the keyboard must not put a report
   // over a data file or a document.
   if (!EndsWithPdf(a->output)) {
-    PrintError(Format(platform::Tr("'%s': the report is written to a file whose name ends in .pdf"), a->output.c_str()));
+    PrintError(
+        Format(platform::Tr("'%s': the report is written to a file whose name ends in .pdf"), a->output.c_str()));
     return false;
   }
   return true;

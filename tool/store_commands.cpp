@@ -143,7 +143,9 @@ bool ParseEntry(Table table, const std::string& line, const SYSTEMTIME& today, E
       }
       break;
     case Table::Notes:
-      if (!ParseNumber(value, 0, UINT32_MAX, &entry->number)) *why = platform::Tr("marks must be a number (1 Cramps, 2 PMS)");
+      if (!ParseNumber(value, 0, UINT32_MAX, &entry->number)) {
+        *why = platform::Tr("marks must be a number (1 Cramps, 2 PMS)");
+      }
       break;
     case Table::NoteText: {
       std::string text;
@@ -259,7 +261,8 @@ int ImportCommand(const std::vector<std::string>& args) {
     }
   }
   if (!store.Save(user.c_str(), key)) {
-    PrintError(Format(platform::Tr("saving failed, the files stay as they were: %s"), FailureText(GetLastError()).c_str()));
+    PrintError(Format(platform::Tr("saving failed, the files stay as they were: %s"),
+                      FailureText(GetLastError()).c_str()));
     return EXIT_FAILED;
   }
   std::fprintf(stderr, "%s\n", Format(platform::Tr("%zu record(s) imported"), entries.size()).c_str());

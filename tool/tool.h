@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/translation.h"
 #include "core/types.h"
 #include "storage/diary_key.h"
 
@@ -40,10 +41,8 @@ bool OptionValue(const std::vector<std::string>& args, size_t* i, std::string* v
 // Prints "lunetta-tool: <message>" to standard error.
 void PrintError(const std::string& message);
 
-// A message in the user's language: format is a whole sentence with printf
-// placeholders, looked up with platform::Tr where it is written, so that a
-// translation may put the values where its grammar wants them.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Messages are whole sentences, Format(platform::Tr("no diary for user %s"), ...).
+using platform::Format;
 
 // "line N: why", for a fault of the input.
 std::string LineMessage(int line, const std::string& why);
