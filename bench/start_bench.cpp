@@ -5,7 +5,10 @@
 // median over the bare window's. Each program is started as a new process
 // and counts as shown when it has written its first picture: the diary's
 // screenshot of the login (LUNETTA_SCREENSHOT), the bare window's marker
-// file. Needs an X display: `xvfb-run -a build/bench/start_bench`.
+// file. Needs an X display: `xvfb-run -a build/bench/start_bench`. The
+// argument is the logical DPI's scale: 2 is the diary's own window on a
+// 96-DPI desktop (480 x 640), 3 a 1080 x 1920 phone at 288 DPI, the bare
+// window the same size with text as large.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -68,6 +71,13 @@ void BM_StartToLogin(benchmark::State& state) {
   setenv("LUNETTA_SCREENSHOT", screenshot.c_str(), 1);
   setenv("BARE_WINDOW_SHOWN", marker.c_str(), 1);
   unsetenv("LUNETTA_HEADLESS");
+  if (state.range(0) == 3) {
+    setenv("LUNETTA_SCREEN", "1080x1920", 1);
+    setenv("LUNETTA_SCALE", "3", 1);
+  } else {
+    unsetenv("LUNETTA_SCREEN");
+    unsetenv("LUNETTA_SCALE");
+  }
   const std::string diary = std::string(LUNETTA_BINARY_DIR) + "/lunetta";
   const std::string bare = std::string(LUNETTA_BINARY_DIR) + "/bench/bare_window";
 
@@ -90,6 +100,6 @@ void BM_StartToLogin(benchmark::State& state) {
   }
   fs::remove_all(work);
 }
-BENCHMARK(BM_StartToLogin)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToLogin)->Arg(2)->Arg(3)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

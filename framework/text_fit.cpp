@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int GAP = 2;           // kept free between a grown control and its neighbours or the edge
-constexpr int BUTTON_INSET = 3;  // a push button's caption lies this far inside its frame
+constexpr int BUTTON_INSET = 3;  // a push button's caption lies this far inside its frame, at 96 DPI
 constexpr int CHECK_GAP = 4;     // between a check box's box and its caption
 constexpr int MAX_CHECK_SIDE = 13;
 constexpr int MIN_CHECK_SIDE = 9;
@@ -55,7 +55,7 @@ struct TextArea {
 TextArea AreaOf(Kind kind, DWORD style, const std::u16string& text, int height, const TEXTMETRICW& metrics) {
   const bool lines = (style & BS_MULTILINE) || text.find(u'\n') != std::u16string::npos;
   switch (kind) {
-    case Kind::PUSH_BUTTON: return {2 * BUTTON_INSET, lines ? DT_WORDBREAK : DT_SINGLELINE};
+    case Kind::PUSH_BUTTON: return {2 * platform::Scaled(BUTTON_INSET), lines ? DT_WORDBREAK : DT_SINGLELINE};
     case Kind::CHECK_BOX: {
       // As the check box draws itself: its box and gap grow with the DPI.
       const int side =
@@ -77,7 +77,7 @@ SIZE Measure(HDC dc, const std::u16string& text, int width, UINT format) {
 // Whether the caption fits the rectangle: its width, and its height once wrapped.
 bool Fits(HDC dc, const std::u16string& text, const RECT& r, const TextArea& area, Kind kind) {
   const int width = r.right - r.left - area.chrome;
-  const int height = r.bottom - r.top - (kind == Kind::PUSH_BUTTON ? 2 * BUTTON_INSET : 0);
+  const int height = r.bottom - r.top - (kind == Kind::PUSH_BUTTON ? 2 * platform::Scaled(BUTTON_INSET) : 0);
   if (!(area.format & DT_WORDBREAK)) return Measure(dc, text, width, area.format).cx <= width;
   // Wrapped, each line must still hold its widest word.
   const SIZE wrapped = Measure(dc, text, width, area.format);
@@ -151,7 +151,7 @@ bool OwnRow(HDC dc, const Control& c, const std::u16string& text, Kind kind, con
   const LONG width = std::min<LONG>(needed, client.right - 2 * margin);
   const SIZE wrapped = Measure(dc, text, width - area.chrome, (area.format & ~DT_SINGLELINE) | DT_WORDBREAK);
   const LONG height = std::max<LONG>(c.rect.bottom - c.rect.top,
-                                     wrapped.cy + (kind == Kind::PUSH_BUTTON ? 2 * BUTTON_INSET : 0));
+                                     wrapped.cy + (kind == Kind::PUSH_BUTTON ? 2 * platform::Scaled(BUTTON_INSET) : 0));
   const LONG top = kind == Kind::LABEL ? rowTop : rowBottom + GAP;
   const RECT own{margin, top, margin + width, top + height};
   std::vector<Control> moved = controls;
@@ -205,7 +205,7 @@ RECT RoomFor(HDC dc, const Control& c, const std::u16string& text, Kind kind, DW
       area.format = DT_WORDBREAK;
     }
     const SIZE wrapped = Measure(dc, text, r.right - r.left - area.chrome, area.format | DT_WORDBREAK);
-    const int height = wrapped.cy + (kind == Kind::PUSH_BUTTON ? 2 * BUTTON_INSET : 0);
+    const int height = wrapped.cy + (kind == Kind::PUSH_BUTTON ? 2 * platform::Scaled(BUTTON_INSET) : 0);
     if (height > r.bottom - r.top) {
       RECT taller{r.left, r.top, r.right, r.top + height};
       if (!IsFree(taller, client, controls, c.window)) MakeRoomBelow(taller, c, client, controls);
