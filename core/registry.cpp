@@ -270,73 +270,76 @@ std::optional<Keys> Parse(const std::string& text, std::string& error) {
   std::string line;
   int number = 0;
   auto fail = [&](const char* why) {
-    error = "line " + std::to_string(number) + ": " + why;
+    // TRANSLATORS: the number of a line of the settings file, then what is wrong with it
+    error = platform::Format(platform::Tr("line %d: %s"), number, why);
     return std::nullopt;
   };
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (number == 1) {
-      if (line != HEADER) return fail("not a registry file");
+      // TRANSLATORS: what is wrong with a line of the settings file, in the file's own words ("key", "dword",
+      // "hex"), for whoever mends it by hand; the same for the reasons that follow
+      if (line != HEADER) return fail(platform::Tr("not a registry file"));
       continue;
     }
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == '[') {
-      if (line.back() != ']') return fail("key without closing bracket");
+      if (line.back() != ']') return fail(platform::Tr("key without closing bracket"));
       auto path = Unescape(std::string_view(line).substr(1, line.size() - 2));
-      if (!path) return fail("bad character in key name");
-      if (!IsKeyPath(*path)) return fail("bad key name");
-      if (!listed.insert(Fold(*path)).second) return fail("key listed twice");
+      if (!path) return fail(platform::Tr("bad character in key name"));
+      if (!IsKeyPath(*path)) return fail(platform::Tr("bad key name"));
+      if (!listed.insert(Fold(*path)).second) return fail(platform::Tr("key listed twice"));
       EnsureKey(keys, *path);
       current = &keys.at(Fold(*path));
       continue;
     }
-    if (line[0] != '"') return fail("neither a key nor a value");
-    if (!current) return fail("value before any key");
+    if (line[0] != '"') return fail(platform::Tr("neither a key nor a value"));
+    if (!current) return fail(platform::Tr("value before any key"));
     size_t close = line.find('"', 1);
     if (close == std::string::npos || close + 1 >= line.size() || line[close + 1] != '=')
-      return fail("value name not followed by =");
+      return fail(platform::Tr("value name not followed by ="));
     auto name = Unescape(std::string_view(line).substr(1, close - 1));
-    if (!name) return fail("bad character in value name");
-    if (FindValue(*current, *name)) return fail("value listed twice");
+    if (!name) return fail(platform::Tr("bad character in value name"));
+    if (FindValue(*current, *name)) return fail(platform::Tr("value listed twice"));
     std::string_view rest = std::string_view(line).substr(close + 2);
     Value v{*name, REG_NONE, {}};
     if (rest.starts_with("dword:")) {
       auto d = rest.size() == 14 ? ParseHex(rest.substr(6)) : std::nullopt;
-      if (!d) return fail("bad dword");
+      if (!d) return fail(platform::Tr("bad dword"));
       v.type = REG_DWORD;
       v.data = {BYTE(*d), BYTE(*d >> 8), BYTE(*d >> 16), BYTE(*d >> 24)};
     } else if (rest.starts_with("sz:\"")) {
       auto s = rest.size() >= 5 && rest.back() == '"' ? Unescape(rest.substr(4, rest.size() - 5)) : std::nullopt;
-      if (!s) return fail("bad text");
+      if (!s) return fail(platform::Tr("bad text"));
       v.type = REG_SZ;
       v.data = TextBytes(*s);
     } else if (rest.starts_with("hex")) {
       size_t colon = rest.find(':');
-      if (colon == std::string_view::npos) return fail("bad hex value");
+      if (colon == std::string_view::npos) return fail(platform::Tr("bad hex value"));
       std::string_view tag = rest.substr(0, colon);
       if (tag == "hex") {
         v.type = REG_BINARY;
       } else if (tag.starts_with("hex(") && tag.ends_with(")") && tag.size() > 5 && tag.size() <= 15) {
         unsigned long type = 0;
         for (char c : tag.substr(4, tag.size() - 5)) {
-          if (c < '0' || c > '9') return fail("bad value type");
+          if (c < '0' || c > '9') return fail(platform::Tr("bad value type"));
           type = type * 10 + static_cast<unsigned>(c - '0');
         }
-        if (type > 0xFFFFFFFFul) return fail("bad value type");
+        if (type > 0xFFFFFFFFul) return fail(platform::Tr("bad value type"));
         v.type = static_cast<DWORD>(type);
       } else {
-        return fail("bad hex value");
+        return fail(platform::Tr("bad hex value"));
       }
       auto bytes = ParseBytes(rest.substr(colon + 1));
-      if (!bytes) return fail("bad hex bytes");
+      if (!bytes) return fail(platform::Tr("bad hex bytes"));
       v.data = std::move(*bytes);
     } else {
-      return fail("unknown value type");
+      return fail(platform::Tr("unknown value type"));
     }
     current->values.push_back(std::move(v));
   }
-  if (number == 0) return fail("empty file");
+  if (number == 0) return fail(platform::Tr("empty file"));
   return keys;
 }
 
