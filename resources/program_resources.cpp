@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/translation.h"
 #include "platform/bitmap_resources.h"
 #include "platform/gdi.h"
 #include "platform/start_host.h"
@@ -57,7 +58,7 @@ bool RegisterPicture(const std::string& folder, const Picture& picture, std::str
   std::string path = folder + "/" + file;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    *error = "cannot read the picture " + path;
+    *error = platform::Format(platform::Tr("cannot read the picture %s"), path.c_str());
     return false;
   }
   auto bytes = std::make_unique<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
@@ -70,9 +71,9 @@ bool RegisterPicture(const std::string& folder, const Picture& picture, std::str
   if (bitmap) DeleteObject(bitmap);
   if (!fits) {
     platform::RegisterBitmapResource({picture.id});
-    *error = bitmap ? "the picture " + path + " is not " + std::to_string(width) + " x " + std::to_string(height) +
-                          " pixels"
-                    : "the picture " + path + " is damaged (not a PNG file)";
+    // TRANSLATORS: the picture's file, then the width and height it must have
+    *error = bitmap ? platform::Format(platform::Tr("the picture %s is not %d x %d pixels"), path.c_str(), width, height)
+                    : platform::Format(platform::Tr("the picture %s is damaged (not a PNG file)"), path.c_str());
     return false;
   }
   Kept().push_back(std::move(bytes));

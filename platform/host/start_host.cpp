@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/translation.h"
 #include "platform/bitmap_resources.h"
 #include "platform/host/sdl_host.h"
 
@@ -50,13 +51,14 @@ bool StartHost(const std::string& title) {
   if (headless && std::string_view(headless) == "1") return true;
   // An explicit SDL video driver (a phone's console, say) may need neither.
   if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
-    std::fprintf(stderr, "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n");
+    std::fprintf(stderr, "%s\n", Tr("no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run"));
     return false;
   }
   std::string error;
   window = host::SdlHost::Open(title, error);
   if (!window) {
-    std::fprintf(stderr, "cannot open a window on the display: %s\n", error.c_str());
+    // TRANSLATORS: why, in the display library's words
+    std::fprintf(stderr, "%s\n", Format(Tr("cannot open a window on the display: %s"), error.c_str()).c_str());
     return false;
   }
   ShowProgramIcon();
