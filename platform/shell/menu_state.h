@@ -36,10 +36,10 @@ UINT MnemonicKey(const std::u16string& text);
 // The character typed that chooses it: x folded (CaseFolded), in any script;
 // 0 for an item without one.
 WCHAR MnemonicLetter(const std::u16string& text);
-// While a menu is open the host's text input is on, whatever the input panel
-// says: an item's letter arrives as the text its key types in the user's
-// layout (a Cyrillic letter has no key code). Released, the host is as the
-// panel last set it.
+// While a menu is worked from the keyboard the host's text input is on,
+// whatever the input panel says: an item's letter arrives as the text its
+// key types in the user's layout (a Cyrillic letter has no key code).
+// Released, the host is as the panel last set it.
 void HoldTextInput(bool hold);
 // The keys that give the menu bar to the keyboard, and take it back: F10,
 // Alt, the Menu key and the left soft key (F1).

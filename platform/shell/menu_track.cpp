@@ -382,7 +382,10 @@ UINT Track(Menu* menu, UINT flags, int x, int y, HWND owner, bool barKeys, int* 
   else if (flags & TPM_VCENTERALIGN) y -= size.cy / 2;
 
   g_tracker = &t;
-  HoldTextInput(true);
+  // Opened or driven from the keyboard, the menu takes the text the keys
+  // type; opened by a tap it leaves a phone's on-screen keyboard down.
+  bool keyboard = barKeys;
+  if (keyboard) HoldTextInput(true);
   Open(t, menu, {x, y, 0, 0});
   // Opened from the keyboard, the first item is marked at once, so that the
   // keys have a place to start from and the eye sees where they act.
@@ -402,6 +405,7 @@ UINT Track(Menu* menu, UINT flags, int x, int y, HWND owner, bool barKeys, int* 
                                                      : msg.message;
       Stylus(t, message, msg.pt);
     } else if (msg.message == WM_KEYDOWN) {
+      if (!keyboard) HoldTextInput(keyboard = true);
       t.keyLetter = 0;
       Key(t, static_cast<UINT>(msg.wParam));
       closedByKey = t.done;
@@ -424,7 +428,7 @@ UINT Track(Menu* menu, UINT flags, int x, int y, HWND owner, bool barKeys, int* 
       PeekMessageW(&typed, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
     }
   }
-  HoldTextInput(false);
+  if (keyboard) HoldTextInput(false);
   CloseFrom(t, 0);
   g_tracker = nullptr;
   if (step) *step = t.done && !t.chosen ? t.step : 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/bitmap_resources.h"
@@ -281,9 +282,11 @@ TEST_F(ShellTest, ATypedLetterChoosesItsItemInAnyScriptAndCase) {
     }
     EXPECT_EQ(TrackPopupMenu(tools, TPM_RETURNCMD, 20, 60, 0, owner, nullptr), static_cast<BOOL>(c.chosen))
         << "the first letter typed: U+" << std::hex << static_cast<unsigned>(c.presses[0].typed);
-    // A layout's letters arrive only as text: the menu has it on while open,
-    // and the panel, down, has it off again afterwards.
-    EXPECT_EQ(host.calls, (std::vector<bool>{true, false}));
+    // A layout's letters arrive only as text: from the first key the menu has
+    // it on, and the panel, down, has it off again afterwards. Without a key
+    // (text from elsewhere, a tap) a phone's keyboard stays down.
+    const bool keys = std::any_of(c.presses.begin(), c.presses.end(), [](const Press& p) { return p.key != 0; });
+    EXPECT_EQ(host.calls, (keys ? std::vector<bool>{true, false} : std::vector<bool>{}));
     Pump();
   }
   platform::SetHost(nullptr);

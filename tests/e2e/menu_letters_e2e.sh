@@ -18,13 +18,14 @@ type_text Ann
 key shift+Tab
 type_text rose
 key Return
-sleep 0.5
+settle
 
 # A new user starts in the Graph view.
 key Alt_L
 type_text д                                  # "Показать &дневник"
-sleep 0.5
+settle
 key Return                                   # the prediction's warning: too few cycles
+settle
 key Alt_L
 key_last shift+Cyrillic_ve                   # "&Выход"
 wait_exit "$pid" || fail "the diary ended with failure"
