@@ -10,6 +10,12 @@ BUILD=$1
 export LUNETTA_CLOCK=2024-03-11T10:00 LANGUAGE=ru LC_ALL=C.UTF-8
 start_x
 
+# Twelve regular cycles up to two weeks ago: the Diary view shows no warning.
+printf 'rose\n' >"$E2E_DIR/password"
+for day in $(seq 0 28 308); do
+  for i in 0 1 2 3 4; do printf '%s\t2\n' "$(date -d "2023-04-24 + $((day + i)) days" +%F)"; done
+done | "$BUILD/lunetta-tool" import --user Ann --table bleeding --password-file "$E2E_DIR/password" 2>/dev/null
+
 start_program diary "$BUILD/lunetta"
 pid=$LAST_PID
 wait_window Lunetta
@@ -20,11 +26,9 @@ type_text rose
 key Return
 settle
 
-# A new user starts in the Graph view.
+# No view stored yet: the Graph view.
 key Alt_L
 type_text д                                  # "Показать &дневник"
-settle
-key Return                                   # the prediction's warning: too few cycles
 settle
 key Alt_L
 key_last shift+Cyrillic_ve                   # "&Выход"
