@@ -84,10 +84,6 @@ struct KnownAtScreen {
 constexpr const char* GLYPH_PAST_LINE_BOX =
     "hinted at 288 DPI, an accented capital or a descending j reaches a pixel past the line box of the font metrics";
 constexpr KnownAtScreen KNOWN_AT_SCREEN[] = {
-    {"360x720",
-     {"*", "restore",
-      "at 180 logical pixels the backup list shares its row with Delete and is drawn narrower than a backup's "
-      "name"}},
     {"360x720", {"pl", "message box '57371'", "the j's tail reaches a pixel left of the line box of the font metrics"}},
     {"720x1440", {"de", "backup: 'Aktuelle", GLYPH_PAST_LINE_BOX}},
     {"720x1440", {"de", "report: 'Ein PDF", GLYPH_PAST_LINE_BOX}},
