@@ -109,26 +109,36 @@ bool Widen(RECT& r, int extra, Grow grow, const RECT& client, const std::vector<
   return true;
 }
 
+// The controls as they would stand with every one but `self` whose top is at
+// or under `top` moved down by `shift`; false when one would leave the dialog.
+bool MovedDown(std::vector<Control>& moved, LONG top, LONG shift, HWND self, const RECT& client) {
+  for (Control& c : moved) {
+    if (c.window == self || c.rect.top < top) continue;
+    c.rect.top += shift;
+    c.rect.bottom += shift;
+    if (c.rect.bottom > client.bottom) return false;
+  }
+  return true;
+}
+
+// Moves the windows of the controls, except `self`, to where `moved` has them.
+void MoveAll(const std::vector<Control>& moved, std::vector<Control>& controls, HWND self) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const RECT& r = moved[i].rect;
+    if (controls[i].window == self || r.top == controls[i].rect.top) continue;
+    MoveWindow(controls[i].window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    controls[i].rect = r;
+  }
+}
+
 // Moves every control below `self` down so that `taller` is free, when the
 // dialog has the room under its lowest control: a caption wrapped onto more
 // lines pushes the rows under it down rather than being cut.
 void MakeRoomBelow(const RECT& taller, const Control& self, const RECT& client, std::vector<Control>& controls) {
-  const LONG shift = taller.bottom - self.rect.bottom;
   std::vector<Control> moved = controls;
-  bool any = false;
-  for (Control& c : moved) {
-    if (c.window == self.window || c.rect.top < self.rect.bottom) continue;
-    c.rect.top += shift;
-    c.rect.bottom += shift;
-    if (c.rect.bottom > client.bottom) return;
-    any = true;
-  }
-  if (!any || !IsFree(taller, client, moved, self.window)) return;
-  for (size_t i = 0; i < controls.size(); ++i) {
-    const RECT& r = moved[i].rect;
-    if (r.top == controls[i].rect.top) continue;
-    MoveWindow(controls[i].window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-    controls[i].rect = r;
+  if (MovedDown(moved, self.rect.bottom, taller.bottom - self.rect.bottom, self.window, client) &&
+      IsFree(taller, client, moved, self.window)) {
+    MoveAll(moved, controls, self.window);
   }
 }
 
@@ -156,22 +166,8 @@ bool OwnRow(HDC dc, const Control& c, const std::u16string& text, Kind kind, con
   const LONG top = kind == Kind::LABEL ? rowTop : rowBottom + GAP;
   const RECT own{margin, top, margin + width, top + height};
   std::vector<Control> moved = controls;
-  for (Control& o : moved) {
-    if (o.window == c.window) {
-      o.rect = own;
-    } else if (o.rect.top >= top) {
-      o.rect.top += height + GAP;
-      o.rect.bottom += height + GAP;
-      if (o.rect.bottom > client.bottom) return false;
-    }
-  }
-  if (!IsFree(own, client, moved, c.window)) return false;
-  for (size_t i = 0; i < controls.size(); ++i) {
-    const RECT& m = moved[i].rect;
-    if (controls[i].window == c.window || m.top == controls[i].rect.top) continue;
-    MoveWindow(controls[i].window, m.left, m.top, m.right - m.left, m.bottom - m.top, TRUE);
-    controls[i].rect = m;
-  }
+  if (!MovedDown(moved, top, height + GAP, c.window, client) || !IsFree(own, client, moved, c.window)) return false;
+  MoveAll(moved, controls, c.window);
   r = own;
   return true;
 }
