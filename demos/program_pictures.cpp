@@ -188,6 +188,10 @@ void DialogPictures(HWND owner) {
     HWND dialog = OpenDialog(id, owner);
     if (!dialog) continue;
     FillIn(id, dialog);
+    // Laid out again for what was filled in, as the dialogs' own set-up does before the layout.
+    RECT client{};
+    GetClientRect(dialog, &client);
+    SendMessageW(dialog, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     PumpMessages();
     SavePicture(("dialog_" + std::to_string(id) + ".png").c_str());
     DestroyWindow(dialog);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/combobox.h"
 #include "platform/controls.h"
 #include "platform/test_windows.h"
 
@@ -113,6 +114,20 @@ TEST_F(TextFit, ALabelTooWideForItsRowGetsARowOfItsOwnAboveItsField) {
   EXPECT_EQ(GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK, SS_LEFT);
   EXPECT_EQ(f.left, 56);
   EXPECT_EQ(Placed(dialog_, ok).top - 150, f.top - 38);
+}
+
+TEST_F(TextFit, AComboBoxNarrowerThanItsWidestItemTakesTheRoomOfTheButtonBesideIt) {
+  HWND list = Add(WC_COMBOBOX, u"", CBS_DROPDOWNLIST, 4, 10, 90, 16);
+  for (LPCWSTR item : {u"short", u"07-Mar-2026 09-41 and more"}) {
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  HWND button = Add(WC_BUTTON, u"Delete", BS_PUSHBUTTON, 100, 6, 60, 24);
+  HWND ok = Add(WC_BUTTON, u"OK", BS_DEFPUSHBUTTON, 20, 150, 80, 24);
+  FitControlTexts(dialog_);
+  const RECT l = Placed(dialog_, list), b = Placed(dialog_, button);
+  EXPECT_GT(l.right, 100) << "wider than the room the button left";
+  EXPECT_GE(b.top, l.bottom) << "the button went below it";
+  EXPECT_EQ(Placed(dialog_, ok).top - 150, b.bottom - b.top + 2) << "and the rows under it moved down";
 }
 
 }  // namespace

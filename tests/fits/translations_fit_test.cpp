@@ -70,7 +70,6 @@ constexpr KnownFault KNOWN_FAULTS[] = {
     {"*", "diary view", "a day text of three lines makes its bubble taller than its row, and it meets the next arrow"},
     {"fr", "report: 'Écrire'", "a capital's accent reaches a pixel above the line box of the platform's font metrics"},
     {"pt_BR", "message box '57350'", "the J's tail reaches a pixel left of the line box of the font metrics"},
-    {"en@pseudo", "notes", "the date, PMS and Cramps share one row, which 40 % longer words overfill"},
     {"en@pseudo", "period history", "accented capitals reach above the line box of the font metrics"},
     {"en@pseudo", "report", "accented capitals reach above the line box of the font metrics"},
     {"en@pseudo", "message box", "the longest texts outgrow the box at 240 x 320, and accents meet the line above"},
@@ -84,10 +83,6 @@ struct KnownAtScreen {
 constexpr const char* GLYPH_PAST_LINE_BOX =
     "hinted at 288 DPI, an accented capital or a descending j reaches a pixel past the line box of the font metrics";
 constexpr KnownAtScreen KNOWN_AT_SCREEN[] = {
-    {"360x720",
-     {"*", "restore",
-      "at 180 logical pixels the backup list shares its row with Delete and is drawn narrower than a backup's "
-      "name"}},
     {"360x720", {"pl", "message box '57371'", "the j's tail reaches a pixel left of the line box of the font metrics"}},
     {"720x1440", {"de", "backup: 'Aktuelle", GLYPH_PAST_LINE_BOX}},
     {"720x1440", {"de", "report: 'Ein PDF", GLYPH_PAST_LINE_BOX}},
@@ -95,6 +90,7 @@ constexpr KnownAtScreen KNOWN_AT_SCREEN[] = {
     {"720x1440", {"en@pseudo", "login", GLYPH_PAST_LINE_BOX}},
     {"720x1440", {"en@pseudo", "change password", GLYPH_PAST_LINE_BOX}},
     {"720x1440", {"en@pseudo", "about", GLYPH_PAST_LINE_BOX}},
+    {"720x1440", {"en@pseudo", "notes", GLYPH_PAST_LINE_BOX}},
 };
 
 bool Matches(const KnownFault& k, const std::string& fault) {
