@@ -409,22 +409,25 @@ void MainFrame::SaveOnTimer() {
 
 void MainFrame::EndFromSignal() {
   g_sessionEndRequested = 0;
-  FinalSave("the session ended by a signal");
+  FinalSave(platform::TextToTranslate("the session, ended by a signal, could not be saved: %s"));
   // Ends every loop, a dialog's too; the window then goes with its shut-down.
   PostQuitMessage(exitCode_);
 }
 
-bool MainFrame::FinalSave(const char* why) {
+bool MainFrame::FinalSave(const char* failed) {
   if (SaveSession()) return true;
-  std::fprintf(stderr, "lunetta: %s could not be saved: %s\n", why,
-               platform::ToUtf8(SaveFailureText(GetLastError()).c_str()).c_str());
+  const std::string reason = platform::ToUtf8(SaveFailureText(GetLastError()).c_str());
+  std::fprintf(stderr, "lunetta: %s\n", platform::Format(platform::Tr(failed), reason.c_str()).c_str());
   exitCode_ = 1;
   // Kept where the next login finds it, in case the cause is gone by then.
   if (KeepUnsavedSession(store_, settings_.UserName, key_)) {
-    std::fprintf(stderr, "lunetta: what the session held was kept; the next login offers to bring it back\n");
+    std::fprintf(stderr, "lunetta: %s\n",
+                 platform::Tr("what the session held was kept; the next login offers to bring it back"));
   } else {
-    std::fprintf(stderr, "lunetta: what the session held could not be kept for the next start either: %s\n",
-                 platform::ToUtf8(FailureMessage(GetLastError())).c_str());
+    std::fprintf(stderr, "lunetta: %s\n",
+                 platform::Format(platform::Tr("what the session held could not be kept for the next start either: %s"),
+                                  platform::ToUtf8(FailureMessage(GetLastError())).c_str())
+                     .c_str());
   }
   // Nothing more is tried on the way out: the shut-down must not ask anyone.
   DropSession();
@@ -432,7 +435,7 @@ bool MainFrame::FinalSave(const char* why) {
 }
 
 int MainFrame::ExitStatusWithoutDisplay() {
-  FinalSave("the session, its display gone,");
+  FinalSave(platform::TextToTranslate("the session, its display gone, could not be saved: %s"));
   return exitCode_;
 }
 

@@ -167,9 +167,10 @@ class MainFrame : public Window, public DiaryViewSink, public GraphViewSink, pub
   // nobody to ask), a failure told on the standard error.
   void EndFromSignal();
   // The session's last save, when nobody can be asked (a signal, the display
-  // gone): true when it is on disk; a failure is told on standard error and
-  // makes the exit status non-zero.
-  bool FinalSave(const char* why);
+  // gone): true when it is on disk; a failure is told on standard error, in
+  // the words of `failed` (an English format taking the reason), and makes the
+  // exit status non-zero.
+  bool FinalSave(const char* failed);
   // After a login: a session whose last save failed was kept (unsaved_session.h);
   // the user brings it back, throws it away, or is asked again next time.
   void OfferUnsavedSession();

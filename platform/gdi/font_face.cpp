@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/translation.h"
 #include "platform/gdi/objects.h"
 
 namespace platform::gdi {
@@ -77,8 +78,9 @@ class Library {
       w.face = match ? Load(match) : nullptr;
       if (match) FcPatternDestroy(match);
       if (!w.face) {
-        std::fprintf(stderr, "lunetta: no font found for %s (package fonts-dejavu-core); text will not show\n",
-                     UI_FAMILY);
+        std::fprintf(stderr, "lunetta: %s\n",
+                     Format(Tr("no font found for %s (package fonts-dejavu-core); text will not show"), UI_FAMILY)
+                         .c_str());
       }
     }
     return w.face;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/last_error.h"
+#include "core/translation.h"
 #include "platform/surface.h"
 
 namespace platform::gdi {
@@ -387,7 +388,8 @@ int RequestedScale() {
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
     if (*end || value < 1 || value > 16) {
-      std::fprintf(stderr, "lunetta: LUNETTA_SCALE=%s is not a whole number from 1 to 16; ignored\n", text);
+      std::fprintf(stderr, "lunetta: %s\n",
+                   Format(Tr("LUNETTA_SCALE=%s is not a whole number from 1 to 16; ignored"), text).c_str());
       return 0;
     }
     return static_cast<int>(value);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/translation.h"
 #include "platform/gdi.h"
 #include "platform/surface.h"
 
@@ -35,7 +36,8 @@ bool FixedSize(int* width, int* height) {
   }
   static bool told = false;
   if (!told) {
-    std::fprintf(stderr, "lunetta: LUNETTA_SCREEN=%s is not WIDTHxHEIGHT (1..%d each); ignored\n", env, MAX_SIDE);
+    std::fprintf(stderr, "lunetta: %s\n",
+                 Format(Tr("LUNETTA_SCREEN=%s is not WIDTHxHEIGHT (1..%d each); ignored"), env, MAX_SIDE).c_str());
   }
   told = true;
   return false;

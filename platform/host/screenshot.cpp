@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/translation.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 
@@ -50,7 +51,7 @@ void TakeRequestedScreenshot() {
   std::string path = RequestedPath();
   if (path.empty() || path == Taken()) return;
   Taken() = path;
-  if (!SaveScreenshot(path)) std::fprintf(stderr, "lunetta: cannot write the screenshot %s\n", path.c_str());
+  if (!SaveScreenshot(path)) std::fprintf(stderr, "lunetta: %s\n", Format(Tr("cannot write the screenshot %s"), path.c_str()).c_str());
 }
 
 void SaveScreenshotOnRequest() {
@@ -61,9 +62,9 @@ void SaveScreenshotOnRequest() {
     if (!std::filesystem::exists(candidate, ec)) path = candidate;
   }
   if (SaveScreenshot(path)) {
-    std::fprintf(stderr, "lunetta: screenshot saved as %s\n", path.c_str());
+    std::fprintf(stderr, "lunetta: %s\n", Format(Tr("screenshot saved as %s"), path.c_str()).c_str());
   } else {
-    std::fprintf(stderr, "lunetta: cannot write the screenshot %s\n", path.c_str());
+    std::fprintf(stderr, "lunetta: %s\n", Format(Tr("cannot write the screenshot %s"), path.c_str()).c_str());
   }
 }
 

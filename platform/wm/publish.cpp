@@ -29,6 +29,7 @@
 #include <unordered_map>
 
 #include "core/device_root.h"
+#include "core/translation.h"
 #include "core/last_error.h"
 #include "core/unicode.h"
 #include "platform/host.h"
@@ -122,7 +123,8 @@ void Warn(const std::string& what) {
   Registry& r = R();
   if (r.warned) return;
   r.warned = true;
-  std::fprintf(stderr, "lunetta: other programs cannot find this program's windows: %s\n", what.c_str());
+  std::fprintf(stderr, "lunetta: %s\n",
+               Format(Tr("other programs cannot find this program's windows: %s"), what.c_str()).c_str());
 }
 
 // Opens this process's socket for the current root (again after a fork or a
