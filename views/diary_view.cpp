@@ -22,7 +22,14 @@ namespace {
 
 constexpr WCHAR SHOW_FLAGS_VALUE[] = u"DiaryView_ShowFlags";
 constexpr COLORREF WHITE = RGB(255, 255, 255);
-constexpr int DAYS_ASKED = 20;  // cells the calendar is asked for at creation
+// The handheld's screen shows at least 20 days, in rows of at most 16 pixels
+// (its whole 320-pixel height shared by 20), and the rows of the 240-pixel
+// width are at most a 15th of it. Other screens keep those rows at the
+// logical DPI: a taller one shows more days, a narrower one narrower rows, so
+// the grid leaves the bubbles the share of the width they have there.
+constexpr int DAYS_ASKED = 20;
+constexpr int MAX_ROW_HEIGHT = 16;  // pixels at 96 DPI
+constexpr int WIDTH_PER_ROW = 15;
 constexpr int ROWS_ABOVE = 10;  // rows above the current day at creation
 
 int ShownItems(DWORD flags) { return std::popcount(flags & DIARY_SHOW_ALL); }
@@ -180,12 +187,9 @@ void DiaryView::PlaceChildren() {
     GetTextMetricsW(dc, &metrics);
     ReleaseDC(Handle(), dc);
   }
-  const int lineHeight = metrics.tmHeight;
-  // Three lines wide holds the month band, the day numbers and cells of the
-  // handheld's size; on a taller screen the cells outgrow that (their digits
-  // grow with them), and the strip is three cells wide.
-  const int cell = (c.bottom - c.top) / DAYS_ASKED;
-  const int calendarWidth = 3 * lineHeight >= 2 * cell ? 3 * lineHeight : 3 * cell;
+  // Three lines wide holds the month band, the day numbers and the cells,
+  // which never outgrow the handheld's.
+  const int calendarWidth = 3 * metrics.tmHeight;
   const int calendarLeft = c.left + barWidth - 1;
   const int calendarRight = calendarLeft + calendarWidth;
   MoveWindow(calendar_.Handle(), calendarLeft, c.top, calendarWidth, c.bottom - c.top, TRUE);
@@ -193,7 +197,12 @@ void DiaryView::PlaceChildren() {
 }
 
 void DiaryView::FitRows() {
-  calendar_.SetDayCount(DAYS_ASKED);
+  RECT c;
+  GetClientRect(Handle(), &c);
+  const int height = c.bottom - c.top;
+  const int row = std::max(1, std::min(platform::Scaled(MAX_ROW_HEIGHT), (c.right - c.left) / WIDTH_PER_ROW));
+  // As many rows as it takes to keep them no taller than that.
+  calendar_.SetDayCount(std::max(DAYS_ASKED, (height + row - 1) / row));
   CalendarHitTest hit{};
   hit.pt = POINT{0, 0};
   calendar_.HitTest(&hit);

@@ -46,7 +46,10 @@ LRESULT ValueBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_LBUTTONUP) PostMessageW(GetParent(box), WM_VALUE_TAPPED, 0, 0);
   return CallWindowProcW(g_valueBoxProc, box, message, wParam, lParam);
 }
-constexpr int DAYS_ASKED = 15;
+// The handheld's strip shows 15 days in cells of 13 pixels: wide enough for
+// two digits beside today's arrow. A longer strip (a wider screen) shows more
+// days of that width, and a shorter one (a wider scale margin) fewer.
+constexpr int DAY_WIDTH = 13;  // pixels at 96 DPI
 constexpr int MIN_LEFT_MARGIN = 34;
 constexpr int DAYS_BEFORE_CURRENT = 7;
 
@@ -312,7 +315,9 @@ void GraphView::PlaceChildren() {
 }
 
 void GraphView::FitDays() {
-  calendar_.SetDayCount(DAYS_ASKED);
+  RECT strip{};
+  GetClientRect(calendar_.Handle(), &strip);
+  calendar_.SetDayCount(std::max(1, static_cast<int>(strip.right - strip.left) / platform::Scaled(DAY_WIDTH)));
   CalendarHitTest hit{};
   calendar_.HitTest(&hit);
   dayWidth_ = std::max<int>(1, hit.cell.bottom - hit.cell.top);
