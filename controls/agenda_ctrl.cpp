@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/wstr.h"
@@ -17,6 +18,10 @@ constexpr COLORREF BUBBLE = RGB(255, 255, 128);
 // Rows taller than this are cut to it: far beyond any screen, and small
 // enough that no coordinate of a row can overflow.
 constexpr LONG MAX_ROW_HEIGHT = 1 << 24;
+
+// The least run a bubble's arrow has between the grid and the bubble, in
+// pixels at 96 DPI.
+constexpr int ARROW_ROOM = 4;
 
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
@@ -72,6 +77,40 @@ HFONT CreateBoldFont(HDC dc, const TEXTMETRICW& metrics) {
 RECT PictureRect(SIZE size, int boxLeft, int columnWidth, int rowTop, int rowHeight) {
   const int x = boxLeft + (columnWidth - size.cx) / 2 + 1, y = rowTop + (rowHeight - size.cy) / 2 + 1;
   return RECT{x, y, x + size.cx, y + size.cy};
+}
+
+// The text with a line feed inside every word wider than `width`, wherever
+// the word reaches it, so that word-wrapping keeps each line within the width.
+// The first line is measured in the bold font it is drawn in.
+std::u16string BreakLongWords(HDC dc, HGDIOBJ bold, const std::u16string& text, int width) {
+  std::u16string out;
+  out.reserve(text.size() + 8);
+  const size_t firstLineEnd = text.find(u'\n');
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == u' ' || text[i] == u'\n') {
+      out += text[i++];
+      continue;
+    }
+    size_t end = text.find_first_of(u" \n", i);
+    if (end == std::u16string::npos) end = text.size();
+    platform::SelectIn font(dc, i < firstLineEnd ? bold : nullptr);
+    while (i < end) {
+      int fit = 0;
+      SIZE size{};
+      GetTextExtentExPointW(dc, text.c_str() + i, static_cast<int>(end - i), width, &fit, nullptr, &size);
+      if (fit >= static_cast<int>(end - i)) break;
+      fit = std::max(fit, 1);
+      // Never between the halves of a surrogate pair.
+      if (fit > 1 && text[i + fit - 1] >= 0xD800 && text[i + fit - 1] < 0xDC00) --fit;
+      out.append(text, i, static_cast<size_t>(fit));
+      out += u'\n';
+      i += static_cast<size_t>(fit);
+    }
+    out.append(text, i, end - i);
+    i = end;
+  }
+  return out;
 }
 
 bool Meets(const RECT& a, const RECT& b) {
@@ -256,19 +295,33 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
     // bubble before allows, and one that still would not fit whole waits
     // until the view scrolls (a bubble cut by the edge loses its words).
     textTop = std::max(bubblesEnd, y);
-    if (!row.text.empty() && textTop < r.bottom) {
-      const LPCWSTR text = row.text.c_str();
-      RECT measure{bubbleLeft, 0, r.right, 0};
-      DrawTextW(dc, text, -1, &measure, DT_CALCRECT | DT_WORDBREAK);
-      const size_t lf = row.text.find(u'\n');
-      int cx = measure.right - measure.left;
-      if (lf != std::u16string::npos) {  // the bold first line is wider than it was measured
-        platform::SelectIn bold(dc, boldFont);
-        SIZE first{};
-        GetTextExtentPoint32W(dc, text, static_cast<int>(lf), &first);
-        cx = std::max<int>(cx, first.cx);
+    // A bubble whose text is wider than the room beside its arrow moves left,
+    // but never nearer the grid than the arrow needs; a word wider than the
+    // room left then is broken where it reaches the edge.
+    const int widest = r.right - (gridRight + platform::Scaled(ARROW_ROOM)) - 2 * (pad + 1);
+    if (!row.text.empty() && textTop < r.bottom && widest > 0) {
+      std::u16string wrapped = row.text;
+      int cx = 0, cy = 0;
+      auto measure = [&](int width) {
+        RECT extent{0, 0, width, 0};
+        DrawTextW(dc, wrapped.c_str(), -1, &extent, DT_CALCRECT | DT_WORDBREAK);
+        cx = extent.right - extent.left;
+        cy = extent.bottom - extent.top;
+        const size_t lf = wrapped.find(u'\n');
+        if (lf != std::u16string::npos) {  // the bold first line is wider than it was measured
+          platform::SelectIn bold(dc, boldFont);
+          SIZE first{};
+          GetTextExtentPoint32W(dc, wrapped.c_str(), static_cast<int>(lf), &first);
+          cx = std::max<int>(cx, first.cx);
+        }
+      };
+      measure(r.right - bubbleLeft);
+      if (cx > widest) {
+        wrapped = BreakLongWords(dc, boldFont, row.text, widest);
+        measure(widest);
       }
-      const int cy = measure.bottom - measure.top;
+      const LPCWSTR text = wrapped.c_str();
+      const size_t lf = wrapped.find(u'\n');
       const int lines = cy / lineHeight;
       const int bx = std::min(bubbleLeft, r.right - 2 * (pad + 1) - cx);
       const int height = (lines + 1) * lineHeight;
