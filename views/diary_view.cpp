@@ -104,16 +104,11 @@ int DiaryView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       FitRows();
       UpdateColumns();
       break;
-    case WM_PAINT: {
-      WCHAR text[32];
-      GetWindowTextW(Handle(), text, 32);
-      PaintWindow(Handle(), [&](HDC dc) {
-        RECT client;
-        GetClientRect(Handle(), &client);
-        DrawTextW(dc, text, -1, &client, DT_CENTER | DT_SINGLELINE);
-      });
+    case WM_PAINT:
+      // The children cover the whole client area: the window text drawn
+      // beneath them would never show, only lie under the bubbles.
+      PaintWindow(Handle(), [](HDC) {});
       break;
-    }
     case WM_ERASEBKGND:
       views::EraseToWhite(Handle(), reinterpret_cast<HDC>(wParam));
       answer = 1;
