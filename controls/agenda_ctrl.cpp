@@ -28,22 +28,40 @@ bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right &&
 // Halves away from zero.
 int Nearest(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
 
-// A line from a that stops 5 pixels short of b, ending in a white head 10
-// pixels long and 8 wide.
-void DrawPointer(HDC dc, POINT a, POINT b) {
+// A pointer from a that stops 5 pixels short of b, ending in a white head 10
+// pixels long and 8 wide: its tip and the head's two back corners, or false
+// for a pointer without length.
+bool PointerHead(POINT a, POINT b, POINT head[3]) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double length = std::sqrt(dx * dx + dy * dy);
-  if (Nearest(length) == 0) return;
+  if (Nearest(length) == 0) return false;
   const double ux = dx / length, uy = dy / length;
   const POINT tip{b.x + Nearest(-5 * ux), b.y + Nearest(-5 * uy)};
+  head[0] = tip;
+  head[1] = {tip.x + Nearest(-10 * ux + 4 * uy), tip.y + Nearest(-4 * ux - 10 * uy)};
+  head[2] = {tip.x + Nearest(-10 * ux - 4 * uy), tip.y + Nearest(4 * ux - 10 * uy)};
+  return true;
+}
+
+// The box the pointer's head covers, right and bottom exclusive; empty
+// without a head.
+RECT PointerHeadBox(POINT a, POINT b) {
+  POINT head[3];
+  if (!PointerHead(a, b, head)) return RECT{};
+  RECT box{head[0].x, head[0].y, head[0].x + 1, head[0].y + 1};
+  for (const POINT& p : head) {
+    box = RECT{std::min<LONG>(box.left, p.x), std::min<LONG>(box.top, p.y), std::max<LONG>(box.right, p.x + 1),
+               std::max<LONG>(box.bottom, p.y + 1)};
+  }
+  return box;
+}
+
+void DrawPointer(HDC dc, POINT a, POINT b) {
+  POINT head[4];
+  if (!PointerHead(a, b, head)) return;
+  head[3] = head[0];
   MoveToEx(dc, a.x, a.y, nullptr);
-  LineTo(dc, tip.x, tip.y);
-  const POINT head[4] = {
-      tip,
-      {tip.x + Nearest(-10 * ux + 4 * uy), tip.y + Nearest(-4 * ux - 10 * uy)},
-      {tip.x + Nearest(-10 * ux - 4 * uy), tip.y + Nearest(4 * ux - 10 * uy)},
-      tip,
-  };
+  LineTo(dc, head[0].x, head[0].y);
   platform::SelectIn white(dc, GetStockObject(WHITE_BRUSH));
   Polygon(dc, head, 4);
 }
@@ -241,6 +259,7 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
   const int bubbleLeft = (s.columns + 2) * cw + r.left;
   int textTop = r.top;
   int bubblesEnd = r.top;  // below the last bubble drawn
+  RECT lastText{};         // where the last bubble's text stands
 
   platform::GdiObject bubbleBrush(CreateSolidBrush(BUBBLE));
   platform::GdiObject boldFont(CreateBoldFont(dc, metrics));
@@ -326,6 +345,14 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
       const int bx = std::min(bubbleLeft, r.right - 2 * (pad + 1) - cx);
       const int height = (lines + 1) * lineHeight;
       if (textTop + height > r.bottom) textTop = std::max(bubblesEnd, r.bottom - height);
+      // The pointer of a bubble below its row comes down past the bubble
+      // before: its head keeps off that one's text, the bubble going lower.
+      const POINT from{gridRight, y + 2 * pad};
+      for (int tries = 0; tries < 4 && textTop + 2 * pad >= from.y; ++tries) {
+        const RECT head = PointerHeadBox(from, POINT{bx + pad, textTop + 2 * pad});
+        if (!Meets(head, lastText)) break;
+        textTop += lastText.bottom - head.top;
+      }
       if (textTop + height <= r.bottom) {
         platform::SelectIn bubble(dc, bubbleBrush);
         {
@@ -335,15 +362,22 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
         // The padding holds what a glyph reaches past its advance ("J").
         RECT t{bx + pad, textTop + 2 * pad, bx + pad + cx, textTop + 2 * pad + cy};
         SetBkColor(dc, BUBBLE);
-        DrawTextW(dc, text, -1, &t, DT_WORDBREAK | DT_NOCLIP);
-        if (lf != std::u16string::npos) {
-          // Over the first line again, bold and on the bubble's colour.
-          platform::SelectIn bold(dc, boldFont);
-          DrawTextW(dc, text, static_cast<int>(lf), &t, DT_NOCLIP);
+        if (lf == std::u16string::npos) {
+          DrawTextW(dc, text, -1, &t, DT_WORDBREAK | DT_NOCLIP);
+        } else {
+          // The first line bold, the rest below it.
+          {
+            platform::SelectIn bold(dc, boldFont);
+            DrawTextW(dc, text, static_cast<int>(lf), &t, DT_NOCLIP);
+          }
+          RECT rest{t.left, t.top + lineHeight, t.right, t.bottom};
+          DrawTextW(dc, text + lf + 1, -1, &rest, DT_WORDBREAK | DT_NOCLIP);
         }
-        // A bubble that rose above its row is pointed at from below.
-        DrawPointer(dc, POINT{gridRight, y + 2 * pad}, POINT{t.left, t.top < y + 2 * pad ? t.bottom : t.top});
+        // A bubble that rose above its row is pointed at from below, at its
+        // left edge beside its last line, clear of the text.
+        DrawPointer(dc, from, t.top < from.y ? POINT{bx, t.bottom - lineHeight / 2} : POINT{t.left, t.top});
         bubblesEnd = textTop + height;
+        lastText = t;
       }
     }
     y += h;
