@@ -131,6 +131,13 @@ std::u16string BreakLongWords(HDC dc, HGDIOBJ bold, const std::u16string& text, 
   return out;
 }
 
+// Latin capitals with a mark above (À to Ý, and those of Latin Extended-A)
+// and the Cyrillic Ѐ to Џ and Й.
+bool IsAccentedCapital(char16_t c) {
+  return (c >= 0xC0 && c <= 0xDD && c != 0xD7) || (c >= 0x100 && c <= 0x17F && c % 2 == 0) ||
+         (c >= 0x400 && c <= 0x40F) || c == 0x419;
+}
+
 bool Meets(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -342,8 +349,12 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
       const LPCWSTR text = wrapped.c_str();
       const size_t lf = wrapped.find(u'\n');
       const int lines = cy / lineHeight;
+      // An accented capital reaches above the font's line box: after the
+      // date line, whose comma reaches below it, such a one starts a pixel lower.
+      const int drop = lf != std::u16string::npos && IsAccentedCapital(wrapped[lf + 1]) ? platform::Scaled(1) : 0;
+      cy += drop;
       const int bx = std::min(bubbleLeft, r.right - 2 * (pad + 1) - cx);
-      const int height = (lines + 1) * lineHeight;
+      const int height = (lines + 1) * lineHeight + drop;
       if (textTop + height > r.bottom) textTop = std::max(bubblesEnd, r.bottom - height);
       // The pointer of a bubble below its row comes down past the bubble
       // before: its head keeps off that one's text, the bubble going lower.
@@ -370,7 +381,7 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
             platform::SelectIn bold(dc, boldFont);
             DrawTextW(dc, text, static_cast<int>(lf), &t, DT_NOCLIP);
           }
-          RECT rest{t.left, t.top + lineHeight, t.right, t.bottom};
+          RECT rest{t.left, t.top + lineHeight + drop, t.right, t.bottom};
           DrawTextW(dc, text + lf + 1, -1, &rest, DT_WORDBREAK | DT_NOCLIP);
         }
         // A bubble that rose above its row is pointed at from below, at its
