@@ -97,37 +97,64 @@ RECT PictureRect(SIZE size, int boxLeft, int columnWidth, int rowTop, int rowHei
   return RECT{x, y, x + size.cx, y + size.cy};
 }
 
-// The text with a line feed inside every word wider than `width`, wherever
-// the word reaches it, so that word-wrapping keeps each line within the width.
-// The first line is measured in the bold font it is drawn in.
-std::u16string BreakLongWords(HDC dc, HGDIOBJ bold, const std::u16string& text, int width) {
+// The text wrapped into lines no wider than `width`, with a line feed at
+// every break: at the last space that fits, or inside a word wider than the
+// width where it reaches it. The first line, drawn bold, is measured so;
+// `firstLines` tells how many lines it became.
+std::u16string WrapInto(HDC dc, HGDIOBJ bold, const std::u16string& text, int width, int* firstLines) {
   std::u16string out;
-  out.reserve(text.size() + 8);
-  const size_t firstLineEnd = text.find(u'\n');
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == u' ' || text[i] == u'\n') {
-      out += text[i++];
-      continue;
-    }
-    size_t end = text.find_first_of(u" \n", i);
+  int lines = 0;
+  size_t start = 0;
+  for (bool first = true; start <= text.size(); first = false) {
+    size_t end = text.find(u'\n', start);
     if (end == std::u16string::npos) end = text.size();
-    platform::SelectIn font(dc, i < firstLineEnd ? bold : nullptr);
-    while (i < end) {
-      int fit = 0;
+    platform::SelectIn font(dc, first ? bold : nullptr);
+    auto extent = [&](const std::u16string& s) {
       SIZE size{};
-      GetTextExtentExPointW(dc, text.c_str() + i, static_cast<int>(end - i), width, &fit, nullptr, &size);
-      if (fit >= static_cast<int>(end - i)) break;
-      fit = std::max(fit, 1);
-      // Never between the halves of a surrogate pair.
-      if (fit > 1 && text[i + fit - 1] >= 0xD800 && text[i + fit - 1] < 0xDC00) --fit;
-      out.append(text, i, static_cast<size_t>(fit));
+      GetTextExtentPoint32W(dc, s.c_str(), static_cast<int>(s.size()), &size);
+      return static_cast<int>(size.cx);
+    };
+    std::u16string line;
+    auto emit = [&]() {
+      out += line;
       out += u'\n';
-      i += static_cast<size_t>(fit);
+      line.clear();
+      ++lines;
+    };
+    size_t i = start;
+    while (i < end) {
+      size_t wordEnd = text.find(u' ', i);
+      if (wordEnd == std::u16string::npos || wordEnd > end) wordEnd = end;
+      std::u16string word = text.substr(i, wordEnd - i);
+      i = wordEnd < end ? wordEnd + 1 : end;
+      if (!line.empty() && extent(line + u' ' + word) > width) emit();
+      if (!line.empty()) line += u' ';
+      // A word wider than the line goes in pieces.
+      while (extent(line + word) > width && word.size() > 1) {
+        int fit = 0;
+        SIZE size{};
+        const int room = width - extent(line);
+        GetTextExtentExPointW(dc, word.c_str(), static_cast<int>(word.size()), room, &fit, nullptr, &size);
+        // Never between the halves of a surrogate pair.
+        if (fit > 1 && word[fit - 1] >= 0xD800 && word[fit - 1] < 0xDC00) --fit;
+        if (fit < 1) {
+          if (line.empty()) fit = 1;  // not even one fits: one a line
+          else {
+            emit();
+            continue;
+          }
+        }
+        line += word.substr(0, static_cast<size_t>(fit));
+        word.erase(0, static_cast<size_t>(fit));
+        emit();
+      }
+      line += word;
     }
-    out.append(text, i, end - i);
-    i = end;
+    emit();
+    if (first && firstLines != nullptr) *firstLines = lines;
+    start = end + 1;
   }
+  if (!out.empty()) out.pop_back();  // the last line ends the text
   return out;
 }
 
@@ -327,27 +354,37 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
     const int widest = r.right - (gridRight + platform::Scaled(ARROW_ROOM)) - 2 * (pad + 1);
     if (!row.text.empty() && textTop < r.bottom && widest > 0) {
       std::u16string wrapped = row.text;
+      size_t lf = wrapped.find(u'\n');
+      int dateLines = 1;
       int cx = 0, cy = 0;
       auto measure = [&](int width) {
         RECT extent{0, 0, width, 0};
         DrawTextW(dc, wrapped.c_str(), -1, &extent, DT_CALCRECT | DT_WORDBREAK);
         cx = extent.right - extent.left;
         cy = extent.bottom - extent.top;
-        const size_t lf = wrapped.find(u'\n');
         if (lf != std::u16string::npos) {  // the bold first line is wider than it was measured
           platform::SelectIn bold(dc, boldFont);
-          SIZE first{};
-          GetTextExtentPoint32W(dc, wrapped.c_str(), static_cast<int>(lf), &first);
-          cx = std::max<int>(cx, first.cx);
+          for (size_t from = 0; from < lf;) {
+            const size_t to = std::min(wrapped.find(u'\n', from), lf);
+            SIZE line{};
+            GetTextExtentPoint32W(dc, wrapped.c_str() + from, static_cast<int>(to - from), &line);
+            cx = std::max<int>(cx, line.cx);
+            from = to + 1;
+          }
         }
       };
       measure(r.right - bubbleLeft);
       if (cx > widest) {
-        wrapped = BreakLongWords(dc, boldFont, row.text, widest);
+        wrapped = WrapInto(dc, boldFont, row.text, widest, &dateLines);
+        // Where the date ends: after its lines.
+        lf = std::u16string::npos;
+        if (row.text.find(u'\n') != std::u16string::npos) {
+          lf = 0;
+          for (int n = 0; n < dateLines; ++n) lf = wrapped.find(u'\n', n == 0 ? 0 : lf + 1);
+        }
         measure(widest);
       }
       const LPCWSTR text = wrapped.c_str();
-      const size_t lf = wrapped.find(u'\n');
       const int lines = cy / lineHeight;
       // An accented capital reaches above the font's line box: after the
       // date line, whose comma reaches below it, such a one starts a pixel lower.
@@ -376,12 +413,12 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
         if (lf == std::u16string::npos) {
           DrawTextW(dc, text, -1, &t, DT_WORDBREAK | DT_NOCLIP);
         } else {
-          // The first line bold, the rest below it.
+          // The date bold, the rest below it.
           {
             platform::SelectIn bold(dc, boldFont);
             DrawTextW(dc, text, static_cast<int>(lf), &t, DT_NOCLIP);
           }
-          RECT rest{t.left, t.top + lineHeight + drop, t.right, t.bottom};
+          RECT rest{t.left, t.top + dateLines * lineHeight + drop, t.right, t.bottom};
           DrawTextW(dc, text + lf + 1, -1, &rest, DT_WORDBREAK | DT_NOCLIP);
         }
         // A bubble that rose above its row is pointed at from below, at its

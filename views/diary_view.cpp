@@ -30,6 +30,10 @@ constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr int DAYS_ASKED = 20;
 constexpr int MAX_ROW_HEIGHT = 16;  // pixels at 96 DPI
 constexpr int WIDTH_PER_ROW = 15;
+constexpr int DIARY_ITEMS = 5;
+// What the handheld leaves beside the grid of five columns for the bubbles
+// and their arrows, about, in pixels at 96 DPI.
+constexpr int BUBBLE_ROOM = 100;
 constexpr int ROWS_ABOVE = 10;  // rows above the current day at creation
 
 int ShownItems(DWORD flags) { return std::popcount(flags & DIARY_SHOW_ALL); }
@@ -174,9 +178,6 @@ void DiaryView::OnCreate() {
 void DiaryView::PlaceChildren() {
   RECT c;
   GetClientRect(Handle(), &c);
-  const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
-  MoveWindow(ScrollBar(), c.left, c.top, barWidth, c.bottom - c.top, TRUE);
-
   TEXTMETRICW metrics{};
   if (HDC dc = GetDC(Handle())) {
     GetTextMetricsW(dc, &metrics);
@@ -185,19 +186,30 @@ void DiaryView::PlaceChildren() {
   // Three lines wide holds the month band, the day numbers and the cells,
   // which never outgrow the handheld's.
   const int calendarWidth = 3 * metrics.tmHeight;
+  // The scroll bar's arrows are a tap wide where the bubbles beside the
+  // widest grid still have the room they have on the handheld.
+  int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  const int tap = views::TapSize(Handle());
+  const int besideGrid = c.right - c.left - tap - calendarWidth - DIARY_ITEMS * RowLimit(c);
+  if (tap > barWidth && besideGrid >= platform::Scaled(BUBBLE_ROOM)) barWidth = tap;
+  MoveWindow(ScrollBar(), c.left, c.top, barWidth, c.bottom - c.top, TRUE);
+
   const int calendarLeft = c.left + barWidth - 1;
   const int calendarRight = calendarLeft + calendarWidth;
   MoveWindow(calendar_.Handle(), calendarLeft, c.top, calendarWidth, c.bottom - c.top, TRUE);
   MoveWindow(agenda_.Handle(), calendarRight - 1, c.top, c.right - calendarRight, c.bottom - c.top, TRUE);
 }
 
+int DiaryView::RowLimit(const RECT& client) {
+  return std::max(1, std::min(platform::Scaled(MAX_ROW_HEIGHT), static_cast<int>(client.right - client.left) / WIDTH_PER_ROW));
+}
+
 void DiaryView::FitRows() {
   RECT c;
   GetClientRect(Handle(), &c);
-  const int height = c.bottom - c.top;
-  const int row = std::max(1, std::min(platform::Scaled(MAX_ROW_HEIGHT), (c.right - c.left) / WIDTH_PER_ROW));
+  const int row = RowLimit(c);
   // As many rows as it takes to keep them no taller than that.
-  calendar_.SetDayCount(std::max(DAYS_ASKED, (height + row - 1) / row));
+  calendar_.SetDayCount(std::max(DAYS_ASKED, static_cast<int>(c.bottom - c.top + row - 1) / row));
   CalendarHitTest hit{};
   hit.pt = POINT{0, 0};
   calendar_.HitTest(&hit);
