@@ -71,12 +71,23 @@ void AboutDialog::PaintAbout() {
 }
 
 void AboutDialog::PaintAbout(HDC dc) {
+  // The gaps between the lines shrink where the screen is too low for all
+  // of it (landscape): the notice at the end is never cut.
+  RECT client;
+  GetClientRect(Handle(), &client);
+  int gap = platform::Scaled(20);
+  const LONG overflow = LayOutAbout(dc, gap, false) - client.bottom;
+  if (overflow > 0) gap = std::max<int>(platform::Scaled(2), gap - static_cast<int>((overflow + 1) / 2));
+  LayOutAbout(dc, gap, true);
+}
+
+LONG AboutDialog::LayOutAbout(HDC dc, int gap, bool draw) {
   RECT r;
   GetClientRect(Handle(), &r);
   BITMAP logo{};
   if (Logo.Handle()) GetObjectW(Logo.Handle(), sizeof logo, &logo);
   const LONG logoLeft = (r.right - r.left - logo.bmWidth) / 2;
-  Logo.Draw(dc, {logoLeft, 0, logoLeft + logo.bmWidth, logo.bmHeight}, SRCCOPY, FALSE);
+  if (draw) Logo.Draw(dc, {logoLeft, 0, logoLeft + logo.bmWidth, logo.bmHeight}, SRCCOPY, FALSE);
 
   // Both steps below go by the height of the font the context starts with.
   TEXTMETRICW metrics{};
@@ -89,27 +100,31 @@ void AboutDialog::PaintAbout(HDC dc) {
     platform::GdiObject font(MakeFont(platform::Scaled(18), FW_BOLD));
     platform::SelectIn selected(dc, font);
     r.top = logo.bmHeight + platform::Scaled(5);
-    DrawTextW(dc, VersionText, -1, &r, DT_CENTER);
+    if (draw) DrawTextW(dc, VersionText, -1, &r, DT_CENTER);
   }
   {
     platform::GdiObject font(MakeFont(platform::Scaled(15), FW_HEAVY));
     platform::SelectIn selected(dc, font);
-    r.top += lineHeight + platform::Scaled(20);
+    r.top += lineHeight + gap;
     // A translation may need more than the one line the English text takes.
     RECT one = r, all = r;
     DrawTextW(dc, u"A", -1, &one, DT_CENTER | DT_CALCRECT);
     DrawTextW(dc, SiteText, -1, &all, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
-    DrawTextW(dc, SiteText, -1, &r, DT_CENTER | DT_WORDBREAK);
+    if (draw) DrawTextW(dc, SiteText, -1, &r, DT_CENTER | DT_WORDBREAK);
     r.top += std::max<LONG>(0, (all.bottom - all.top) - (one.bottom - one.top));
   }
-  r.top += lineHeight + platform::Scaled(20);
+  r.top += lineHeight + gap;
   if (HWND ok = GetDlgItem(Handle(), IDOK)) {
     RECT button;
     GetWindowRect(ok, &button);
-    SetWindowPos(ok, nullptr, (r.right - r.left - (button.right - button.left)) / 2, r.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+    if (draw) {
+      SetWindowPos(ok, nullptr, (r.right - r.left - (button.right - button.left)) / 2, r.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+    }
     r.top += button.bottom - button.top + lineHeight / 2;
   }
   RECT notice{r.left + platform::Scaled(4), r.top, r.right - platform::Scaled(4), r.bottom};
-  DrawTextW(dc, platform::Tr(ABOUT_NOTICE), -1, &notice, DT_CENTER | DT_WORDBREAK);
+  if (draw) DrawTextW(dc, platform::Tr(ABOUT_NOTICE), -1, &notice, DT_CENTER | DT_WORDBREAK);
+  DrawTextW(dc, platform::Tr(ABOUT_NOTICE), -1, &notice, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+  return notice.bottom;
 }

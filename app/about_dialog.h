@@ -27,4 +27,7 @@ class AboutDialog : public Dialog {
  private:
   void PaintAbout();
   void PaintAbout(HDC dc);
+  // Lays the page out with `gap` between its parts, drawing it when asked;
+  // the bottom of its last line.
+  LONG LayOutAbout(HDC dc, int gap, bool draw);
 };

@@ -3,11 +3,13 @@
 // screen's worth of text, as the diary shows it. An SDL2 window at the
 // diary's size and scale, a line of FreeType text drawn into it, presented
 // once; then the file named by BARE_WINDOW_SHOWN is written and the program
-// waits to be ended.
+// waits to be ended. LUNETTA_SCREEN (WxH) and LUNETTA_SCALE size it as they
+// size the diary: the text is the diary's 9 points at 96 DPI times the scale.
 #include <SDL.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +20,10 @@ int main() {
   // host does, rather than through a GL stack.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 480, 640, 0);
+  int width = 480, height = 640, scale = 2;
+  if (const char* screen = std::getenv("LUNETTA_SCREEN")) std::sscanf(screen, "%dx%d", &width, &height);
+  if (const char* s = std::getenv("LUNETTA_SCALE")) scale = std::max(1, std::atoi(s));
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
   if (window == nullptr) return 1;
   SDL_Surface* screen = SDL_GetWindowSurface(window);
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
@@ -29,7 +34,7 @@ int main() {
       FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &face) != 0) {
     return 1;
   }
-  FT_Set_Pixel_Sizes(face, 0, 24);
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(12 * scale));
   int x = 20;
   SDL_LockSurface(screen);
   for (const char* c = "Login user"; *c != '\0'; ++c) {

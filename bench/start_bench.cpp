@@ -3,9 +3,12 @@
 // beside a bare SDL2 window with FreeType text (bare_window) started the
 // same way, alternately in one run; the counter "ratio" is the diary's
 // median over the bare window's. Each program is started as a new process
-// and counts as shown when it has written its first picture: the diary's
-// screenshot of the login (LUNETTA_SCREENSHOT), the bare window's marker
-// file. Needs an X display: `xvfb-run -a build/bench/start_bench`.
+// and counts as shown when it marks its first frame presented: the diary's
+// LUNETTA_FIRST_FRAME file, made once the login is painted and shown, the
+// bare window's marker file. Needs an X display: `xvfb-run -a build/bench/start_bench`. The
+// argument is the logical DPI's scale: 2 is the diary's own window on a
+// 96-DPI desktop (480 x 640), 3 a 1080 x 1920 phone at 288 DPI, the bare
+// window the same size with text as large.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -62,19 +65,27 @@ void BM_StartToLogin(benchmark::State& state) {
   }
   const fs::path work = fs::temp_directory_path() / ("lunetta-start-bench-" + std::to_string(getpid()));
   fs::create_directories(work / "root");
-  const fs::path screenshot = work / "login.png";
+  const fs::path shown = work / "login";
   const fs::path marker = work / "bare";
   setenv("LUNETTA_ROOT", (work / "root").c_str(), 1);
-  setenv("LUNETTA_SCREENSHOT", screenshot.c_str(), 1);
+  setenv("LUNETTA_FIRST_FRAME", shown.c_str(), 1);
+  unsetenv("LUNETTA_SCREENSHOT");
   setenv("BARE_WINDOW_SHOWN", marker.c_str(), 1);
   unsetenv("LUNETTA_HEADLESS");
+  if (state.range(0) == 3) {
+    setenv("LUNETTA_SCREEN", "1080x1920", 1);
+    setenv("LUNETTA_SCALE", "3", 1);
+  } else {
+    unsetenv("LUNETTA_SCREEN");
+    unsetenv("LUNETTA_SCALE");
+  }
   const std::string diary = std::string(LUNETTA_BINARY_DIR) + "/lunetta";
   const std::string bare = std::string(LUNETTA_BINARY_DIR) + "/bench/bare_window";
 
   std::vector<double> diaryTimes;
   std::vector<double> bareTimes;
   for (auto _ : state) {
-    const double d = StartUntilShown(diary, screenshot);
+    const double d = StartUntilShown(diary, shown);
     const double b = StartUntilShown(bare, marker);
     if (d < 0 || b < 0) {
       state.SkipWithError(d < 0 ? "the diary showed no login" : "the bare window showed nothing");
@@ -90,6 +101,6 @@ void BM_StartToLogin(benchmark::State& state) {
   }
   fs::remove_all(work);
 }
-BENCHMARK(BM_StartToLogin)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartToLogin)->Arg(2)->Arg(3)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

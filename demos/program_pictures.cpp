@@ -11,11 +11,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "demos/picture_program.h"
 #include "foundation/date.h"
+#include "framework/dialog.h"
 #include "platform/combobox.h"
 #include "platform/common_controls.h"
 #include "platform/controls.h"
@@ -121,21 +123,18 @@ void MenuBarPicture() {
   PumpMessages();
 }
 
-INT_PTR QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
 // A dialog made from its template and set up as the framework does it: full
-// screen, OK in the navigation bar, input panel down.
-HWND OpenDialog(UINT id, HWND owner) {
-  auto* dialog = static_cast<LPCDLGTEMPLATEW>(
-      LockResource(LoadResource(nullptr, FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_DIALOG))));
-  HWND window = CreateDialogIndirectParamW(nullptr, dialog, owner, QuietDialogProc, 0);
-  if (!window) {
+// screen, OK in the navigation bar, input panel down, the controls laid out
+// for the screen's width. Its object lives as long as the program.
+HWND OpenDialog(UINT id, HWND) {
+  static std::vector<std::unique_ptr<Dialog>> dialogs;
+  dialogs.push_back(std::make_unique<Dialog>(id, nullptr));
+  if (!Dialog::CreateModeless(dialogs.back().get(), id, nullptr)) {
     std::fprintf(stderr, "program_pictures: cannot make dialog %u\n", id);
     demos::Pictures().failed = true;
     return nullptr;
   }
-  SHINITDLGINFO info{SHIDIM_FLAGS, window, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
-  SHInitDialog(&info);
+  HWND window = dialogs.back()->Handle();
   ShowWindow(window, SW_SHOW);
   return window;
 }
@@ -189,6 +188,10 @@ void DialogPictures(HWND owner) {
     HWND dialog = OpenDialog(id, owner);
     if (!dialog) continue;
     FillIn(id, dialog);
+    // Laid out again for what was filled in, as the dialogs' own set-up does before the layout.
+    RECT client{};
+    GetClientRect(dialog, &client);
+    SendMessageW(dialog, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     PumpMessages();
     SavePicture(("dialog_" + std::to_string(id) + ".png").c_str());
     DestroyWindow(dialog);

@@ -1,6 +1,10 @@
 #include "framework/dialog.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "framework/text_fit.h"
+#include "platform/gdi.h"
 #include "platform/shell.h"
 
 namespace {
@@ -41,6 +45,10 @@ int Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resul
       }
       break;
     case WM_INITDIALOG: answer = OnInitDialog(wParam, lParam); break;
+    case WM_SIZE:
+      // A full-screen dialog follows the screen when the window is resized.
+      if (!templateRects_.empty()) LayOutControls();
+      return 0;
     default: return 0;
   }
   if (result) *result = answer;
@@ -64,9 +72,46 @@ int Dialog::OnInitDialog(WPARAM, LPARAM) {
     // A dialog the shell cannot make full screen works at its own size.
     SHInitDialog(&info);
   }
+  templateRects_.clear();
+  for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
+    templateRects_.push_back({child, r});
+  }
+  LayOutControls();
+  return 1;
+}
+
+void Dialog::LayOutControls() {
+  // A template fills the handheld's screen, 240 logical pixels wide. On a
+  // narrower screen (a phone at a high DPI) whose edge would cut a control,
+  // the columns are drawn closer together, the template's margins kept in
+  // proportion; a text that then no longer fits on its line wraps.
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  LONG left = INT_MAX, right = 0;
+  for (const Placed& p : templateRects_) {
+    left = std::min(left, p.rect.left);
+    right = std::max(right, p.rect.right);
+  }
+  const LONG needed = right + std::max<LONG>(left, 0), width = client.right - client.left;
+  const bool narrower = width > 0 && right > width;
+  for (const Placed& p : templateRects_) {
+    if (!IsWindow(p.control)) continue;
+    RECT r = p.rect;
+    if (narrower) {
+      r.left = MulDiv(r.left, width, needed);
+      r.right = MulDiv(r.right, width, needed);
+    }
+    RECT now{};
+    GetWindowRect(p.control, &now);
+    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&now), 2);
+    if (r.left != now.left || r.top != now.top || r.right != now.right || r.bottom != now.bottom)
+      MoveWindow(p.control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  }
   // A translation may be longer than the English text the template was made for.
   FitControlTexts(Handle());
-  return 1;
 }
 
 void Dialog::OnOK() {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "framework/window.h"
 #include "platform/dialog.h"
@@ -59,8 +60,17 @@ class Dialog : public Window {
   UINT ResourceId() const { return resourceId_; }
 
  private:
+  // Lays the controls out for the dialog's width again, from where the
+  // template put them.
+  void LayOutControls();
+
   Window* parent_ = nullptr;
   UINT resourceId_ = 0;
+  struct Placed {
+    HWND control;
+    RECT rect;
+  };
+  std::vector<Placed> templateRects_;  // taken at WM_INITDIALOG
 
  protected:
   int fullScreen_ = 1;  // every dialog of the program keeps 1

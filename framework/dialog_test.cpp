@@ -7,6 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/input.h"
+#include "platform/surface.h"
 #include "platform/test_host.h"
 #include "platform/test_windows.h"
 
@@ -207,6 +208,48 @@ TEST_F(FrameworkDialogTest, TheOwnerLoopTakesOutTheModelessDialogsPrivateMessage
   MSG msg;
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit request stays posted";
   EXPECT_EQ(msg.wParam, 6u);
+  DestroyWindow(dialog.Handle());
+}
+
+// A full-screen dialog follows the screen: narrower than its template, its
+// controls are drawn closer together inside the edge; back at the width it
+// was made for, they are where the template put them.
+TEST_F(FrameworkDialogTest, AResizedScreenLaysTheDialogOutAgain) {
+  Dialog dialog(FORM, nullptr);
+  ASSERT_TRUE(Dialog::CreateModeless(&dialog, FORM, nullptr));
+  auto rects = [&] {
+    std::vector<RECT> out;
+    for (HWND c = GetWindow(dialog.Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      RECT r{};
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, dialog.Handle(), reinterpret_cast<POINT*>(&r), 2);
+      out.push_back(r);
+    }
+    return out;
+  };
+  const std::vector<RECT> made = rects();
+  ASSERT_EQ(made.size(), 4u);
+  const LONG edge = made[0].right;  // the name field, the widest
+
+  platform::ResizeScreen(edge * 3 / 4, 320);
+  RECT client{};
+  GetClientRect(dialog.Handle(), &client);
+  ASSERT_LT(client.right, edge);
+  for (const RECT& r : rects()) {
+    EXPECT_GE(r.left, 0);
+    EXPECT_LE(r.right, client.right);
+  }
+  const std::vector<RECT> narrow = rects();
+  EXPECT_LT(narrow[3].left, made[3].left) << "Cancel moved in";
+  EXPECT_LE(narrow[2].right, narrow[3].left) << "and still clear of OK";
+
+  platform::ResizeScreen(240, 320);
+  const std::vector<RECT> back = rects();
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(back[i].left, made[i].left) << i;
+    EXPECT_EQ(back[i].right, made[i].right) << i;
+    EXPECT_EQ(back[i].top, made[i].top) << i;
+  }
   DestroyWindow(dialog.Handle());
 }
 

@@ -4,7 +4,8 @@
 // for. A label, check box or push button whose caption does not fit grows
 // into the free space beside it (the side its alignment points away from
 // first), and where that is not enough its caption wraps onto more lines
-// and it grows downwards. Nothing is cut, nothing moves over another
+// and it grows downwards, moving the rows under it down when the dialog has
+// room below them. Nothing is cut, nothing moves over another
 // control, and a dialog whose texts fit is left exactly as it was.
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/combobox.h"
 #include "platform/controls.h"
 #include "platform/test_windows.h"
 
@@ -69,20 +70,64 @@ TEST_F(TextFit, ALongCaptionGrowsIntoTheFreeSideItsAlignmentAllows) {
   EXPECT_EQ(b.bottom - b.top, 24);
 }
 
-TEST_F(TextFit, WithoutRoomBesideItACaptionWrapsAndGrowsDownIntoFreeSpaceOnly) {
+TEST_F(TextFit, WithoutRoomBesideItACaptionWrapsAndGrowsDownMovingTheRowsUnderIt) {
   // A check box hemmed in on both sides wraps onto a second line below.
   Add(WC_STATIC, u"x", SS_LEFT, 0, 40, 20, 14);
   HWND box = Add(WC_BUTTON, u"Lunetta nach der Wiederherstellung starten", BS_AUTOCHECKBOX, 22, 40, 120, 16);
   Add(WC_STATIC, u"y", SS_LEFT, 144, 40, 20, 14);
-  // The same, with a control right below: it cannot grow, and nothing moves over it.
-  HWND blocked = Add(WC_BUTTON, u"Aktuelle Änderungen vor der Sicherung speichern", BS_AUTOCHECKBOX, 22, 100, 120, 16);
+  // The same with a field right below: the field and the button under it
+  // move down by as much, since the dialog has the room.
+  HWND pushed = Add(WC_BUTTON, u"Aktuelle Änderungen vor der Sicherung speichern", BS_AUTOCHECKBOX, 22, 100, 120, 16);
   HWND below = Add(WC_EDIT, u"", 0, 0, 118, 240, 20);
+  HWND ok = Add(WC_BUTTON, u"OK", BS_DEFPUSHBUTTON, 20, 150, 80, 24);
   FitControlTexts(dialog_);
   const RECT b = Placed(dialog_, box);
   EXPECT_EQ(Text({b.left, b.top, b.right, 0}), "22,40-142,0");
   EXPECT_GT(b.bottom - b.top, 16);
   EXPECT_TRUE(GetWindowLongW(box, GWL_STYLE) & BS_MULTILINE);
-  EXPECT_LE(Placed(dialog_, blocked).bottom, Placed(dialog_, below).top);
+  const RECT p = Placed(dialog_, pushed), e = Placed(dialog_, below), o = Placed(dialog_, ok);
+  EXPECT_GT(p.bottom - p.top, 16);
+  EXPECT_LE(p.bottom, e.top);
+  EXPECT_EQ(e.top - 118, o.top - 150) << "the rows under it move together";
+  EXPECT_EQ(Text({e.left, 0, e.right, e.bottom - e.top}), "0,0-240,20");
+}
+
+TEST_F(TextFit, WithoutRoomAnywhereNothingMovesOverAnotherControl) {
+  // The field under the check box ends at the dialog's bottom: nothing can move down.
+  HWND blocked = Add(WC_BUTTON, u"Aktuelle Änderungen vor der Sicherung speichern", BS_AUTOCHECKBOX, 22, 160, 120, 16);
+  HWND below = Add(WC_EDIT, u"", 0, 0, 178, 240, 22);
+  FitControlTexts(dialog_);
+  EXPECT_EQ(Text(Placed(dialog_, below)), "0,178-240,200");
+  EXPECT_LE(Placed(dialog_, blocked).bottom, 178);
+}
+
+TEST_F(TextFit, ALabelTooWideForItsRowGetsARowOfItsOwnAboveItsField) {
+  // A narrow screen: the label's one word is wider than the room left of its field.
+  HWND label = Add(WC_STATIC, u"Periodenlänge:", SS_RIGHT, 2, 40, 50, 14);
+  HWND field = Add(WC_EDIT, u"", 0, 56, 38, 100, 18);
+  HWND ok = Add(WC_BUTTON, u"OK", BS_DEFPUSHBUTTON, 20, 150, 80, 24);
+  FitControlTexts(dialog_);
+  const RECT l = Placed(dialog_, label), f = Placed(dialog_, field);
+  EXPECT_EQ(l.top, 38) << "where its row began";
+  EXPECT_LE(l.bottom, f.top);
+  EXPECT_GT(l.right - l.left, 50);
+  EXPECT_EQ(GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK, SS_LEFT);
+  EXPECT_EQ(f.left, 56);
+  EXPECT_EQ(Placed(dialog_, ok).top - 150, f.top - 38);
+}
+
+TEST_F(TextFit, AComboBoxNarrowerThanItsWidestItemTakesTheRoomOfTheButtonBesideIt) {
+  HWND list = Add(WC_COMBOBOX, u"", CBS_DROPDOWNLIST, 4, 10, 90, 16);
+  for (LPCWSTR item : {u"short", u"07-Mar-2026 09-41 and more"}) {
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  HWND button = Add(WC_BUTTON, u"Delete", BS_PUSHBUTTON, 100, 6, 60, 24);
+  HWND ok = Add(WC_BUTTON, u"OK", BS_DEFPUSHBUTTON, 20, 150, 80, 24);
+  FitControlTexts(dialog_);
+  const RECT l = Placed(dialog_, list), b = Placed(dialog_, button);
+  EXPECT_GT(l.right, 100) << "wider than the room the button left";
+  EXPECT_GE(b.top, l.bottom) << "the button went below it";
+  EXPECT_EQ(Placed(dialog_, ok).top - 150, b.bottom - b.top + 2) << "and the rows under it moved down";
 }
 
 }  // namespace

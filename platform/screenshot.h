@@ -17,7 +17,9 @@ bool SaveScreenshot(const std::string& path, HWND window = nullptr);
 
 // LUNETTA_SCREENSHOT=path: the screen is saved there once, the first time the
 // program waits for input after showing something (so everything it had to
-// paint is painted). Hosts call this whenever they are about to wait.
+// paint is painted); LUNETTA_FIRST_FRAME=path: a file saying "shown" is made
+// there at that moment, before any screenshot (what the start-up benchmark waits for).
+// Hosts call this whenever they are about to wait.
 void TakeRequestedScreenshot();
 
 // The screenshot key: saves the screen to LUNETTA_SCREENSHOT when it is set,

@@ -41,10 +41,11 @@ void NotesDialog::ExchangeData(DataExchange& exchange) {
 }
 
 int NotesDialog::OnInitDialog(WPARAM wParam, LPARAM lParam) {
-  Dialog::OnInitDialog(wParam, lParam);
+  // The date before the base lays the controls out, so that it gets the room it needs.
   WCHAR label[32];
   FormatDateLabel(date, label, 32);
   SetDlgItemTextW(Handle(), IDC_NOTE_DATE, label);
+  Dialog::OnInitDialog(wParam, lParam);
   SHSipPreference(Handle(), SIP_UP);
   return 1;
 }

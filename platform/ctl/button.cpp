@@ -177,7 +177,7 @@ class Button : public Control {
     COLORREF face = GetSysColor(COLOR_WINDOW);
     if (pressed_) std::swap(ink, face);
     GdiObject faceBrush(CreateSolidBrush(face));
-    RECT inner = Inset(client, 1);
+    RECT inner = Inset(client, Scaled(1));
     FillRect(dc, &inner, static_cast<HBRUSH>(faceBrush.Get()));
     COLORREF frame = enabled ? GetSysColor(COLOR_WINDOWFRAME) : GetSysColor(COLOR_GRAYTEXT);
     Frame(dc, client, frame);
@@ -185,10 +185,10 @@ class Button : public Control {
     if (Type() == BS_DEFPUSHBUTTON) Frame(dc, inner, frame);
     std::u16string caption = WindowText();
     SetTextColor(dc, ink);
-    RECT text = Inset(client, 3);
+    RECT text = Inset(client, Scaled(3));
     if (pressed_) OffsetRect(text, 1, 1);
     DrawCaption(dc, caption, text, DT_CENTER);
-    if (HasFocus()) DottedFrame(dc, Inset(client, 3), ink);
+    if (HasFocus()) DottedFrame(dc, Inset(client, Scaled(3)), ink);
   }
 
   void PaintCheckBox(HDC dc, const RECT& client) {
@@ -218,7 +218,8 @@ class Button : public Control {
       SIZE size = MeasureText(dc, caption, text.right - text.left, CaptionFormat(caption, DT_LEFT));
       int y = (client.bottom - client.top - size.cy) / 2;
       int x = right ? text.right - size.cx : text.left;
-      RECT mark{x - 2, std::max(0, y - 1), x + size.cx + 2, std::min<int>(client.bottom, y + size.cy + 1)};
+      RECT mark{x - Scaled(2), std::max(0, y - Scaled(1)), x + size.cx + Scaled(2),
+                std::min<int>(client.bottom, y + size.cy + Scaled(1))};
       DottedFrame(dc, mark, GetTextColor(dc));
     }
   }

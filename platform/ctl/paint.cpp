@@ -3,30 +3,36 @@
 #include <string>
 
 #include "platform/dc_scope.h"
+#include "platform/gdi.h"
 
 namespace platform::ctl {
 
 void Frame(HDC dc, const RECT& r, COLORREF color) {
   GdiObject brush(CreateSolidBrush(color));
   HBRUSH b = static_cast<HBRUSH>(brush.Get());
-  RECT edges[4] = {{r.left, r.top, r.right, r.top + 1},
-                   {r.left, r.bottom - 1, r.right, r.bottom},
-                   {r.left, r.top, r.left + 1, r.bottom},
-                   {r.right - 1, r.top, r.right, r.bottom}};
+  const int w = Scaled(1);
+  RECT edges[4] = {{r.left, r.top, r.right, r.top + w},
+                   {r.left, r.bottom - w, r.right, r.bottom},
+                   {r.left, r.top, r.left + w, r.bottom},
+                   {r.right - w, r.top, r.right, r.bottom}};
   for (const RECT& e : edges) FillRect(dc, &e, b);
 }
 
 void DottedFrame(HDC dc, const RECT& r, COLORREF color) {
-  if (r.right <= r.left || r.bottom <= r.top) return;
+  const int w = Scaled(1);
+  if (r.right - r.left < w || r.bottom - r.top < w) return;
   // Walked once around, so that the dots keep their rhythm at the corners.
+  GdiObject brush(CreateSolidBrush(color));
   int step = 0;
   auto dot = [&](int x, int y) {
-    if (step++ % 2 == 0) SetPixel(dc, x, y, color);
+    if (step++ % 2 != 0) return;
+    RECT d{x, y, x + w, y + w};
+    FillRect(dc, &d, static_cast<HBRUSH>(brush.Get()));
   };
-  for (int x = r.left; x < r.right - 1; ++x) dot(x, r.top);
-  for (int y = r.top; y < r.bottom - 1; ++y) dot(r.right - 1, y);
-  for (int x = r.right - 1; x > r.left; --x) dot(x, r.bottom - 1);
-  for (int y = r.bottom - 1; y > r.top; --y) dot(r.left, y);
+  for (int x = r.left; x < r.right - w; x += w) dot(x, r.top);
+  for (int y = r.top; y < r.bottom - w; y += w) dot(r.right - w, y);
+  for (int x = r.right - w; x > r.left; x -= w) dot(x, r.bottom - w);
+  for (int y = r.bottom - w; y > r.top; y -= w) dot(r.left, y);
 }
 
 RECT Inset(const RECT& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }

@@ -80,19 +80,29 @@ bool Layout(HWND window, Box& box) {
                      static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
   int frameWidth = frame.right - frame.left;
   int frameHeight = frame.bottom - frame.top;
-  int clientWidth = work.right - work.left - 2 * platform::Scaled(MARGIN) - frameWidth;
-  int maxClientHeight = work.bottom - work.top - 2 * platform::Scaled(MARGIN) - frameHeight;
+  const int margin = platform::Scaled(MARGIN);
+  int clientWidth = work.right - work.left - 2 * margin - frameWidth;
+  int maxClientHeight = work.bottom - work.top - 2 * margin - frameHeight;
 
   HDC dc = GetDC(window);
   platform::SelectIn font(dc, GetStockObject(SYSTEM_FONT));
   int iconSize = box.icon ? GetSystemMetrics(SM_CXICON) : 0;
-  int textLeft = platform::Scaled(MARGIN) + (iconSize ? iconSize + platform::Scaled(MARGIN) : 0);
-  int textWidth = std::max(clientWidth - textLeft - platform::Scaled(MARGIN), 1);
+  int textLeft = margin + (iconSize ? iconSize + margin : 0);
+  int textWidth = std::max(clientWidth - textLeft - margin, 1);
   SIZE text = TextExtent(dc, box.text, textWidth, DT_WORDBREAK | DT_NOPREFIX);
+  // A word longer than the column beside the icon (a narrow screen, a long
+  // compound of a translation) takes the whole width under it.
+  const bool underIcon = iconSize && text.cx > textWidth;
+  if (underIcon) {
+    textLeft = margin;
+    textWidth = std::max(clientWidth - 2 * margin, 1);
+    text = TextExtent(dc, box.text, textWidth, DT_WORDBREAK | DT_NOPREFIX);
+  }
   // The buttons are as wide as the widest caption needs; when three such do
   // not fit side by side (a translation's longer captions), each is as wide
-  // as its own.
+  // as its own, and what still does not fit goes on a row of its own.
   const int minWidth = platform::Scaled(BUTTON_MIN_WIDTH), gap = platform::Scaled(BUTTON_GAP);
+  const int buttonHeight = platform::Scaled(BUTTON_HEIGHT);
   std::vector<int> widths;
   int buttonWidth = minWidth;
   for (const Button& b : box.buttons) {
@@ -106,31 +116,47 @@ bool Layout(HWND window, Box& box) {
     std::fill(widths.begin(), widths.end(), buttonWidth);
   }
   ReleaseDC(window, dc);
+  // Rows of buttons: each row as many as fit, beginning with the first.
+  std::vector<size_t> rowStarts{0};
+  for (size_t i = 1, rowWidth = widths[0]; i < widths.size(); ++i) {
+    rowWidth += gap + widths[i];
+    if (static_cast<int>(rowWidth) > clientWidth) {
+      rowStarts.push_back(i);
+      rowWidth = widths[i];
+    }
+  }
+  const int rows = static_cast<int>(rowStarts.size());
+  rowStarts.push_back(widths.size());
 
-  int contentHeight = std::max<int>(iconSize, text.cy);
-  int buttonsTop = platform::Scaled(MARGIN) + contentHeight + platform::Scaled(MARGIN) + platform::Scaled(4);
-  int clientHeight = std::min(buttonsTop + platform::Scaled(BUTTON_HEIGHT) + platform::Scaled(MARGIN), maxClientHeight);
-  buttonsTop = clientHeight - platform::Scaled(MARGIN) - platform::Scaled(BUTTON_HEIGHT);
+  int contentHeight = underIcon ? iconSize + margin + text.cy : std::max<int>(iconSize, text.cy);
+  const int buttonsHeight = rows * buttonHeight + (rows - 1) * gap;
+  int buttonsTop = margin + contentHeight + margin + platform::Scaled(4);
+  int clientHeight = std::min(buttonsTop + buttonsHeight + margin, maxClientHeight);
+  buttonsTop = clientHeight - margin - buttonsHeight;
   // A short text sits level with the middle of the icon.
-  int textTop = platform::Scaled(MARGIN) + (text.cy < iconSize ? (iconSize - text.cy) / 2 : 0);
-  RECT textRect{textLeft, textTop, textLeft + textWidth, std::max(textTop, buttonsTop - platform::Scaled(MARGIN))};
+  int textTop = underIcon ? margin + iconSize + margin
+                          : margin + (text.cy < iconSize ? (iconSize - text.cy) / 2 : 0);
+  RECT textRect{textLeft, textTop, textLeft + textWidth, std::max(textTop, buttonsTop - margin)};
 
   HWND label = CreateWindowExW(0, WC_STATIC, box.text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textRect.left,
                                textRect.top, textRect.right - textRect.left, textRect.bottom - textRect.top, window,
                                reinterpret_cast<HMENU>(static_cast<std::intptr_t>(MESSAGE_TEXT_ID)), nullptr, nullptr);
   if (!label) return false;
 
-  int rowWidth = (count - 1) * gap;
-  for (int w : widths) rowWidth += w;
-  int x = (clientWidth - rowWidth) / 2;
-  for (size_t i = 0; i < box.buttons.size(); ++i) {
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    HWND button = CreateWindowExW(0, WC_BUTTON, platform::Tr(box.buttons[i].text), style, x, buttonsTop, widths[i],
-                                  platform::Scaled(BUTTON_HEIGHT), window,
-                                  reinterpret_cast<HMENU>(static_cast<std::intptr_t>(box.buttons[i].id)), nullptr,
-                                  nullptr);
-    if (!button) return false;
-    x += widths[i] + gap;
+  for (int row = 0; row < rows; ++row) {
+    int rowWidth = 0;
+    for (size_t i = rowStarts[row]; i < rowStarts[row + 1]; ++i) rowWidth += widths[i] + (i > rowStarts[row] ? gap : 0);
+    int x = (clientWidth - rowWidth) / 2;
+    const int y = buttonsTop + row * (buttonHeight + gap);
+    for (size_t i = rowStarts[row]; i < rowStarts[row + 1]; ++i) {
+      DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+      HWND button = CreateWindowExW(0, WC_BUTTON, platform::Tr(box.buttons[i].text), style, x, y, widths[i],
+                                    buttonHeight, window,
+                                    reinterpret_cast<HMENU>(static_cast<std::intptr_t>(box.buttons[i].id)), nullptr,
+                                    nullptr);
+      if (!button) return false;
+      x += widths[i] + gap;
+    }
   }
   int width = clientWidth + frameWidth, height = clientHeight + frameHeight;
   SetWindowPos(window, nullptr, work.left + (work.right - work.left - width) / 2,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -47,10 +48,10 @@ Surface MakeScreen() {
   return Surface(width, height);
 }
 
-bool WriteAll(int fd, const std::vector<unsigned char>& bytes) {
+bool WriteAll(int fd, const unsigned char* bytes, size_t size) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    ssize_t n = ::write(fd, bytes + done, size - done);
     if (n <= 0) return false;
     done += size_t(n);
   }
@@ -80,8 +81,10 @@ bool SaveSurfacePng(const Surface& surface, const std::string& path, const RECT*
   if (r.left >= r.right || r.top >= r.bottom) return false;
   int width = r.right - r.left, height = r.bottom - r.top;
 
-  std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
-  unsigned char* out = rgb.data();
+  // Neither buffer is cleared first: the pixels fill the one, and of the
+  // other, sized for the worst case, only what the picture takes is touched.
+  std::unique_ptr<unsigned char[]> rgb(new unsigned char[size_t(width) * size_t(height) * 3]);
+  unsigned char* out = rgb.get();
   for (int y = r.top; y < r.bottom; ++y) {
     const std::uint32_t* row = surface.Row(y);
     for (int x = r.left; x < r.right; ++x) {
@@ -97,17 +100,17 @@ bool SaveSurfacePng(const Surface& surface, const std::string& path, const RECT*
   image.width = png_uint_32(width);
   image.height = png_uint_32(height);
   image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) return false;
-  std::vector<unsigned char> png(size);
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) return false;
-  png.resize(size);
+  // Compressed once, into room for the largest it can come to: a large
+  // screen's picture is not worth compressing twice to learn its size.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::unique_ptr<unsigned char[]> png(new unsigned char[size]);
+  if (!png_image_write_to_memory(&image, png.get(), &size, 0, rgb.get(), 0, nullptr)) return false;
 
   // A picture that cannot be written whole leaves any older one in place.
   std::string temp = path + ".tmp" + std::to_string(::getpid());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, png) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, png.get(), size) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(temp.c_str());

@@ -207,6 +207,16 @@ std::vector<Line> Layout(FontFace& face, std::u16string_view text, UINT format, 
         if (fit != std::u16string::npos && Width(face, std::u16string_view(s).substr(start, wordEnd - start)) > maxWidth) break;
         fit = end = wordEnd;  // the first word always goes on the line, however wide
       }
+      // A word wider than the line alone breaks after a hyphen or slash, if it has one that fits.
+      if (Width(face, std::u16string_view(s).substr(start, end - start)) > maxWidth) {
+        for (size_t at = end - 1; at > start; --at) {
+          if ((s[at - 1] == u'-' || s[at - 1] == u'/') &&
+              Width(face, std::u16string_view(s).substr(start, at - start)) <= maxWidth) {
+            end = at;
+            break;
+          }
+        }
+      }
       Line line;
       line.text = s.substr(start, end - start);
       line.width = Width(face, line.text);

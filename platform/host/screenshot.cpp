@@ -39,6 +39,14 @@ bool SaveScreenshot(const std::string& path, HWND window) {
 }
 
 void TakeRequestedScreenshot() {
+  static bool marked = false;
+  if (const char* first = std::getenv("LUNETTA_FIRST_FRAME"); first && *first && !marked) {
+    marked = true;
+    if (FILE* f = std::fopen(first, "w")) {
+      std::fputs("shown\n", f);
+      std::fclose(f);
+    }
+  }
   std::string path = RequestedPath();
   if (path.empty() || path == Taken()) return;
   Taken() = path;

@@ -70,9 +70,16 @@ TEST_F(ScreenshotTest, RequestedOneIsTakenOnce) {
   // A new name each run: the request is taken once per path in a process.
   static int run = 0;
   const fs::path file = dir_ / ("requested-" + std::to_string(++run) + ".png");
+  const fs::path shown = dir_ / "first-frame";
   ::setenv("LUNETTA_SCREENSHOT", file.c_str(), 1);
+  ::setenv("LUNETTA_FIRST_FRAME", shown.c_str(), 1);
   TakeRequestedScreenshot();
+  ::unsetenv("LUNETTA_FIRST_FRAME");
   ASSERT_TRUE(PngSize(file));
+  std::ifstream marker(shown);
+  std::string said;
+  std::getline(marker, said);
+  EXPECT_EQ(said, "shown") << "the first frame is marked with the screenshot";
   fs::remove(file);
   TakeRequestedScreenshot();
   EXPECT_FALSE(fs::exists(file)) << "only the first time the program waits";

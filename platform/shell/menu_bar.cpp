@@ -19,6 +19,7 @@ namespace {
 constexpr int TEXT_PADDING = 8;   // left and right of a button's text
 constexpr int ARROW_WIDTH = 10;   // a drop-down's arrow
 constexpr int IMAGE_BUTTON_WIDTH = 26;
+constexpr int MIN_IMAGE_BUTTON_WIDTH = 18;  // a 16-pixel picture and a pixel each side
 constexpr COLORREF TRANSPARENT_KEY = RGB(0xFF, 0x00, 0xFF);  // image pixels of this colour are not drawn
 constexpr COLORREF CHECKED_FACE = RGB(0xD8, 0xD8, 0xD8);
 
@@ -74,6 +75,25 @@ void Layout(HWND window, Bar& bar) {
     x += width;
   }
   ReleaseDC(window, dc);
+  // On a screen too narrow for them all (a phone at a high DPI) the picture
+  // buttons share out what the text buttons leave, down to a little more
+  // than their pictures.
+  RECT client{};
+  GetClientRect(window, &client);
+  int pictures = 0, texts = 0;
+  for (const Button& b : bar.buttons) {
+    if (Hidden(b)) continue;
+    (b.text.empty() ? pictures : texts) += b.text.empty() ? 1 : b.rect.right - b.rect.left;
+  }
+  if (x <= client.right || pictures == 0) return;
+  const int share = std::max<int>(Scaled(MIN_IMAGE_BUTTON_WIDTH), (client.right - texts) / pictures);
+  x = 0;
+  for (Button& b : bar.buttons) {
+    if (Hidden(b)) continue;
+    const int width = b.text.empty() ? share : b.rect.right - b.rect.left;
+    b.rect = {x, b.rect.top, x + width, b.rect.bottom};
+    x += width;
+  }
 }
 
 int ButtonAt(const Bar& bar, POINT p) {
@@ -397,6 +417,10 @@ LRESULT MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: Paint(window, *bar); return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_SIZE:
+      Layout(window, *bar);
+      InvalidateRect(window, nullptr, TRUE);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: Stylus(window, *bar, message, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;

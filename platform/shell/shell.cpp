@@ -96,24 +96,44 @@ void PaintNavigationBar(HWND window) {
   SIZE extent{};
   GetTextExtentPoint32W(dc, clock, 5, &extent);
   RECT clockRect{right - extent.cx, client.top, right, client.bottom};
-  DrawTextW(dc, clock, 5, &clockRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 
+  std::u16string title;
   if (subject) {
-    WCHAR title[128] = {};
-    GetWindowTextW(subject, title, 128);
-    RECT titleRect{client.left + Scaled(6), client.top, clockRect.left - Scaled(6), client.bottom};
-    // Bold when it fits; a long title ("Menstrual Period History") keeps its
-    // last letters in the regular face instead.
-    LOGFONTW bold{};
-    bold.lfWeight = FW_BOLD;
-    GdiObject font(CreateFontIndirectW(&bold));
-    SIZE boldExtent{};
-    {
-      SelectIn measuring(dc, font);
-      GetTextExtentPoint32W(dc, title, static_cast<int>(std::char_traits<WCHAR>::length(title)), &boldExtent);
+    WCHAR text[128] = {};
+    GetWindowTextW(subject, text, 128);
+    title = text;
+  }
+  auto width = [&](const std::u16string& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  };
+  // Bold when it fits; a long title ("Menstrual Period History") keeps its
+  // last letters in the regular face instead. On a narrow screen the title
+  // takes the clock's place, and past that it ends in an ellipsis.
+  LOGFONTW bold{};
+  bold.lfWeight = FW_BOLD;
+  GdiObject font(CreateFontIndirectW(&bold));
+  RECT titleRect{client.left + Scaled(6), client.top, clockRect.left - Scaled(6), client.bottom};
+  LONG boldWidth = 0;
+  {
+    SelectIn measuring(dc, font);
+    boldWidth = width(title);
+  }
+  const bool inBold = boldWidth <= titleRect.right - titleRect.left;
+  const bool showClock = inBold || width(title) <= titleRect.right - titleRect.left;
+  if (showClock) {
+    DrawTextW(dc, clock, 5, &clockRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  } else {
+    titleRect.right = right;
+    if (width(title) > titleRect.right - titleRect.left) {
+      while (!title.empty() && width(title + u"\u2026") > titleRect.right - titleRect.left) title.pop_back();
+      title += u"\u2026";
     }
-    SelectIn selected(dc, boldExtent.cx <= titleRect.right - titleRect.left ? font.Get() : GetStockObject(SYSTEM_FONT));
-    DrawTextW(dc, title, -1, &titleRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  if (!title.empty()) {
+    SelectIn selected(dc, inBold ? font.Get() : GetStockObject(SYSTEM_FONT));
+    DrawTextW(dc, title.c_str(), -1, &titleRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   EndPaint(window, &ps);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/test_windows.h"
 #include "platform/window.h"
@@ -180,3 +181,54 @@ TEST_F(InputTest, ForegroundWithTheOwnedWindowsBitActivatesTheWaitingDialog) {
 }
 
 }  // namespace
+
+// A tap that starts on a window's bare client area beside a control smaller
+// than 7 mm at the logical DPI goes to that control, moved onto its edge for
+// the whole gesture; farther off, or beside a large enough control, it stays.
+TEST(NearTaps, ATapBesideASmallControlGoesToItWhileItIsHeld) {
+  struct Case {
+    int dpi;
+    POINT at;        // in the panel's client area
+    bool toSmall;    // else the panel takes it
+    POINT inSmall;   // where the small control sees the press
+  };
+  // The small control: panel x 60..80, y 60..72. At 96 DPI its target is
+  // 26 pixels: 3 more each side across, 7 up and down; at 192 DPI 53.
+  const Case cases[] = {
+      {96, {70, 76}, true, {10, 11}},   // 4 below
+      {96, {58, 65}, true, {0, 5}},     // 2 left
+      {96, {70, 80}, false, {}},        // 8 below: too far
+      {96, {90, 65}, false, {}},        // 10 right
+      {192, {70, 90}, true, {10, 11}},  // 18 below, inside the larger target
+  };
+  for (const Case& c : cases) {
+    Reset();
+    platform::SetLogicalDpi(c.dpi);
+    HWND frame = Make(nullptr, 0, 0, 200, 200);
+    HWND panel = Make(frame, 0, 0, 150, 150, WS_VISIBLE, 1);
+    HWND small = Make(panel, 60, 60, 20, 12, WS_VISIBLE, 2);
+    Pump();
+    Log().clear();
+    input::StylusDown(c.at.x, c.at.y);
+    input::StylusMove(c.at.x + 1, c.at.y);
+    input::StylusUp(c.at.x + 1, c.at.y);
+    Pump();
+    std::vector<Logged> downs = Only(WM_LBUTTONDOWN), ups = Only(WM_LBUTTONUP);
+    ASSERT_EQ(downs.size(), 1u);
+    ASSERT_EQ(ups.size(), 1u);
+    if (c.toSmall) {
+      EXPECT_EQ(downs[0].window, small) << c.dpi << " " << c.at.x << "," << c.at.y;
+      EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), c.inSmall.x);
+      EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), c.inSmall.y);
+      // The lift, one pixel on, is moved by as much: still inside.
+      EXPECT_EQ(ups[0].window, small);
+      EXPECT_EQ(GET_X_LPARAM(ups[0].lParam), c.inSmall.x + 1);
+      EXPECT_EQ(GET_Y_LPARAM(ups[0].lParam), c.inSmall.y);
+    } else {
+      EXPECT_EQ(downs[0].window, panel) << c.dpi << " " << c.at.x << "," << c.at.y;
+      EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), c.at.x);
+    }
+  }
+  platform::SetLogicalDpi(96);
+  Reset();
+}

@@ -7,6 +7,8 @@
 
 #include "core/clock.h"
 #include "core/last_error.h"
+#include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/host.h"
 #include "platform/input.h"
 #include "platform/scrollbar.h"
@@ -50,10 +52,49 @@ bool InRange(UINT message, UINT low, UINT high) {
   return (low == 0 && high == 0) || (message >= low && message <= high);
 }
 
+// Whether a tap meant for `w` may land beside it: a control that takes taps,
+// not a label.
+bool TakesNearTaps(const Wnd* w) {
+  if (!(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) return false;
+  std::u16string name = w->cls ? w->cls->name : std::u16string();
+  for (char16_t& c : name) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  return name != u"static" || (w->style & SS_NOTIFY);
+}
+
+// A tap on a window's bare client area near one of its controls goes to the
+// nearest control whose target, grown to 7 mm at the logical DPI where it is
+// smaller, holds the point: a finger is wider than the stylus the controls
+// were drawn for. Null when no such control is near; `p` moves into the
+// control when one is.
+Wnd* NearControl(Wnd* parent, POINT& p) {
+  const int target = MulDiv(7 * platform::LogicalDpi(), 10, 254);
+  Wnd* nearest = nullptr;
+  long long best = 0;
+  POINT into{};
+  for (Wnd* c : parent->children) {
+    if (!TakesNearTaps(c)) continue;
+    const RECT r = FrameOnScreen(c);
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    const int growX = std::max<int>(0, (target - (r.right - r.left) + 1) / 2);
+    const int growY = std::max<int>(0, (target - (r.bottom - r.top) + 1) / 2);
+    if (!Contains({r.left - growX, r.top - growY, r.right + growX, r.bottom + growY}, p)) continue;
+    const POINT in{std::clamp<LONG>(p.x, r.left, r.right - 1), std::clamp<LONG>(p.y, r.top, r.bottom - 1)};
+    const long long dx = in.x - p.x, dy = in.y - p.y, distance = dx * dx + dy * dy;
+    if (!nearest || distance < best) {
+      nearest = c;
+      best = distance;
+      into = in;
+    }
+  }
+  if (nearest) p = into;
+  return nearest;
+}
+
 // The window under a screen point that takes the stylus there, and where on
 // it the point lies. A disabled window's tap goes to its enabled parent; a
-// disabled top-level window (and so everything in it) takes none.
-Wnd* StylusTarget(POINT p, int* hit) {
+// disabled top-level window (and so everything in it) takes none. A tap that
+// starts beside a small control goes to it (NearControl), `p` moved into it.
+Wnd* StylusTarget(POINT& p, bool starts, int* hit) {
   Wnd* desktop = S().desktop;
   Wnd* w = nullptr;
   for (auto it = desktop->children.rbegin(); it != desktop->children.rend() && !w; ++it) {
@@ -72,6 +113,7 @@ Wnd* StylusTarget(POINT p, int* hit) {
     for (auto it = w->children.rbegin(); it != w->children.rend() && !child; ++it) {
       if (((*it)->style & WS_VISIBLE) && Contains(FrameOnScreen(*it), p)) child = *it;
     }
+    if (!child && starts) child = NearControl(w, p);
     if (!child || (child->style & WS_DISABLED)) {
       *hit = HTCLIENT;
       return w;
@@ -103,7 +145,19 @@ bool Route(QueuedMessage& q) {
       // The tracking ends with the lift even if the window keeps it from DefWindowProcW.
       if (msg.message == WM_LBUTTONUP) s.barTrack = nullptr;
     }
-    if (!target) target = StylusTarget(msg.pt, &hit);
+    // A tap moved into a near control (StylusTarget) stays moved by as much
+    // until it is lifted, so that the control sees it down, dragged and up
+    // inside itself.
+    const bool starts = msg.message == WM_LBUTTONDOWN;
+    if (starts) s.tapShift = {0, 0};
+    msg.pt.x += s.tapShift.x;
+    msg.pt.y += s.tapShift.y;
+    if (msg.message == WM_LBUTTONUP) s.tapShift = {0, 0};
+    if (!target) {
+      const POINT touched = msg.pt;
+      target = StylusTarget(msg.pt, starts, &hit);
+      if (starts) s.tapShift = {msg.pt.x - touched.x, msg.pt.y - touched.y};
+    }
     if (!target) return false;
     msg.hwnd = target->handle;
     if (hit == HTCLIENT) {

@@ -96,6 +96,7 @@ struct State {
   UINT_PTR lastThreadTimer = 0;
   int procDepth = 0;  // window procedures running; >0 means inside a handler
   POINT stylus{};     // last stylus position, screen
+  POINT tapShift{};   // how far the tap held now was moved into a near control
   BYTE keys[256] = {};  // 0x80: down
 
   bool controlClasses = false;  // the system controls' classes are registered

@@ -72,13 +72,37 @@ constexpr KnownFault KNOWN_FAULTS[] = {
     {"en@pseudo", "message box", "the longest texts outgrow the box at 240 x 320, and accents meet the line above"},
 };
 
+// Places that do not fit at one screen only, with why.
+struct KnownAtScreen {
+  const char* screen;
+  KnownFault fault;
+};
+constexpr const char* GLYPH_PAST_LINE_BOX =
+    "hinted at 288 DPI, an accented capital or a descending j reaches a pixel past the line box of the font metrics";
+constexpr KnownAtScreen KNOWN_AT_SCREEN[] = {
+    {"360x720", {"pl", "message box '57371'", "the j's tail reaches a pixel left of the line box of the font metrics"}},
+    {"720x1440", {"de", "backup: 'Aktuelle", GLYPH_PAST_LINE_BOX}},
+    {"720x1440", {"de", "report: 'Ein PDF", GLYPH_PAST_LINE_BOX}},
+    {"720x1440", {"pl", "message box '57350'", GLYPH_PAST_LINE_BOX}},
+    {"720x1440", {"en@pseudo", "login", GLYPH_PAST_LINE_BOX}},
+    {"720x1440", {"en@pseudo", "change password", GLYPH_PAST_LINE_BOX}},
+    {"720x1440", {"en@pseudo", "about", GLYPH_PAST_LINE_BOX}},
+};
+
+bool Matches(const KnownFault& k, const std::string& fault) {
+  const std::string place = std::string(" ") + k.place;
+  const size_t space = fault.find(' ');
+  return (std::string(k.language) == "*" || fault.compare(0, space, k.language) == 0) &&
+         fault.compare(space, place.size(), place) == 0;
+}
+
 bool IsKnown(const std::string& fault) {
-  return std::any_of(std::begin(KNOWN_FAULTS), std::end(KNOWN_FAULTS), [&](const KnownFault& k) {
-    const std::string place = std::string(" ") + k.place;
-    const size_t space = fault.find(' ');
-    return (std::string(k.language) == "*" || fault.compare(0, space, k.language) == 0) &&
-           fault.compare(space, place.size(), place) == 0;
-  });
+  const char* screen = std::getenv("LUNETTA_SCREEN");
+  return std::any_of(std::begin(KNOWN_FAULTS), std::end(KNOWN_FAULTS),
+                     [&](const KnownFault& k) { return Matches(k, fault); }) ||
+         std::any_of(std::begin(KNOWN_AT_SCREEN), std::end(KNOWN_AT_SCREEN), [&](const KnownAtScreen& k) {
+           return screen && std::string(screen) == k.screen && Matches(k.fault, fault);
+         });
 }
 
 // The letter "&x" underlines, in upper case (the Latin and Cyrillic letters
@@ -136,6 +160,17 @@ class TranslationsFit : public viewtest::ViewTest {
     ShowWindow(dialog.Handle(), SW_SHOW);
     PaintAll();
     Add(Faults(name));
+    // A control past the dialog's edge draws nothing there to find cut.
+    RECT client{};
+    GetClientRect(dialog.Handle(), &client);
+    for (HWND c = GetWindow(dialog.Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      RECT r{};
+      GetWindowRect(c, &r);
+      MapWindowPoints(nullptr, dialog.Handle(), reinterpret_cast<POINT*>(&r), 2);
+      if (IsWindowVisible(c) && !fits::Inside(r, client)) {
+        Add({name + ": control " + std::to_string(GetDlgCtrlID(c)) + " lies past the dialog's edge"});
+      }
+    }
     DestroyWindow(dialog.Handle());
     PaintAll();
   }
