@@ -352,9 +352,9 @@ void GraphView::FitDays() {
   RECT strip{};
   GetClientRect(calendar_.Handle(), &strip);
   // The digits of a larger font are a little wider for their height than the
-  // handheld's: a pixel more for each step of the scale keeps them clear of
+  // handheld's: two pixels more for each step of the scale keep them clear of
   // the arrow.
-  const int dayWidth = platform::Scaled(DAY_WIDTH) + platform::Scaled(1) - 1;
+  const int dayWidth = platform::Scaled(DAY_WIDTH) + 2 * (platform::Scaled(1) - 1);
   calendar_.SetDayCount(std::max(1, static_cast<int>(strip.right - strip.left) / dayWidth));
   CalendarHitTest hit{};
   calendar_.HitTest(&hit);
