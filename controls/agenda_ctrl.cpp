@@ -99,8 +99,8 @@ RECT PictureRect(SIZE size, int boxLeft, int columnWidth, int rowTop, int rowHei
 
 // The text wrapped into lines no wider than `width`, with a line feed at
 // every break: at the last space that fits, or inside a word wider than the
-// width where it reaches it. The first line, drawn bold, is measured so;
-// `firstLines` tells how many lines it became.
+// width where it reaches it. The first line is measured in `bold` (when not
+// null), as it is drawn; `firstLines` tells how many lines it became.
 std::u16string WrapInto(HDC dc, HGDIOBJ bold, const std::u16string& text, int width, int* firstLines) {
   std::u16string out;
   int lines = 0;
@@ -375,10 +375,10 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
       };
       measure(r.right - bubbleLeft);
       if (cx > widest) {
-        wrapped = WrapInto(dc, boldFont, row.text, widest, &dateLines);
+        const bool dated = lf != std::u16string::npos;
+        wrapped = WrapInto(dc, dated ? boldFont.Get() : nullptr, row.text, widest, &dateLines);
         // Where the date ends: after its lines.
-        lf = std::u16string::npos;
-        if (row.text.find(u'\n') != std::u16string::npos) {
+        if (dated) {
           lf = 0;
           for (int n = 0; n < dateLines; ++n) lf = wrapped.find(u'\n', n == 0 ? 0 : lf + 1);
         }

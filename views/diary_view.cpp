@@ -201,7 +201,8 @@ void DiaryView::PlaceChildren() {
 }
 
 int DiaryView::RowLimit(const RECT& client) {
-  return std::max(1, std::min(platform::Scaled(MAX_ROW_HEIGHT), static_cast<int>(client.right - client.left) / WIDTH_PER_ROW));
+  const int width = client.right - client.left;
+  return std::max(1, std::min(platform::Scaled(MAX_ROW_HEIGHT), width / WIDTH_PER_ROW));
 }
 
 void DiaryView::FitRows() {
