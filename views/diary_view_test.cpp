@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/wstr.h"
 #include "platform/controls.h"
 #include "platform/scrollbar.h"
+#include "platform/surface.h"
 #include "views/view_settings.h"
 #include "views/view_test_host.h"
 
@@ -340,12 +342,17 @@ TEST_F(DiaryViewTest, RowsKeepTheHandheldsHeightAndBubblesStayOffTheGrid) {
     RECT bar{};
     GetClientRect(GetDlgItem(view.Handle(), IDC_DIARY_SCROLLBAR), &bar);
     EXPECT_EQ(bar.right, c.barWidth);
-    // Only a bubble is yellow; the grid is as wide as its columns.
+    // Only a bubble is yellow; the grid is as wide as its columns. Looked at
+    // where the screen shows the agenda.
     RECT agenda{};
     GetClientRect(view.Agenda().Handle(), &agenda);
+    POINT origin{0, 0};
+    ClientToScreen(view.Agenda().Handle(), &origin);
+    const LONG right = std::min<LONG>(agenda.right, platform::Screen().width - origin.x);
+    const LONG bottom = std::min<LONG>(agenda.bottom, platform::Screen().height - origin.y);
     const int gridRight = view.Agenda().Columns() * view.Agenda().ColumnWidth();
-    const RECT grid{0, 0, gridRight + 1, std::min<LONG>(agenda.bottom, 320)};
-    const RECT beside{gridRight + 1, 0, std::min<LONG>(agenda.right, 240), std::min<LONG>(agenda.bottom, 320)};
+    const RECT grid{0, 0, gridRight + 1, bottom};
+    const RECT beside{gridRight + 1, 0, right, bottom};
     EXPECT_TRUE(controltest::PointsOf(view.Agenda().Handle(), grid, RGB(255, 255, 128)).empty());
     EXPECT_FALSE(controltest::PointsOf(view.Agenda().Handle(), beside, RGB(255, 255, 128)).empty()) << "no bubble";
     DestroyWindow(view.Handle());
