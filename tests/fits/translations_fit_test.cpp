@@ -66,7 +66,6 @@ struct KnownFault {
 constexpr KnownFault KNOWN_FAULTS[] = {
     {"fr", "report: 'Écrire'", "a capital's accent reaches a pixel above the line box of the platform's font metrics"},
     {"pt_BR", "message box '57350'", "the J's tail reaches a pixel left of the line box of the font metrics"},
-    {"en@pseudo", "notes", "the date, PMS and Cramps share one row, which 40 % longer words overfill"},
     {"en@pseudo", "period history", "accented capitals reach above the line box of the font metrics"},
     {"en@pseudo", "report", "accented capitals reach above the line box of the font metrics"},
     {"en@pseudo", "message box", "the longest texts outgrow the box at 240 x 320, and accents meet the line above"},
@@ -87,6 +86,7 @@ constexpr KnownAtScreen KNOWN_AT_SCREEN[] = {
     {"720x1440", {"en@pseudo", "login", GLYPH_PAST_LINE_BOX}},
     {"720x1440", {"en@pseudo", "change password", GLYPH_PAST_LINE_BOX}},
     {"720x1440", {"en@pseudo", "about", GLYPH_PAST_LINE_BOX}},
+    {"720x1440", {"en@pseudo", "notes", GLYPH_PAST_LINE_BOX}},
 };
 
 bool Matches(const KnownFault& k, const std::string& fault) {
