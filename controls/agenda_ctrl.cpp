@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/wstr.h"
@@ -18,27 +19,49 @@ constexpr COLORREF BUBBLE = RGB(255, 255, 128);
 // enough that no coordinate of a row can overflow.
 constexpr LONG MAX_ROW_HEIGHT = 1 << 24;
 
+// The least run a bubble's arrow has between the grid and the bubble, in
+// pixels at 96 DPI.
+constexpr int ARROW_ROOM = 4;
+
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // Halves away from zero.
 int Nearest(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
 
-// A line from a that stops 5 pixels short of b, ending in a white head 10
-// pixels long and 8 wide.
-void DrawPointer(HDC dc, POINT a, POINT b) {
+// A pointer from a that stops 5 pixels short of b, ending in a white head 10
+// pixels long and 8 wide: its tip and the head's two back corners, or false
+// for a pointer without length.
+bool PointerHead(POINT a, POINT b, POINT head[3]) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double length = std::sqrt(dx * dx + dy * dy);
-  if (Nearest(length) == 0) return;
+  if (Nearest(length) == 0) return false;
   const double ux = dx / length, uy = dy / length;
   const POINT tip{b.x + Nearest(-5 * ux), b.y + Nearest(-5 * uy)};
+  head[0] = tip;
+  head[1] = {tip.x + Nearest(-10 * ux + 4 * uy), tip.y + Nearest(-4 * ux - 10 * uy)};
+  head[2] = {tip.x + Nearest(-10 * ux - 4 * uy), tip.y + Nearest(4 * ux - 10 * uy)};
+  return true;
+}
+
+// The box the pointer's head covers, right and bottom exclusive; empty
+// without a head.
+RECT PointerHeadBox(POINT a, POINT b) {
+  POINT head[3];
+  if (!PointerHead(a, b, head)) return RECT{};
+  RECT box{head[0].x, head[0].y, head[0].x + 1, head[0].y + 1};
+  for (const POINT& p : head) {
+    box = RECT{std::min<LONG>(box.left, p.x), std::min<LONG>(box.top, p.y), std::max<LONG>(box.right, p.x + 1),
+               std::max<LONG>(box.bottom, p.y + 1)};
+  }
+  return box;
+}
+
+void DrawPointer(HDC dc, POINT a, POINT b) {
+  POINT head[4];
+  if (!PointerHead(a, b, head)) return;
+  head[3] = head[0];
   MoveToEx(dc, a.x, a.y, nullptr);
-  LineTo(dc, tip.x, tip.y);
-  const POINT head[4] = {
-      tip,
-      {tip.x + Nearest(-10 * ux + 4 * uy), tip.y + Nearest(-4 * ux - 10 * uy)},
-      {tip.x + Nearest(-10 * ux - 4 * uy), tip.y + Nearest(4 * ux - 10 * uy)},
-      tip,
-  };
+  LineTo(dc, head[0].x, head[0].y);
   platform::SelectIn white(dc, GetStockObject(WHITE_BRUSH));
   Polygon(dc, head, 4);
 }
@@ -72,6 +95,74 @@ HFONT CreateBoldFont(HDC dc, const TEXTMETRICW& metrics) {
 RECT PictureRect(SIZE size, int boxLeft, int columnWidth, int rowTop, int rowHeight) {
   const int x = boxLeft + (columnWidth - size.cx) / 2 + 1, y = rowTop + (rowHeight - size.cy) / 2 + 1;
   return RECT{x, y, x + size.cx, y + size.cy};
+}
+
+// The text wrapped into lines no wider than `width`, with a line feed at
+// every break: at the last space that fits, or inside a word wider than the
+// width where it reaches it. The first line is measured in `bold` (when not
+// null), as it is drawn; `firstLines` tells how many lines it became.
+std::u16string WrapInto(HDC dc, HGDIOBJ bold, const std::u16string& text, int width, int* firstLines) {
+  std::u16string out;
+  int lines = 0;
+  size_t start = 0;
+  for (bool first = true; start <= text.size(); first = false) {
+    size_t end = text.find(u'\n', start);
+    if (end == std::u16string::npos) end = text.size();
+    platform::SelectIn font(dc, first ? bold : nullptr);
+    auto extent = [&](const std::u16string& s) {
+      SIZE size{};
+      GetTextExtentPoint32W(dc, s.c_str(), static_cast<int>(s.size()), &size);
+      return static_cast<int>(size.cx);
+    };
+    std::u16string line;
+    auto emit = [&]() {
+      out += line;
+      out += u'\n';
+      line.clear();
+      ++lines;
+    };
+    size_t i = start;
+    while (i < end) {
+      size_t wordEnd = text.find(u' ', i);
+      if (wordEnd == std::u16string::npos || wordEnd > end) wordEnd = end;
+      std::u16string word = text.substr(i, wordEnd - i);
+      i = wordEnd < end ? wordEnd + 1 : end;
+      if (!line.empty() && extent(line + u' ' + word) > width) emit();
+      if (!line.empty()) line += u' ';
+      // A word wider than the line goes in pieces.
+      while (extent(line + word) > width && word.size() > 1) {
+        int fit = 0;
+        SIZE size{};
+        const int room = width - extent(line);
+        GetTextExtentExPointW(dc, word.c_str(), static_cast<int>(word.size()), room, &fit, nullptr, &size);
+        // Never between the halves of a surrogate pair.
+        if (fit > 1 && word[fit - 1] >= 0xD800 && word[fit - 1] < 0xDC00) --fit;
+        if (fit < 1) {
+          if (line.empty()) fit = 1;  // not even one fits: one a line
+          else {
+            emit();
+            continue;
+          }
+        }
+        line += word.substr(0, static_cast<size_t>(fit));
+        word.erase(0, static_cast<size_t>(fit));
+        emit();
+      }
+      line += word;
+    }
+    emit();
+    if (first && firstLines != nullptr) *firstLines = lines;
+    start = end + 1;
+  }
+  if (!out.empty()) out.pop_back();  // the last line ends the text
+  return out;
+}
+
+// Latin capitals with a mark above (À to Ý, and those of Latin Extended-A)
+// and the Cyrillic Ѐ to Џ and Й.
+bool IsAccentedCapital(char16_t c) {
+  return (c >= 0xC0 && c <= 0xDD && c != 0xD7) || (c >= 0x100 && c <= 0x17F && c % 2 == 0) ||
+         (c >= 0x400 && c <= 0x40F) || c == 0x419;
 }
 
 bool Meets(const RECT& a, const RECT& b) {
@@ -202,6 +293,7 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
   const int bubbleLeft = (s.columns + 2) * cw + r.left;
   int textTop = r.top;
   int bubblesEnd = r.top;  // below the last bubble drawn
+  RECT lastText{};         // where the last bubble's text stands
 
   platform::GdiObject bubbleBrush(CreateSolidBrush(BUBBLE));
   platform::GdiObject boldFont(CreateBoldFont(dc, metrics));
@@ -256,23 +348,59 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
     // bubble before allows, and one that still would not fit whole waits
     // until the view scrolls (a bubble cut by the edge loses its words).
     textTop = std::max(bubblesEnd, y);
-    if (!row.text.empty() && textTop < r.bottom) {
-      const LPCWSTR text = row.text.c_str();
-      RECT measure{bubbleLeft, 0, r.right, 0};
-      DrawTextW(dc, text, -1, &measure, DT_CALCRECT | DT_WORDBREAK);
-      const size_t lf = row.text.find(u'\n');
-      int cx = measure.right - measure.left;
-      if (lf != std::u16string::npos) {  // the bold first line is wider than it was measured
-        platform::SelectIn bold(dc, boldFont);
-        SIZE first{};
-        GetTextExtentPoint32W(dc, text, static_cast<int>(lf), &first);
-        cx = std::max<int>(cx, first.cx);
+    // A bubble whose text is wider than the room beside its arrow moves left,
+    // but never nearer the grid than the arrow needs; a word wider than the
+    // room left then is broken where it reaches the edge.
+    const int widest = r.right - (gridRight + platform::Scaled(ARROW_ROOM)) - 2 * (pad + 1);
+    if (!row.text.empty() && textTop < r.bottom && widest > 0) {
+      std::u16string wrapped = row.text;
+      size_t lf = wrapped.find(u'\n');
+      int dateLines = 1;
+      int cx = 0, cy = 0;
+      auto measure = [&](int width) {
+        RECT extent{0, 0, width, 0};
+        DrawTextW(dc, wrapped.c_str(), -1, &extent, DT_CALCRECT | DT_WORDBREAK);
+        cx = extent.right - extent.left;
+        cy = extent.bottom - extent.top;
+        if (lf != std::u16string::npos) {  // the bold first line is wider than it was measured
+          platform::SelectIn bold(dc, boldFont);
+          for (size_t from = 0; from < lf;) {
+            const size_t to = std::min(wrapped.find(u'\n', from), lf);
+            SIZE line{};
+            GetTextExtentPoint32W(dc, wrapped.c_str() + from, static_cast<int>(to - from), &line);
+            cx = std::max<int>(cx, line.cx);
+            from = to + 1;
+          }
+        }
+      };
+      measure(r.right - bubbleLeft);
+      if (cx > widest) {
+        const bool dated = lf != std::u16string::npos;
+        wrapped = WrapInto(dc, dated ? boldFont.Get() : nullptr, row.text, widest, &dateLines);
+        // Where the date ends: after its lines.
+        if (dated) {
+          lf = 0;
+          for (int n = 0; n < dateLines; ++n) lf = wrapped.find(u'\n', n == 0 ? 0 : lf + 1);
+        }
+        measure(widest);
       }
-      const int cy = measure.bottom - measure.top;
+      const LPCWSTR text = wrapped.c_str();
       const int lines = cy / lineHeight;
+      // An accented capital reaches above the font's line box: after the
+      // date line, whose comma reaches below it, such a one starts a pixel lower.
+      const int drop = lf != std::u16string::npos && IsAccentedCapital(wrapped[lf + 1]) ? platform::Scaled(1) : 0;
+      cy += drop;
       const int bx = std::min(bubbleLeft, r.right - 2 * (pad + 1) - cx);
-      const int height = (lines + 1) * lineHeight;
+      const int height = (lines + 1) * lineHeight + drop;
       if (textTop + height > r.bottom) textTop = std::max(bubblesEnd, r.bottom - height);
+      // The pointer of a bubble below its row comes down past the bubble
+      // before: its head keeps off that one's text, the bubble going lower.
+      const POINT from{gridRight, y + 2 * pad};
+      for (int tries = 0; tries < 4 && textTop + 2 * pad >= from.y; ++tries) {
+        const RECT head = PointerHeadBox(from, POINT{bx + pad, textTop + 2 * pad});
+        if (!Meets(head, lastText)) break;
+        textTop += lastText.bottom - head.top;
+      }
       if (textTop + height <= r.bottom) {
         platform::SelectIn bubble(dc, bubbleBrush);
         {
@@ -282,15 +410,22 @@ void AgendaCtrl::Draw(HDC dc, const Snapshot& s) const {
         // The padding holds what a glyph reaches past its advance ("J").
         RECT t{bx + pad, textTop + 2 * pad, bx + pad + cx, textTop + 2 * pad + cy};
         SetBkColor(dc, BUBBLE);
-        DrawTextW(dc, text, -1, &t, DT_WORDBREAK | DT_NOCLIP);
-        if (lf != std::u16string::npos) {
-          // Over the first line again, bold and on the bubble's colour.
-          platform::SelectIn bold(dc, boldFont);
-          DrawTextW(dc, text, static_cast<int>(lf), &t, DT_NOCLIP);
+        if (lf == std::u16string::npos) {
+          DrawTextW(dc, text, -1, &t, DT_WORDBREAK | DT_NOCLIP);
+        } else {
+          // The date bold, the rest below it.
+          {
+            platform::SelectIn bold(dc, boldFont);
+            DrawTextW(dc, text, static_cast<int>(lf), &t, DT_NOCLIP);
+          }
+          RECT rest{t.left, t.top + dateLines * lineHeight + drop, t.right, t.bottom};
+          DrawTextW(dc, text + lf + 1, -1, &rest, DT_WORDBREAK | DT_NOCLIP);
         }
-        // A bubble that rose above its row is pointed at from below.
-        DrawPointer(dc, POINT{gridRight, y + 2 * pad}, POINT{t.left, t.top < y + 2 * pad ? t.bottom : t.top});
+        // A bubble that rose above its row is pointed at from below, at its
+        // left edge beside its last line, clear of the text.
+        DrawPointer(dc, from, t.top < from.y ? POINT{bx, t.bottom - lineHeight / 2} : POINT{t.left, t.top});
         bubblesEnd = textTop + height;
+        lastText = t;
       }
     }
     y += h;

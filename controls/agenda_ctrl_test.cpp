@@ -182,18 +182,36 @@ TEST_F(AgendaTest, APictureWiderThanItsBoxShowsFromAColumnPastTheRightEdge) {
   DeleteObject(wide);
 }
 
-TEST_F(AgendaTest, ABubbleTooWideMovesLeftOverTheColumns) {
-  // 29 pixels right of bubbleLeft for a word twice as wide. The rows are
-  // high enough that the next row's cells do not cover the bubble again.
-  Make(120, 100, 5, 13);
-  owner_.fill = Rows(30, {u"Ovulation"});
-  Show();
+TEST_F(AgendaTest, ABubbleTooWideMovesLeftButNeverOntoTheGridAndBreaksWhatStillDoesNotFit) {
+  // Five columns of 13: the grid ends at 65, bubbles start at 91. A word a
+  // little wider than the room there moves its bubble left, only as far as it
+  // must; one wider than all the room beside the arrow stops the bubble 4
+  // pixels right of the grid at the nearest and is broken onto more lines.
+  Make(120, 200, 5, 13);
   HDC dc = GetDC(agenda_.Handle());
   SIZE word{};
   GetTextExtentPoint32W(dc, u"Ovulation", 9, &word);
   ReleaseDC(agenda_.Handle(), dc);
   const int middle = pad_ + (2 * pad_ + lineHeight_) / 2;
-  EXPECT_EQ(BubbleLeft(middle), 120 - 2 * (pad_ + 1) - word.cx);
+  const int roomWidth = 120 - 69 - 2 * (pad_ + 1);
+  ASSERT_GT(word.cx, roomWidth) << "the word must be too wide for the test";
+
+  owner_.fill = Rows(100, {u"Ovul"});
+  Show();
+  SIZE part{};
+  dc = GetDC(agenda_.Handle());
+  GetTextExtentPoint32W(dc, u"Ovul", 4, &part);
+  ReleaseDC(agenda_.Handle(), dc);
+  EXPECT_EQ(BubbleLeft(middle), std::min(91, 120 - 2 * (pad_ + 1) - static_cast<int>(part.cx)));
+
+  owner_.fill = Rows(100, {u"Ovulation"});
+  Show();
+  const int left = BubbleLeft(middle);
+  EXPECT_GE(left, 69);
+  EXPECT_LT(left, 91) << "moved left";
+  EXPECT_EQ(At(left + 1, middle + lineHeight_), YELLOW) << "a second line";
+  for (int y = 0; y < 100; ++y) ASSERT_NE(At(64, y), YELLOW) << y;
+  EXPECT_GT(Ink(RECT{left, middle + lineHeight_ / 2, 120, middle + 3 * lineHeight_ / 2}), 0) << "the word's rest";
 }
 
 TEST_F(AgendaTest, BubblesStackBelowTheOneBeforeWhenItReachesFurther) {

@@ -250,16 +250,6 @@ void CalendarCtrl::Draw(HDC dc, const Snapshot& s) const {
   // The numbers: every fifth day and the first, each in a cell shown whole;
   // the first and last cells too, unless a neighbour's number would stand
   // right next to theirs.
-  auto labelled = [](int day) { return day % 5 == 0 || day == 1; };
-  if (!labelled(AddDays(s.firstDay, 1).wDay)) labels.numbers.emplace_back(0, s.firstDay.wDay);
-  DayWalk day(s.firstDay);
-  int index = 0;
-  for (int pos = g.start; pos < g.end; pos += c, day.Next(), ++index) {
-    if (g.end - pos >= c && labelled(day.day)) labels.numbers.emplace_back(index, day.day);
-  }
-  const int last = AddDays(s.firstDay, s.dayCount - 1).wDay;
-  if (last % 5 != 1 && last != 2 && !labels.HasNumber(s.dayCount - 1)) labels.numbers.emplace_back(s.dayCount - 1, last);
-
   labels.cellFontHeight = c;
   {
     platform::GdiObject font(CreateCellFont(dc, c, false));
@@ -269,6 +259,29 @@ void CalendarCtrl::Draw(HDC dc, const Snapshot& s) const {
   }
   const int depth = g.vertical ? 0 : g.bands.bottom - g.bands.top;
   labels.labelFontHeight = g.vertical ? c : std::max(1, std::min(c, (depth - 1) / 2));
+  // A horizontal number hangs from its cell's left and is shown only where
+  // the strip holds it. The handheld's small digits end inside their cell
+  // whatever their advance; the larger ones of a higher DPI fill theirs.
+  int numberWidth = c;
+  if (!g.vertical && platform::Scaled(1) > 1) {
+    platform::GdiObject font(CreateCellFont(dc, labels.labelFontHeight, false));
+    platform::SelectIn selected(dc, font);
+    numberWidth = std::max<int>(c, Extent(dc, u"28", 2).cx);
+  }
+  auto labelled = [](int day) { return day % 5 == 0 || day == 1; };
+  if (!labelled(AddDays(s.firstDay, 1).wDay) && g.end - g.start >= numberWidth) {
+    labels.numbers.emplace_back(0, s.firstDay.wDay);
+  }
+  DayWalk day(s.firstDay);
+  int index = 0;
+  for (int pos = g.start; pos < g.end; pos += c, day.Next(), ++index) {
+    if (g.end - pos >= numberWidth && labelled(day.day)) labels.numbers.emplace_back(index, day.day);
+  }
+  const int last = AddDays(s.firstDay, s.dayCount - 1).wDay;
+  if (last % 5 != 1 && last != 2 && !labels.HasNumber(s.dayCount - 1) &&
+      g.end - (g.start + (s.dayCount - 1) * c) >= numberWidth) {
+    labels.numbers.emplace_back(s.dayCount - 1, last);
+  }
 
   DrawBands(dc, s, labels);
   DrawDays(dc, s, labels);
@@ -343,12 +356,17 @@ void CalendarCtrl::DrawBands(HDC dc, const Snapshot& s, const Labels& labels) {
       // Turned, beside the numbers: in the stretch of rows nearest the
       // band's middle that holds no number and no arrow; left out when the
       // band has none (a few days at an end of the strip).
-      auto free = [&](int from) {
+      // The turned glyphs of a font larger than the handheld's reach past
+      // either end of their extent, a pixel or two at each step of the scale.
+      const int reach = platform::Scaled(1) > 1 ? platform::Scaled(1) : 0;
+      auto free = [&](int at) {
+        const int from = at - reach, to = at + size.cx + reach;
         for (const auto& number : labels.numbers) {
           const int top = g.start + number.first * c;
-          if (from < top + c && top < from + size.cx) return false;
+          if (from < top + c && top < to) return false;
         }
-        return !(from < s.arrowAt + ARROW_HALF + 1 && s.arrowAt - ARROW_HALF < from + size.cx);
+        const int half = ARROW_HALF * platform::Scaled(1);
+        return !(from < s.arrowAt + half + 1 && s.arrowAt - half < to);
       };
       const int centred = pos + (w - size.cx) / 2;
       for (int shift = 0; shift <= w; ++shift) {

@@ -22,7 +22,18 @@ namespace {
 
 constexpr WCHAR SHOW_FLAGS_VALUE[] = u"DiaryView_ShowFlags";
 constexpr COLORREF WHITE = RGB(255, 255, 255);
-constexpr int DAYS_ASKED = 20;  // cells the calendar is asked for at creation
+// The handheld's screen shows at least 20 days, in rows of at most 16 pixels
+// (its whole 320-pixel height shared by 20), and the rows of the 240-pixel
+// width are at most a 15th of it. Other screens keep those rows at the
+// logical DPI: a taller one shows more days, a narrower one narrower rows, so
+// the grid leaves the bubbles the share of the width they have there.
+constexpr int DAYS_ASKED = 20;
+constexpr int MAX_ROW_HEIGHT = 16;  // pixels at 96 DPI
+constexpr int WIDTH_PER_ROW = 15;
+constexpr int DIARY_ITEMS = 5;
+// What the handheld leaves beside the grid of five columns for the bubbles
+// and their arrows, about, in pixels at 96 DPI.
+constexpr int BUBBLE_ROOM = 100;
 constexpr int ROWS_ABOVE = 10;  // rows above the current day at creation
 
 int ShownItems(DWORD flags) { return std::popcount(flags & DIARY_SHOW_ALL); }
@@ -97,16 +108,11 @@ int DiaryView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
       FitRows();
       UpdateColumns();
       break;
-    case WM_PAINT: {
-      WCHAR text[32];
-      GetWindowTextW(Handle(), text, 32);
-      PaintWindow(Handle(), [&](HDC dc) {
-        RECT client;
-        GetClientRect(Handle(), &client);
-        DrawTextW(dc, text, -1, &client, DT_CENTER | DT_SINGLELINE);
-      });
+    case WM_PAINT:
+      // The children cover the whole client area: the window text drawn
+      // beneath them would never show, only lie under the bubbles.
+      PaintWindow(Handle(), [](HDC) {});
       break;
-    }
     case WM_ERASEBKGND:
       views::EraseToWhite(Handle(), reinterpret_cast<HDC>(wParam));
       answer = 1;
@@ -172,28 +178,39 @@ void DiaryView::OnCreate() {
 void DiaryView::PlaceChildren() {
   RECT c;
   GetClientRect(Handle(), &c);
-  const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
-  MoveWindow(ScrollBar(), c.left, c.top, barWidth, c.bottom - c.top, TRUE);
-
   TEXTMETRICW metrics{};
   if (HDC dc = GetDC(Handle())) {
     GetTextMetricsW(dc, &metrics);
     ReleaseDC(Handle(), dc);
   }
-  const int lineHeight = metrics.tmHeight;
-  // Three lines wide holds the month band, the day numbers and cells of the
-  // handheld's size; on a taller screen the cells outgrow that (their digits
-  // grow with them), and the strip is three cells wide.
-  const int cell = (c.bottom - c.top) / DAYS_ASKED;
-  const int calendarWidth = 3 * lineHeight >= 2 * cell ? 3 * lineHeight : 3 * cell;
+  // Three lines wide holds the month band, the day numbers and the cells,
+  // which never outgrow the handheld's.
+  const int calendarWidth = 3 * metrics.tmHeight;
+  // The scroll bar's arrows are a tap wide where the bubbles beside the
+  // widest grid still have the room they have on the handheld.
+  int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  const int tap = views::TapSize(Handle());
+  const int besideGrid = c.right - c.left - tap - calendarWidth - DIARY_ITEMS * RowLimit(c);
+  if (tap > barWidth && besideGrid >= platform::Scaled(BUBBLE_ROOM)) barWidth = tap;
+  MoveWindow(ScrollBar(), c.left, c.top, barWidth, c.bottom - c.top, TRUE);
+
   const int calendarLeft = c.left + barWidth - 1;
   const int calendarRight = calendarLeft + calendarWidth;
   MoveWindow(calendar_.Handle(), calendarLeft, c.top, calendarWidth, c.bottom - c.top, TRUE);
   MoveWindow(agenda_.Handle(), calendarRight - 1, c.top, c.right - calendarRight, c.bottom - c.top, TRUE);
 }
 
+int DiaryView::RowLimit(const RECT& client) {
+  const int width = client.right - client.left;
+  return std::max(1, std::min(platform::Scaled(MAX_ROW_HEIGHT), width / WIDTH_PER_ROW));
+}
+
 void DiaryView::FitRows() {
-  calendar_.SetDayCount(DAYS_ASKED);
+  RECT c;
+  GetClientRect(Handle(), &c);
+  const int row = RowLimit(c);
+  // As many rows as it takes to keep them no taller than that.
+  calendar_.SetDayCount(std::max(DAYS_ASKED, static_cast<int>(c.bottom - c.top + row - 1) / row));
   CalendarHitTest hit{};
   hit.pt = POINT{0, 0};
   calendar_.HitTest(&hit);

@@ -116,7 +116,11 @@ class DiaryView : public Window, public UserDataListener {
   void OnCreate();
   // Places the scroll bar, the calendar strip and the agenda in the client area.
   void PlaceChildren();
-  // The strip shows its days in cells of the height it now has; the agenda's rows match them.
+  // The tallest row the client's width allows: the handheld's, and a 15th
+  // of the width where that is narrower than the handheld's.
+  static int RowLimit(const RECT& client);
+  // The strip shows its days in cells of at most that height, at least 20 of
+  // them; the agenda's rows match them.
   void FitRows();
   void OnDestroy();
   void OnVScroll(int code, HWND bar);

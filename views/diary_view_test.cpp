@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/wstr.h"
 #include "platform/controls.h"
 #include "platform/scrollbar.h"
+#include "platform/surface.h"
 #include "views/view_settings.h"
 #include "views/view_test_host.h"
 
@@ -312,3 +314,47 @@ TEST_F(DiaryViewTest, ATapOnANotesCellEditsThatDaysNote) {
 }
 
 }  // namespace
+
+// Rows keep the handheld's height at most, 16 pixels at 96 DPI, and a 15th of
+// a narrower view's width: a taller view shows more days, never taller rows,
+// and the grid leaves the bubbles their room. The bubbles never reach onto the
+// grid, however little room there is beside it. The scroll bar is a tap
+// (7 mm, 27 pixels) wide only off the handheld's screen where the bubbles keep
+// their room.
+TEST_F(DiaryViewTest, RowsKeepTheHandheldsHeightAndBubblesStayOffTheGrid) {
+  Period(-28, {3, 3, 2, 1, 1});
+  Compute();
+  struct Case {
+    int width, height;
+    int row, days;
+    int barWidth;
+  };
+  const int thin = GetSystemMetrics(SM_CXVSCROLL);
+  for (const Case& c : {Case{240, 320, 16, 20, thin}, Case{240, 268, 13, 20, thin}, Case{240, 640, 16, 40, thin},
+                        Case{150, 320, 10, 32, thin}, Case{480, 320, 16, 20, 27}}) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+    DiaryView view(store_);
+    ASSERT_TRUE(view.Create(parent_, 0, 0, c.width, c.height));
+    view.SetFirstDay(Day(-30));
+    UpdateWindow(parent_);
+    EXPECT_EQ(view.RowHeight(), c.row);
+    EXPECT_EQ(view.Calendar().DayCount(), c.days);
+    RECT bar{};
+    GetClientRect(GetDlgItem(view.Handle(), IDC_DIARY_SCROLLBAR), &bar);
+    EXPECT_EQ(bar.right, c.barWidth);
+    // Only a bubble is yellow; the grid is as wide as its columns. Looked at
+    // where the screen shows the agenda.
+    RECT agenda{};
+    GetClientRect(view.Agenda().Handle(), &agenda);
+    POINT origin{0, 0};
+    ClientToScreen(view.Agenda().Handle(), &origin);
+    const LONG right = std::min<LONG>(agenda.right, platform::Screen().width - origin.x);
+    const LONG bottom = std::min<LONG>(agenda.bottom, platform::Screen().height - origin.y);
+    const int gridRight = view.Agenda().Columns() * view.Agenda().ColumnWidth();
+    const RECT grid{0, 0, gridRight + 1, bottom};
+    const RECT beside{gridRight + 1, 0, right, bottom};
+    EXPECT_TRUE(controltest::PointsOf(view.Agenda().Handle(), grid, RGB(255, 255, 128)).empty());
+    EXPECT_FALSE(controltest::PointsOf(view.Agenda().Handle(), beside, RGB(255, 255, 128)).empty()) << "no bubble";
+    DestroyWindow(view.Handle());
+  }
+}

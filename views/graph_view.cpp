@@ -28,6 +28,8 @@ namespace {
 constexpr WCHAR UNIT_VALUE[] = u"TemperatureMeasure";
 constexpr WCHAR MODE_VALUE[] = u"GraphView_ShowFlags";
 constexpr WCHAR DATE_LABEL[] = u"Date: ";
+// The widest date the picker shows.
+constexpr WCHAR WIDEST_DATE[] = u"12/31/06";
 constexpr WCHAR TEMPERATURE_LABEL_F[] = u"Temp °F: ";
 constexpr WCHAR TEMPERATURE_LABEL_C[] = u"Temp °C: ";
 constexpr WCHAR BLEEDING_LABEL[] = u"Bleeding: ";
@@ -46,7 +48,10 @@ LRESULT ValueBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_LBUTTONUP) PostMessageW(GetParent(box), WM_VALUE_TAPPED, 0, 0);
   return CallWindowProcW(g_valueBoxProc, box, message, wParam, lParam);
 }
-constexpr int DAYS_ASKED = 15;
+// The handheld's strip shows 15 days in cells of 13 pixels: wide enough for
+// two digits beside today's arrow. A longer strip (a wider screen) shows more
+// days of that width, and a shorter one (a wider scale margin) fewer.
+constexpr int DAY_WIDTH = 13;  // pixels at 96 DPI
 constexpr int MIN_LEFT_MARGIN = 34;
 constexpr int DAYS_BEFORE_CURRENT = 7;
 
@@ -247,6 +252,7 @@ void GraphView::PlaceChildren() {
   HWND self = Handle();
   TEXTMETRICW metrics{};
   SIZE date{}, value{}, englishDate{}, englishValue{};
+  int widestDate = 0, widestValue = 0;
   leftMargin_ = platform::Scaled(MIN_LEFT_MARGIN);
   if (HDC dc = GetDC(self)) {
     GetTextMetricsW(dc, &metrics);
@@ -269,11 +275,14 @@ void GraphView::PlaceChildren() {
       }
     }
     // The scale's labels stand left of the graph: the margin holds the
-    // widest of them ("Heavy", "100.0").
+    // widest of them ("Heavy", "100.0"); the value box shows the same texts.
     for (LPCWSTR english : {BLEEDING_NAMES[0], BLEEDING_NAMES[1], BLEEDING_NAMES[2], BLEEDING_NAMES[3], u"100.0"}) {
       const LPCWSTR label = platform::Tr(english);
-      leftMargin_ = std::max<int>(leftMargin_, measure(label, static_cast<int>(WcsLen(label))).cx + 1);
+      const int width = measure(label, static_cast<int>(WcsLen(label))).cx;
+      leftMargin_ = std::max(leftMargin_, width + 1);
+      widestValue = std::max(widestValue, width);
     }
+    widestDate = measure(WIDEST_DATE, static_cast<int>(WcsLen(WIDEST_DATE))).cx;
     ReleaseDC(self, dc);
   }
   const int line = metrics.tmHeight;
@@ -281,25 +290,53 @@ void GraphView::PlaceChildren() {
   const int vs = GetSystemMetrics(SM_CXVSCROLL);
   // The view's own measures at 96 DPI, scaled as the system's are.
   const int indent = platform::Scaled(10), gap = platform::Scaled(5), rise = platform::Scaled(4);
-  const int labelTop = c.bottom - (3 * line) / 2;
-  // The date picker and the value box are as wide as the English labels leave
-  // them, which their widest texts fill. Longer labels (a translation) stand
-  // on a line of their own above them instead, and the graph gives up that line.
+  // Fields, the up-down control and the scroll bar's arrows are at least a
+  // finger's tap wide and high where the screen is not the handheld's.
+  const int tap = views::TapSize(self);
+  const int fieldHeight = std::max(line + 2 * rise, tap);
+  const int spinWidth = std::max(vs, tap);
+  const int barHeight = std::max(hs, tap);
+  // The handheld's field row: a line and a half above the bottom, its labels
+  // on the fields' middle, with these gaps below it and above it.
+  const int below = std::max(0, (3 * line) / 2 - line - rise);
+  const int above = std::max(0, 2 * line - (3 * line) / 2 - rise);
+
+  // Longer labels than the English ones (a translation) stand on a line of
+  // their own above their fields, and the graph gives up that line.
   const bool stacked = date.cx > englishDate.cx || value.cx > englishValue.cx;
-  const int labelsTop = stacked ? labelTop - rise - line - platform::Scaled(2) : labelTop;
-  dateLabelRect_ = RECT{indent, labelsTop, indent + date.cx, labelsTop + date.cy};
-  const int valueLeft = c.left + (c.right - c.left) / 2;
-  valueLabelRect_ = RECT{valueLeft, labelsTop, valueLeft + value.cx, labelsTop + value.cy};
+  const int labelLine = stacked ? line + platform::Scaled(6) : 0;
+  // The date picker and the value box share one row, the value's half
+  // beginning in the middle, when each then holds its widest text beside its
+  // button with the room the handheld's have; on a narrower screen each has
+  // a row of its own.
+  const int middle = c.left + (c.right - c.left) / 2;
+  const int pickerNeed = widestDate + platform::Scaled(11);
+  const int valueNeed = widestValue + platform::Scaled(6);
+  const int valueRight = c.right - gap - spinWidth + 1;
+  const bool oneRow = middle - gap - (indent + (stacked ? 0 : date.cx)) >= pickerNeed &&
+                      valueRight - (middle + (stacked ? 0 : value.cx)) >= valueNeed;
+
+  const int valueTop = c.bottom - below - fieldHeight;
+  const int dateTop = oneRow ? valueTop : valueTop - labelLine - above - fieldHeight;
+  // A label beside its field stands on the field's middle line; one above
+  // its field two pixels over it.
+  auto labelTop = [&](int fieldTop) {
+    return stacked ? fieldTop - line - platform::Scaled(2) : fieldTop + (fieldHeight - line) / 2;
+  };
+  const int valueLeft = oneRow ? middle : c.left + indent;
+  dateLabelRect_ = RECT{indent, labelTop(dateTop), indent + date.cx, labelTop(dateTop) + date.cy};
+  valueLabelRect_ = RECT{valueLeft, labelTop(valueTop), valueLeft + value.cx, labelTop(valueTop) + value.cy};
   const int pickerLeft = stacked ? dateLabelRect_.left : dateLabelRect_.right;
+  const int pickerRight = oneRow ? middle - gap : c.right - gap;
   const int valueBoxLeft = stacked ? valueLabelRect_.left : valueLabelRect_.right;
-  const int calTop = c.bottom - 5 * line - hs - (stacked ? line + platform::Scaled(6) : 0);
+  const int calTop = dateTop - labelLine - above - barHeight - 3 * line;
   auto move = [](HWND window, int x, int y, int w, int h) { MoveWindow(window, x, y, w, h, TRUE); };
-  move(Child(IDC_GRAPH_DATE), pickerLeft, labelTop - rise, valueLeft - gap - pickerLeft, line + 2 * rise);
-  move(Child(IDC_GRAPH_VALUE), valueBoxLeft, labelTop - rise, c.right - valueBoxLeft - gap - vs + 1, line + 2 * rise);
-  move(Child(IDC_GRAPH_UPDOWN), c.right - gap - vs, labelTop - rise, vs, line + 2 * rise);
+  move(Child(IDC_GRAPH_DATE), pickerLeft, dateTop, pickerRight - pickerLeft, fieldHeight);
+  move(Child(IDC_GRAPH_VALUE), valueBoxLeft, valueTop, valueRight - valueBoxLeft, fieldHeight);
+  move(Child(IDC_GRAPH_UPDOWN), c.right - gap - spinWidth, valueTop, spinWidth, fieldHeight);
   move(calendar_.Handle(), c.left + leftMargin_, calTop, c.right - leftMargin_, 3 * line);
-  move(Child(IDC_GRAPH_SCROLLBAR), c.left + leftMargin_, calTop + 3 * line, c.right - leftMargin_, hs);
-  const int buttonHeight = (3 * line + hs) / 2;
+  move(Child(IDC_GRAPH_SCROLLBAR), c.left + leftMargin_, calTop + 3 * line, c.right - leftMargin_, barHeight);
+  const int buttonHeight = (3 * line + barHeight) / 2;
   move(fahrenheit_.Handle(), c.left, calTop, leftMargin_, buttonHeight);
   move(celsius_.Handle(), c.left, calTop + buttonHeight, leftMargin_, buttonHeight);
 
@@ -312,7 +349,13 @@ void GraphView::PlaceChildren() {
 }
 
 void GraphView::FitDays() {
-  calendar_.SetDayCount(DAYS_ASKED);
+  RECT strip{};
+  GetClientRect(calendar_.Handle(), &strip);
+  // The digits of a larger font are a little wider for their height than the
+  // handheld's: two pixels more for each step of the scale keep them clear of
+  // the arrow.
+  const int dayWidth = platform::Scaled(DAY_WIDTH) + 2 * (platform::Scaled(1) - 1);
+  calendar_.SetDayCount(std::max(1, static_cast<int>(strip.right - strip.left) / dayWidth));
   CalendarHitTest hit{};
   calendar_.HitTest(&hit);
   dayWidth_ = std::max<int>(1, hit.cell.bottom - hit.cell.top);

@@ -402,3 +402,62 @@ TEST_F(GraphViewTest, DraggingAPointOfAnotherDayMovesTheCurrentDayAndStoresTheVa
 }
 
 }  // namespace
+
+// The strip keeps the handheld's day width, 13 pixels at 96 DPI, whatever the
+// view's width: a wider view shows more days, a narrower one fewer.
+TEST_F(GraphViewTest, AWiderViewShowsMoreDaysNotWiderOnes) {
+  int before = 0;
+  for (int width : {160, 240, 480, 960}) {
+    SCOPED_TRACE(width);
+    GraphView view(store_);
+    ASSERT_TRUE(view.Create(parent_, 0, 0, width, 294));
+    EXPECT_GE(view.DayWidth(), 13);
+    EXPECT_LT(view.DayWidth(), 15);
+    EXPECT_GT(view.VisibleDays(), before);
+    before = view.VisibleDays();
+    DestroyWindow(view.Handle());
+  }
+}
+
+// The date picker and the value box share a row while each holds its widest
+// text, as on the handheld; narrower, each has a row of its own. Off the
+// handheld's 96-DPI screen, what a finger taps is at least 7 mm (27 pixels).
+TEST_F(GraphViewTest, FieldsTakeARowEachWhereNarrowAndATapsSizeOffTheHandheld) {
+  struct Case {
+    int width;
+    bool oneRow;
+    int leastTap;  // 0: the handheld's own measures
+  };
+  const int line = controltest::SystemFontMetrics(parent_).tmHeight;
+  for (const Case& c : {Case{240, true, 0}, Case{160, false, 0}, Case{480, true, 27}}) {
+    SCOPED_TRACE(c.width);
+    GraphView view(store_);
+    ASSERT_TRUE(view.Create(parent_, 0, 0, c.width, 294));
+    auto rect = [&](UINT id) {
+      RECT r{};
+      GetWindowRect(GetDlgItem(view.Handle(), static_cast<int>(id)), &r);
+      MapWindowPoints(nullptr, view.Handle(), reinterpret_cast<POINT*>(&r), 2);
+      return r;
+    };
+    const RECT picker = rect(IDC_GRAPH_DATE), value = rect(IDC_GRAPH_VALUE), spin = rect(IDC_GRAPH_UPDOWN);
+    const RECT bar = rect(IDC_GRAPH_SCROLLBAR), strip = rect(IDC_GRAPH_CALENDAR), unit = rect(IDC_GRAPH_CELSIUS);
+    EXPECT_EQ(picker.top == value.top, c.oneRow);
+    if (!c.oneRow) {
+      EXPECT_LE(picker.bottom, value.top);
+    }
+    for (const RECT& r : {picker, value, spin}) {
+      EXPECT_GE(r.left, 0);
+      EXPECT_LE(r.right, c.width);
+      EXPECT_LE(r.bottom, 294);
+      EXPECT_GE(r.top, bar.bottom) << "below the scroll bar";
+      EXPECT_EQ(r.bottom - r.top, c.leastTap == 0 ? line + 8 : std::max(line + 8, c.leastTap));
+    }
+    EXPECT_LE(picker.right, c.oneRow ? value.left : c.width);
+    EXPECT_EQ(strip.bottom, bar.top);
+    EXPECT_EQ(bar.bottom - bar.top, std::max(GetSystemMetrics(SM_CYHSCROLL), c.leastTap));
+    EXPECT_GE(spin.right - spin.left, c.leastTap);
+    EXPECT_GE(unit.bottom - unit.top, c.leastTap);
+    EXPECT_GE(unit.right - unit.left, c.leastTap);
+    DestroyWindow(view.Handle());
+  }
+}

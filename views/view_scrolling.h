@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the two views do alike: a scroll bar that follows their first day, the
-// month colours of their calendar strips, and their white background.
+// month colours of their calendar strips, their white background, and the
+// size of what a finger taps.
 //
 // Each view's scroll bar counts days: its range runs from the first recorded
 // day to a year after today, and its position is the first shown day. Moving
@@ -30,6 +31,11 @@ void MoveScrollBar(HWND bar, std::int64_t shift);
 // How many days a scroll request moves the first day: a line 1, a page 10, a
 // dropped thumb the distance it was dragged; 0 for requests the views ignore.
 int ScrollRequestDays(int request, HWND bar);
+
+// The least side of a tap target in the view: 7 mm at the logical DPI. 0 at
+// 96 DPI in a view no wider than the handheld's 240 pixels: its picture is the
+// handheld's own, and it has no room for more.
+int TapSize(HWND view);
 
 // Answers WM_ERASEBKGND: the whole client area white.
 void EraseToWhite(HWND window, HDC dc);

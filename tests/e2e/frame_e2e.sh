@@ -23,7 +23,7 @@ HISTORY_ITEM=(40 208)
 ABOUT_ITEM=(40 33)
 THERMOMETER_BUTTON=(98 306)
 VALUE_UP=(229 272)        # the up arrow beside the Graph view's value
-YESTERDAY_POINT=(120 118)  # 97.5 on 10 March in the temperature curve
+YESTERDAY_POINT=(129 94)   # 97.5 on 10 March in the temperature curve
 TODAY_NOTES_CELL=(61 124)
 NOTES_OK=(221 12)          # the navigation bar's ok of the full-screen notes dialog
 
@@ -37,7 +37,7 @@ login Ann rose
 tap "${VALUE_UP[@]}"; tap "${VALUE_UP[@]}"
 tap "${THERMOMETER_BUTTON[@]}"
 tap "${VALUE_UP[@]}"; tap "${VALUE_UP[@]}"; tap "${VALUE_UP[@]}"   # today 97.8
-drag "${YESTERDAY_POINT[@]}" "${YESTERDAY_POINT[0]}" 100            # yesterday higher than 97.5
+drag "${YESTERDAY_POINT[@]}" "${YESTERDAY_POINT[0]}" 76             # yesterday higher than 97.5
 picture graph
 tap "${TOOLS[@]}"
 picture tools_menu

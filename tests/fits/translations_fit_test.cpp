@@ -64,10 +64,6 @@ struct KnownFault {
   const char* why;
 };
 constexpr KnownFault KNOWN_FAULTS[] = {
-    {"*", "graph view",
-     "a bleeding name longer than \"Heavy\" widens the scale's margin, and the day strip below, which keeps to the "
-     "graph's columns, gets cells too narrow for two digits beside today's arrow"},
-    {"*", "diary view", "a day text of three lines makes its bubble taller than its row, and it meets the next arrow"},
     {"fr", "report: 'Écrire'", "a capital's accent reaches a pixel above the line box of the platform's font metrics"},
     {"pt_BR", "message box '57350'", "the J's tail reaches a pixel left of the line box of the font metrics"},
     {"en@pseudo", "period history", "accented capitals reach above the line box of the font metrics"},
