@@ -86,8 +86,13 @@ LONG AboutDialog::LayOutAbout(HDC dc, int gap, bool draw) {
   GetClientRect(Handle(), &r);
   BITMAP logo{};
   if (Logo.Handle()) GetObjectW(Logo.Handle(), sizeof logo, &logo);
-  const LONG logoLeft = (r.right - r.left - logo.bmWidth) / 2;
-  if (draw) Logo.Draw(dc, {logoLeft, 0, logoLeft + logo.bmWidth, logo.bmHeight}, SRCCOPY, FALSE);
+  // A screen narrower than the word-mark (a phone at a high DPI) shows it smaller, whole.
+  const LONG logoWidth = std::min<LONG>(logo.bmWidth, r.right - r.left);
+  const LONG logoHeight = logo.bmWidth > 0 ? logo.bmHeight * logoWidth / logo.bmWidth : 0;
+  const LONG logoLeft = (r.right - r.left - logoWidth) / 2;
+  if (draw) {
+    Logo.Draw(dc, {logoLeft, 0, logoLeft + logoWidth, logoHeight}, SRCCOPY, logoWidth < logo.bmWidth ? TRUE : FALSE);
+  }
 
   // Both steps below go by the height of the font the context starts with.
   TEXTMETRICW metrics{};
@@ -99,7 +104,7 @@ LONG AboutDialog::LayOutAbout(HDC dc, int gap, bool draw) {
   {
     platform::GdiObject font(MakeFont(platform::Scaled(18), FW_BOLD));
     platform::SelectIn selected(dc, font);
-    r.top = logo.bmHeight + platform::Scaled(5);
+    r.top = logoHeight + platform::Scaled(5);
     if (draw) DrawTextW(dc, VersionText, -1, &r, DT_CENTER);
   }
   {

@@ -291,6 +291,8 @@ void SetLogicalDpi(int dpi);
 inline int Scaled(int pixels) { return pixels * (LogicalDpi() / 96); }
 // Points (1/72 inch) to the pixel height of a font's characters, rounded.
 inline int PointsToPixels(int points) { return MulDiv(points, LogicalDpi(), 72); }
+// The least side a finger hits surely, 7 mm, in whole pixels at the logical DPI.
+inline int TapTargetPixels() { return (LogicalDpi() * 70 + 253) / 254; }
 }  // namespace platform
 
 // --- Bitmaps and blits -------------------------------------------------------

@@ -17,8 +17,6 @@ constexpr int RANGE_AHEAD = 365;  // days the range reaches past today
 constexpr int PAGE_DAYS = 10;
 constexpr int HANDHELD_DPI = 96;
 constexpr int HANDHELD_WIDTH = 240;
-constexpr int TAP_TENTHS_OF_MM = 70;
-constexpr int TENTHS_OF_MM_PER_INCH = 254;
 
 int ClampToBar(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
 
@@ -90,9 +88,8 @@ int ScrollRequestDays(int request, HWND bar) {
 int TapSize(HWND view) {
   RECT client{};
   GetClientRect(view, &client);
-  const int dpi = platform::LogicalDpi();
-  if (dpi == HANDHELD_DPI && client.right - client.left <= HANDHELD_WIDTH) return 0;
-  return (dpi * TAP_TENTHS_OF_MM + TENTHS_OF_MM_PER_INCH - 1) / TENTHS_OF_MM_PER_INCH;
+  if (platform::LogicalDpi() == HANDHELD_DPI && client.right - client.left <= HANDHELD_WIDTH) return 0;
+  return platform::TapTargetPixels();
 }
 
 void EraseToWhite(HWND window, HDC dc) {

@@ -193,11 +193,11 @@ TEST(NearTaps, ATapBesideASmallControlGoesToItWhileItIsHeld) {
     POINT inSmall;   // where the small control sees the press
   };
   // The small control: panel x 60..80, y 60..72. At 96 DPI its target is
-  // 26 pixels: 3 more each side across, 7 up and down; at 192 DPI 53.
+  // 27 pixels: 4 more each side across, 8 up and down; at 192 DPI 54.
   const Case cases[] = {
       {96, {70, 76}, true, {10, 11}},   // 4 below
       {96, {58, 65}, true, {0, 5}},     // 2 left
-      {96, {70, 80}, false, {}},        // 8 below: too far
+      {96, {70, 80}, false, {}},        // 8 below, past the last row: too far
       {96, {90, 65}, false, {}},        // 10 right
       {192, {70, 90}, true, {10, 11}},  // 18 below, inside the larger target
   };

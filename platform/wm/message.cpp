@@ -67,7 +67,7 @@ bool TakesNearTaps(const Wnd* w) {
 // were drawn for. Null when no such control is near; `p` moves into the
 // control when one is.
 Wnd* NearControl(Wnd* parent, POINT& p) {
-  const int target = MulDiv(7 * platform::LogicalDpi(), 10, 254);
+  const int target = platform::TapTargetPixels();
   Wnd* nearest = nullptr;
   long long best = 0;
   POINT into{};
