@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "framework/dialog.h"
+#include "bench/open_dialog.h"
 #include "platform/common_controls.h"
 #include "platform/surface.h"
 #include "resources/program_resources.h"
@@ -29,18 +29,7 @@ void BM_OpenAndPaintDialog(benchmark::State& state, UINT resourceId) {
   if (platform::Screen().width != 240 || platform::Screen().height != 320) {
     return state.SkipWithError("the screen is not 240 x 320 (LUNETTA_SCREEN)");
   }
-  for (auto _ : state) {
-    Dialog dialog;
-    if (!Dialog::CreateModeless(&dialog, resourceId, nullptr)) return state.SkipWithError("cannot make the dialog");
-    ShowWindow(dialog.Handle(), SW_SHOW);
-    UpdateWindow(dialog.Handle());
-    benchmark::DoNotOptimize(platform::Screen().pixels.data());
-    state.PauseTiming();
-    DestroyWindow(dialog.Handle());
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    state.ResumeTiming();
-  }
+  bench::OpenAndPaintDialogs(state, resourceId);
 }
 BENCHMARK_CAPTURE(BM_OpenAndPaintDialog, PeriodHistory, IDD_PERIOD_HISTORY)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OpenAndPaintDialog, Notes, IDD_NOTES)->Unit(benchmark::kMicrosecond);

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench/forty_year_views.h"
+#include "bench/open_dialog.h"
 #include "controls/control_test_screen.h"
 #include "core/clock.h"
-#include "framework/dialog.h"
 #include "platform/common_controls.h"
 #include "platform/gdi.h"
 #include "platform/surface.h"
@@ -73,19 +73,7 @@ BENCHMARK_TEMPLATE(BM_ViewRelayout, GraphView)->Unit(benchmark::kMicrosecond);
 // The period history is the largest dialog: twelve controls.
 void BM_OpenPeriodHistory(benchmark::State& state) {
   FortyYears();
-  for (auto _ : state) {
-    Dialog dialog;
-    if (!Dialog::CreateModeless(&dialog, IDD_PERIOD_HISTORY, nullptr)) return state.SkipWithError("cannot make it");
-    SetWindowPos(dialog.Handle(), nullptr, 0, 0, WIDTH, HEIGHT, SWP_NOZORDER);
-    ShowWindow(dialog.Handle(), SW_SHOW);
-    UpdateWindow(dialog.Handle());
-    benchmark::DoNotOptimize(platform::Screen().pixels.data());
-    state.PauseTiming();
-    DestroyWindow(dialog.Handle());
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    state.ResumeTiming();
-  }
+  bench::OpenAndPaintDialogs(state, IDD_PERIOD_HISTORY, WIDTH, HEIGHT);
 }
 BENCHMARK(BM_OpenPeriodHistory)->Unit(benchmark::kMicrosecond);
 

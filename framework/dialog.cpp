@@ -74,10 +74,7 @@ int Dialog::OnInitDialog(WPARAM, LPARAM) {
   }
   templateRects_.clear();
   for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    RECT r{};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
-    templateRects_.push_back({child, r});
+    templateRects_.push_back({child, RectInDialog(Handle(), child)});
   }
   LayOutControls();
   return 1;
@@ -104,9 +101,7 @@ void Dialog::LayOutControls() {
       r.left = MulDiv(r.left, width, needed);
       r.right = MulDiv(r.right, width, needed);
     }
-    RECT now{};
-    GetWindowRect(p.control, &now);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&now), 2);
+    const RECT now = RectInDialog(Handle(), p.control);
     if (r.left != now.left || r.top != now.top || r.right != now.right || r.bottom != now.bottom)
       MoveWindow(p.control, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
   }

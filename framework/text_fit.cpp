@@ -26,14 +26,6 @@ struct Control {
   RECT rect;  // in the dialog's client coordinates
 };
 
-RECT RectInDialog(HWND dialog, HWND control) {
-  RECT r{};
-  GetWindowRect(control, &r);
-  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-  MapWindowPoints(nullptr, dialog, corners, 2);
-  return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
-
 bool Overlaps(const RECT& a, const RECT& b) {
   return a.left < b.right + GAP && b.left < a.right + GAP && a.top < b.bottom + GAP && b.top < a.bottom + GAP;
 }
@@ -321,4 +313,12 @@ void FitControlTexts(HWND dialog) {
   for (Control& c : controls) {
     if (IsClass(c.window, WC_COMBOBOX)) FitComboBox(dialog, c, client, controls);
   }
+}
+
+RECT RectInDialog(HWND dialog, HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  MapWindowPoints(nullptr, dialog, corners, 2);
+  return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }

@@ -12,3 +12,6 @@
 #include "platform/window.h"
 
 void FitControlTexts(HWND dialog);
+
+// Where a control lies in its dialog's client area.
+RECT RectInDialog(HWND dialog, HWND control);

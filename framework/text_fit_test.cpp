@@ -10,14 +10,6 @@
 
 namespace {
 
-RECT Placed(HWND parent, HWND control) {
-  RECT r{};
-  GetWindowRect(control, &r);
-  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-  MapWindowPoints(nullptr, parent, corners, 2);
-  return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
-
 std::string Text(const RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
          std::to_string(r.bottom);
@@ -46,9 +38,9 @@ TEST_F(TextFit, TextsThatFitLeaveEveryControlWhereItWas) {
   HWND box = Add(WC_BUTTON, u"PMS", BS_AUTOCHECKBOX, 100, 10, 60, 16);
   HWND ok = Add(WC_BUTTON, u"OK", BS_DEFPUSHBUTTON, 20, 160, 80, 24);
   FitControlTexts(dialog_);
-  EXPECT_EQ(Text(Placed(dialog_, label)), "10,10-90,24");
-  EXPECT_EQ(Text(Placed(dialog_, box)), "100,10-160,26");
-  EXPECT_EQ(Text(Placed(dialog_, ok)), "20,160-100,184");
+  EXPECT_EQ(Text(RectInDialog(dialog_, label)), "10,10-90,24");
+  EXPECT_EQ(Text(RectInDialog(dialog_, box)), "100,10-160,26");
+  EXPECT_EQ(Text(RectInDialog(dialog_, ok)), "20,160-100,184");
 }
 
 TEST_F(TextFit, ALongCaptionGrowsIntoTheFreeSideItsAlignmentAllows) {
@@ -59,14 +51,14 @@ TEST_F(TextFit, ALongCaptionGrowsIntoTheFreeSideItsAlignmentAllows) {
   HWND left = Add(WC_BUTTON, u"A", BS_PUSHBUTTON, 0, 160, 20, 24);
   HWND button = Add(WC_BUTTON, u"Wiederherstellen", BS_PUSHBUTTON, 60, 160, 60, 24);
   FitControlTexts(dialog_);
-  const RECT l = Placed(dialog_, label);
+  const RECT l = RectInDialog(dialog_, label);
   EXPECT_EQ(l.right, 100);
   EXPECT_LT(l.left, 40);
-  EXPECT_EQ(Text(Placed(dialog_, field)), "110,8-210,26");
-  const RECT b = Placed(dialog_, button);
+  EXPECT_EQ(Text(RectInDialog(dialog_, field)), "110,8-210,26");
+  const RECT b = RectInDialog(dialog_, button);
   EXPECT_LT(b.left, 60);
   EXPECT_GT(b.right, 120);
-  EXPECT_GE(b.left, Placed(dialog_, left).right + 2);
+  EXPECT_GE(b.left, RectInDialog(dialog_, left).right + 2);
   EXPECT_EQ(b.bottom - b.top, 24);
 }
 
@@ -81,11 +73,11 @@ TEST_F(TextFit, WithoutRoomBesideItACaptionWrapsAndGrowsDownMovingTheRowsUnderIt
   HWND below = Add(WC_EDIT, u"", 0, 0, 118, 240, 20);
   HWND ok = Add(WC_BUTTON, u"OK", BS_DEFPUSHBUTTON, 20, 150, 80, 24);
   FitControlTexts(dialog_);
-  const RECT b = Placed(dialog_, box);
+  const RECT b = RectInDialog(dialog_, box);
   EXPECT_EQ(Text({b.left, b.top, b.right, 0}), "22,40-142,0");
   EXPECT_GT(b.bottom - b.top, 16);
   EXPECT_TRUE(GetWindowLongW(box, GWL_STYLE) & BS_MULTILINE);
-  const RECT p = Placed(dialog_, pushed), e = Placed(dialog_, below), o = Placed(dialog_, ok);
+  const RECT p = RectInDialog(dialog_, pushed), e = RectInDialog(dialog_, below), o = RectInDialog(dialog_, ok);
   EXPECT_GT(p.bottom - p.top, 16);
   EXPECT_LE(p.bottom, e.top);
   EXPECT_EQ(e.top - 118, o.top - 150) << "the rows under it move together";
@@ -97,8 +89,8 @@ TEST_F(TextFit, WithoutRoomAnywhereNothingMovesOverAnotherControl) {
   HWND blocked = Add(WC_BUTTON, u"Aktuelle Änderungen vor der Sicherung speichern", BS_AUTOCHECKBOX, 22, 160, 120, 16);
   HWND below = Add(WC_EDIT, u"", 0, 0, 178, 240, 22);
   FitControlTexts(dialog_);
-  EXPECT_EQ(Text(Placed(dialog_, below)), "0,178-240,200");
-  EXPECT_LE(Placed(dialog_, blocked).bottom, 178);
+  EXPECT_EQ(Text(RectInDialog(dialog_, below)), "0,178-240,200");
+  EXPECT_LE(RectInDialog(dialog_, blocked).bottom, 178);
 }
 
 TEST_F(TextFit, ALabelTooWideForItsRowGetsARowOfItsOwnAboveItsField) {
@@ -107,13 +99,13 @@ TEST_F(TextFit, ALabelTooWideForItsRowGetsARowOfItsOwnAboveItsField) {
   HWND field = Add(WC_EDIT, u"", 0, 56, 38, 100, 18);
   HWND ok = Add(WC_BUTTON, u"OK", BS_DEFPUSHBUTTON, 20, 150, 80, 24);
   FitControlTexts(dialog_);
-  const RECT l = Placed(dialog_, label), f = Placed(dialog_, field);
+  const RECT l = RectInDialog(dialog_, label), f = RectInDialog(dialog_, field);
   EXPECT_EQ(l.top, 38) << "where its row began";
   EXPECT_LE(l.bottom, f.top);
   EXPECT_GT(l.right - l.left, 50);
   EXPECT_EQ(GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK, SS_LEFT);
   EXPECT_EQ(f.left, 56);
-  EXPECT_EQ(Placed(dialog_, ok).top - 150, f.top - 38);
+  EXPECT_EQ(RectInDialog(dialog_, ok).top - 150, f.top - 38);
 }
 
 TEST_F(TextFit, AComboBoxNarrowerThanItsWidestItemTakesTheRoomOfTheButtonBesideIt) {
@@ -124,10 +116,10 @@ TEST_F(TextFit, AComboBoxNarrowerThanItsWidestItemTakesTheRoomOfTheButtonBesideI
   HWND button = Add(WC_BUTTON, u"Delete", BS_PUSHBUTTON, 100, 6, 60, 24);
   HWND ok = Add(WC_BUTTON, u"OK", BS_DEFPUSHBUTTON, 20, 150, 80, 24);
   FitControlTexts(dialog_);
-  const RECT l = Placed(dialog_, list), b = Placed(dialog_, button);
+  const RECT l = RectInDialog(dialog_, list), b = RectInDialog(dialog_, button);
   EXPECT_GT(l.right, 100) << "wider than the room the button left";
   EXPECT_GE(b.top, l.bottom) << "the button went below it";
-  EXPECT_EQ(Placed(dialog_, ok).top - 150, b.bottom - b.top + 2) << "and the rows under it moved down";
+  EXPECT_EQ(RectInDialog(dialog_, ok).top - 150, b.bottom - b.top + 2) << "and the rows under it moved down";
 }
 
 }  // namespace

@@ -117,19 +117,24 @@ bool Layout(HWND window, Box& box) {
   }
   ReleaseDC(window, dc);
   // Rows of buttons: each row as many as fit, beginning with the first.
-  std::vector<size_t> rowStarts{0};
-  for (size_t i = 1, rowWidth = widths[0]; i < widths.size(); ++i) {
-    rowWidth += gap + widths[i];
-    if (static_cast<int>(rowWidth) > clientWidth) {
-      rowStarts.push_back(i);
-      rowWidth = widths[i];
+  struct Row {
+    size_t first, end;
+    int width;
+  };
+  std::vector<Row> rows{{0, 1, widths[0]}};
+  for (size_t i = 1; i < widths.size(); ++i) {
+    Row& row = rows.back();
+    if (row.width + gap + widths[i] > clientWidth) {
+      rows.push_back({i, i + 1, widths[i]});
+    } else {
+      row.end = i + 1;
+      row.width += gap + widths[i];
     }
   }
-  const int rows = static_cast<int>(rowStarts.size());
-  rowStarts.push_back(widths.size());
 
   int contentHeight = underIcon ? iconSize + margin + text.cy : std::max<int>(iconSize, text.cy);
-  const int buttonsHeight = rows * buttonHeight + (rows - 1) * gap;
+  const int rowCount = static_cast<int>(rows.size());
+  const int buttonsHeight = rowCount * buttonHeight + (rowCount - 1) * gap;
   int buttonsTop = margin + contentHeight + margin + platform::Scaled(4);
   int clientHeight = std::min(buttonsTop + buttonsHeight + margin, maxClientHeight);
   buttonsTop = clientHeight - margin - buttonsHeight;
@@ -143,12 +148,10 @@ bool Layout(HWND window, Box& box) {
                                reinterpret_cast<HMENU>(static_cast<std::intptr_t>(MESSAGE_TEXT_ID)), nullptr, nullptr);
   if (!label) return false;
 
-  for (int row = 0; row < rows; ++row) {
-    int rowWidth = 0;
-    for (size_t i = rowStarts[row]; i < rowStarts[row + 1]; ++i) rowWidth += widths[i] + (i > rowStarts[row] ? gap : 0);
-    int x = (clientWidth - rowWidth) / 2;
-    const int y = buttonsTop + row * (buttonHeight + gap);
-    for (size_t i = rowStarts[row]; i < rowStarts[row + 1]; ++i) {
+  for (int r = 0; r < rowCount; ++r) {
+    int x = (clientWidth - rows[r].width) / 2;
+    const int y = buttonsTop + r * (buttonHeight + gap);
+    for (size_t i = rows[r].first; i < rows[r].end; ++i) {
       DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
       HWND button = CreateWindowExW(0, WC_BUTTON, platform::Tr(box.buttons[i].text), style, x, y, widths[i],
                                     buttonHeight, window,

@@ -56,9 +56,7 @@ bool InRange(UINT message, UINT low, UINT high) {
 // not a label.
 bool TakesNearTaps(const Wnd* w) {
   if (!(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) return false;
-  std::u16string name = w->cls ? w->cls->name : std::u16string();
-  for (char16_t& c : name) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-  return name != u"static" || (w->style & SS_NOTIFY);
+  return !(w->cls && SameClassName(w->cls->name, WC_STATIC)) || (w->style & SS_NOTIFY);
 }
 
 // A tap on a window's bare client area near one of its controls goes to the

@@ -20,14 +20,7 @@ start_program diary "$BUILD/lunetta"
 pid=$LAST_PID
 wait_window Lunetta
 
-# The login: the password field has the focus; Tab reaches the name, which is
-# emptied and typed, Shift+Tab goes back to the password.
-key Tab End $(for _ in $(seq 32); do printf "BackSpace "; done)
-type_text Ann
-key shift+Tab
-type_text rose
-key Return
-settle
+login_by_keys Ann rose
 
 # No view stored yet: the Graph view in bleeding mode, with the focus.
 key Up Up                                   # today's bleeding "Norm"

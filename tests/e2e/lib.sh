@@ -174,3 +174,15 @@ login() {  # NAME PASSWORD
   key Return
   settle
 }
+
+# The same with the keyboard alone: the password field has the focus; Tab
+# reaches the name, which is emptied and typed, Shift+Tab goes back to the
+# password.
+login_by_keys() {  # NAME PASSWORD
+  key Tab End $(for _ in $(seq 32); do printf "BackSpace "; done)
+  type_text "$1"
+  key shift+Tab
+  type_text "$2"
+  key Return
+  settle
+}

@@ -19,12 +19,7 @@ done | "$BUILD/lunetta-tool" import --user Ann --table bleeding --password-file 
 start_program diary "$BUILD/lunetta"
 pid=$LAST_PID
 wait_window Lunetta
-key Tab End $(for _ in $(seq 32); do printf "BackSpace "; done)
-type_text Ann
-key shift+Tab
-type_text rose
-key Return
-settle
+login_by_keys Ann rose
 
 # No view stored yet: the Graph view.
 key Alt_L

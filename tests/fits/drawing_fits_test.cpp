@@ -26,20 +26,8 @@
 
 namespace {
 
-class DrawingFits : public viewtest::ViewTest {
+class DrawingFits : public fits::WatchedTest {
  protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    platform::SetDrawObserver([this](const platform::DrawnItem& item) { items_.push_back(item); });
-  }
-  void TearDown() override {
-    platform::SetDrawObserver(nullptr);
-    ViewTest::TearDown();
-  }
-
-  // Every fault of what was drawn since the last call, one line each.
-  std::vector<std::string> Faults(const std::string& where) { return fits::DrawnFaults(items_, where); }
-
   void SetToday(const SYSTEMTIME& day) {
     char clock[32];
     std::snprintf(clock, sizeof clock, "%04d-%02d-%02dT10:00", day.wYear, day.wMonth, day.wDay);
@@ -54,7 +42,7 @@ class DrawingFits : public viewtest::ViewTest {
     RECT client{};
     GetClientRect(parent_, &client);
     View view(store_);
-    items_.clear();
+    drawn_.clear();
     EXPECT_TRUE(view.Create(parent_, 0, 0, client.right, client.bottom));
     PaintAll();
     std::vector<std::string> faults = Faults(where);
@@ -66,7 +54,7 @@ class DrawingFits : public viewtest::ViewTest {
     NotesDialog dialog(nullptr);
     dialog.date = today_;
     WcsCopy(dialog.text, u"Headache in the evening.");
-    items_.clear();
+    drawn_.clear();
     EXPECT_TRUE(Dialog::CreateModeless(&dialog, IDD_NOTES, nullptr));
     ShowWindow(dialog.Handle(), SW_SHOW);
     PaintAll();
@@ -75,16 +63,6 @@ class DrawingFits : public viewtest::ViewTest {
     return faults;
   }
 
-  static void PaintAll() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    UpdateWindow(GetDesktopWindow());
-  }
-
-  std::vector<platform::DrawnItem> items_;
 };
 
 TEST_F(DrawingFits, EveryDayOfAYear) {

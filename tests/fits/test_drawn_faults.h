@@ -10,6 +10,7 @@
 
 #include "core/unicode.h"
 #include "platform/surface.h"
+#include "views/view_test_host.h"
 
 namespace fits {
 
@@ -57,5 +58,33 @@ inline std::vector<std::string> DrawnFaults(std::vector<platform::DrawnItem>& it
   items.clear();
   return faults;
 }
+
+// A view test that watches every item drawn, for DrawnFaults.
+class WatchedTest : public viewtest::ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    platform::SetDrawObserver([this](const platform::DrawnItem& item) { drawn_.push_back(item); });
+  }
+  void TearDown() override {
+    platform::SetDrawObserver(nullptr);
+    ViewTest::TearDown();
+  }
+
+  // Every fault of what was drawn since the last call, one line each.
+  std::vector<std::string> Faults(const std::string& where) { return DrawnFaults(drawn_, where); }
+
+  // Dispatches what is queued and paints what is due, to the last window.
+  static void PaintAll() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    UpdateWindow(GetDesktopWindow());
+  }
+
+  std::vector<platform::DrawnItem> drawn_;
+};
 
 }  // namespace fits

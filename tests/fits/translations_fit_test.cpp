@@ -27,6 +27,7 @@
 #include "core/unicode.h"
 #include "core/wstr.h"
 #include "framework/login.h"
+#include "framework/text_fit.h"
 #include "platform/combobox.h"
 #include "platform/input.h"
 #include "platform/shell.h"
@@ -126,30 +127,15 @@ char16_t UnderlinedLetter(const std::u16string& text) {
 // A to Z and the digits, and a Cyrillic letter is neither.
 constexpr const char* LETTERS_WITHOUT_KEYS[] = {"ru"};
 
-class TranslationsFit : public viewtest::ViewTest {
+class TranslationsFit : public fits::WatchedTest {
  protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    platform::SetDrawObserver([this](const platform::DrawnItem& item) { drawn_.push_back(item); });
-  }
   void TearDown() override {
-    platform::SetDrawObserver(nullptr);
     platform::StopTranslations();
-    ViewTest::TearDown();
+    WatchedTest::TearDown();
   }
 
   void Add(std::vector<std::string> faults) {
     for (std::string& f : faults) faults_.push_back(language_ + " " + std::move(f));
-  }
-  std::vector<std::string> Faults(const std::string& where) { return fits::DrawnFaults(drawn_, where); }
-
-  static void PaintAll() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageW(&m);
-    }
-    UpdateWindow(GetDesktopWindow());
   }
 
   // A dialog as the program shows it: full screen below the navigation bar.
@@ -164,10 +150,7 @@ class TranslationsFit : public viewtest::ViewTest {
     RECT client{};
     GetClientRect(dialog.Handle(), &client);
     for (HWND c = GetWindow(dialog.Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-      RECT r{};
-      GetWindowRect(c, &r);
-      MapWindowPoints(nullptr, dialog.Handle(), reinterpret_cast<POINT*>(&r), 2);
-      if (IsWindowVisible(c) && !fits::Inside(r, client)) {
+      if (IsWindowVisible(c) && !fits::Inside(RectInDialog(dialog.Handle(), c), client)) {
         Add({name + ": control " + std::to_string(GetDlgCtrlID(c)) + " lies past the dialog's edge"});
       }
     }
@@ -328,7 +311,6 @@ class TranslationsFit : public viewtest::ViewTest {
   static inline std::vector<platform::DrawnItem>* menuDrawn_ = nullptr;
   static inline std::vector<platform::DrawnItem>* menuItems_ = nullptr;
   std::string language_;
-  std::vector<platform::DrawnItem> drawn_;
   std::vector<std::string> faults_;
 };
 
